@@ -1,0 +1,102 @@
+#include "pdf/filters/FilterStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pdf/core/PDExceptions.h"
+#include "pdf/filters/Predictor.h"
+
+namespace rotulix::pdf {
+
+TgtFilterStream::TgtFilterStream(TgtStreamPtr source, std::unique_ptr<TgtDecode> decoder,
+                                 std::unique_ptr<TgtEncode> encoder)
+    : FStream(std::move(source)),
+      FDecoder(std::move(decoder)),
+      FEncoder(std::move(encoder)),
+      FBuf(kBlockSize) {
+  if (!FStream || !FDecoder) throw ExInvalidStream();
+}
+
+TgtFilterStream::~TgtFilterStream() = default;
+
+TgtDecode& TgtFilterStream::Stage() {
+  if (FPredictor) return *FPredictor;
+  return *FDecoder;
+}
+
+void TgtFilterStream::SetPredictor(int predictor, int columns, int colors, int bits) {
+  if (predictor == 1) return;
+  auto stage = std::make_unique<TgtStreamPredictor>(*FDecoder, predictor, columns, colors, bits);
+  if (stage->IsOk()) FPredictor = std::move(stage);
+}
+
+// Decoding starts lazily on the first read, from the first byte of the
+// source, so a chain built over a window reads that window from its start
+// wherever the underlying file stands.
+void TgtFilterStream::Start() {
+  if (FStarted) return;
+  FStarted = true;
+  FDecoder->Reset();
+  if (FPredictor) FPredictor->Reset();
+}
+
+void TgtFilterStream::Reset() {
+  FStarted = false;
+  FAtEnd = false;
+  FPos = FEnd = 0;
+  Start();
+}
+
+bool TgtFilterStream::Fill() {
+  if (FPos < FEnd) return true;
+  if (FAtEnd) return false;
+  Start();
+  FPos = 0;
+  FEnd = Stage().Decode(FBuf.data(), FBuf.size());
+  if (FEnd == 0) FAtEnd = true;
+  return FEnd > 0;
+}
+
+std::size_t TgtFilterStream::Read(std::uint8_t* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (FPos < FEnd) {
+      const std::size_t n = std::min(FEnd - FPos, count - done);
+      std::memcpy(buffer + done, FBuf.data() + FPos, n);
+      FPos += n;
+      done += n;
+      continue;
+    }
+    if (FAtEnd) break;
+    const std::size_t want = count - done;
+    if (want >= FBuf.size()) {
+      // Large request: decode straight into the caller's memory.
+      Start();
+      const std::size_t got = Stage().Decode(buffer + done, want);
+      if (got == 0) {
+        FAtEnd = true;
+        break;
+      }
+      done += got;
+    } else if (!Fill()) {
+      break;
+    }
+  }
+  return done;
+}
+
+int TgtFilterStream::ReadRawChar() {
+  if (!FPredictor) return GetChar();
+  Start();
+  return FPredictor->ReadRawChar();
+}
+
+std::size_t TgtFilterStream::Write(const std::uint8_t* buffer, std::size_t count) {
+  return FEncoder ? FEncoder->Write(buffer, count) : 0;
+}
+
+std::size_t TgtFilterStream::WriteEncoded(TgtStream& outStream, std::size_t count) {
+  return FEncoder ? FEncoder->Write(outStream, count) : 0;
+}
+
+}  // namespace rotulix::pdf

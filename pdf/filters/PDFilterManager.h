@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "pdf/core/PDBaseObject.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDStream.h"
+#include "pdf/core/Stream.h"
+
+namespace rotulix::pdf {
+
+// Turns a stream dictionary and its raw data into a decoding chain.
+class TgtPDFilterManager {
+ public:
+  // The stream object for a stream dictionary and its raw data: the data is
+  // read through the chain named by Filter (or F) with the parameters of
+  // DecodeParms (or DP). The stream object always gets dict as its
+  // dictionary. Raises ExInvalidObject when dict is missing and
+  // ExInvalidStream when raw is missing.
+  static std::unique_ptr<TgtPDStream> GetFilter(std::shared_ptr<TgtPDDictionary> dict,
+                                                TgtStreamPtr raw);
+
+  // One filter stream for one filter name over source, with its parameters
+  // (a dictionary; anything else means defaults). Unknown names give a
+  // pass-through TgtEOFStream.
+  static TgtStreamPtr MakeFilter(std::string_view name, const TgtPDBaseObject* params,
+                                 TgtStreamPtr source, const TgtPDDictionary* dict = nullptr);
+};
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "pdf/core/Stream.h"
+
+namespace rotulix::pdf {
+
+// Reads a decoder's source in blocks, so that decoders take their input bytes
+// from a plain buffer instead of one virtual call per byte. Decoders that
+// want whole blocks (inflate) use Data/Available/Consume; the others use the
+// inline Get.
+class TgtSourceReader {
+ public:
+  static constexpr std::size_t kDefaultBlock = 64 * 1024;
+
+  // Raises ExInvalidStream when source is missing.
+  explicit TgtSourceReader(TgtStreamPtr source, std::size_t blockSize = kDefaultBlock);
+
+  // Rewinds the source and forgets the buffered bytes.
+  void Reset();
+
+  int Get() {
+    if (FPos < FEnd) return FBuf[FPos++];
+    return Refill() ? FBuf[FPos++] : -1;
+  }
+  int Look() {
+    if (FPos < FEnd) return FBuf[FPos];
+    return Refill() ? FBuf[FPos] : -1;
+  }
+
+  const std::uint8_t* Data() const { return FBuf.data() + FPos; }
+  std::size_t Available() const { return FEnd - FPos; }
+  void Consume(std::size_t n) { FPos += n; }
+  // Reads the next block when the buffer is used up. False at the end of the
+  // source.
+  bool Refill();
+
+  TgtStream& Source() { return *FSource; }
+  const TgtStreamPtr& SourcePtr() const { return FSource; }
+
+ private:
+  TgtStreamPtr FSource;
+  std::vector<std::uint8_t> FBuf;
+  std::size_t FPos = 0;
+  std::size_t FEnd = 0;
+  bool FAtEnd = false;
+};
+
+}  // namespace rotulix::pdf
