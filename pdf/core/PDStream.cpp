@@ -1,0 +1,110 @@
+#include "pdf/core/PDStream.h"
+
+#include "pdf/core/MemoryStream.h"
+#include "pdf/core/PDExceptions.h"
+
+namespace rotulix::pdf {
+
+TgtPDStream::TgtPDStream(TgtPDBaseDoc* parentDoc)
+    : FStream(std::make_shared<TgtMemoryStream>()),
+      FDict(std::make_shared<TgtPDDictionary>(parentDoc)),
+      FParentDoc(parentDoc) {}
+
+TgtPDStream::TgtPDStream(TgtStreamPtr stream, std::shared_ptr<TgtPDDictionary> dict)
+    : FStream(stream ? std::move(stream) : std::make_shared<TgtMemoryStream>()),
+      FDict(dict ? std::move(dict) : std::make_shared<TgtPDDictionary>()) {
+  FParentDoc = FDict->GetParentDoc();
+}
+
+TgtPDStream::TgtPDStream(TgtStreamPtr stream, std::uint32_t objNumber, std::uint32_t genNumber,
+                         std::shared_ptr<TgtPDDictionary> dict)
+    : TgtPDStream(std::move(stream), std::move(dict)) {
+  FObjNumber = objNumber;
+  FGenNumber = genNumber;
+}
+
+void TgtPDStream::SetParentDoc(TgtPDBaseDoc* doc) {
+  FParentDoc = doc;
+  if (FDict) FDict->SetParentDoc(doc);
+}
+
+void TgtPDStream::Reset() const {
+  try {
+    FStream->Reset();
+  } catch (const std::exception&) {
+    throw ExInvalidStream();
+  }
+}
+
+std::int64_t TgtPDStream::GetStart() const {
+  const TgtBaseStream* base = FStream->GetBaseStream();
+  return base ? base->GetStart() : 0;
+}
+
+void TgtPDStream::MoveStart(std::int64_t delta) {
+  if (TgtBaseStream* base = FStream->GetBaseStream()) base->MoveStart(delta);
+}
+
+std::unique_ptr<TgtPDStream> TgtPDStream::MakeSubStream(std::int64_t start, std::int64_t length,
+                                                        std::shared_ptr<TgtPDDictionary> dict,
+                                                        bool limited) const {
+  TgtBaseStream* base = FStream->GetBaseStream();
+  if (!base) return nullptr;
+  return std::make_unique<TgtPDStream>(base->MakeSubStream(start, length, limited),
+                                       std::move(dict));
+}
+
+std::string TgtPDStream::GetDecodedData() const {
+  Reset();
+  return FStream->ReadAll();
+}
+
+std::string TgtPDStream::GetRawData() const {
+  TgtStream* raw = FStream->GetUndecodedStream();
+  if (!raw) raw = FStream.get();
+  raw->Reset();
+  return raw->ReadAll();
+}
+
+std::unique_ptr<TgtPDBaseObject> TgtPDStream::Clone() const {
+  auto copy = std::make_unique<TgtPDStream>(FStream, FObjNumber, FGenNumber, FDict);
+  copy->FParentDoc = FParentDoc;
+  CopyFlagsTo(*copy, true, false);
+  return copy;
+}
+
+void TgtPDStream::Assign(const TgtPDBaseObject& source) {
+  TgtPDBaseObject::Assign(source);
+  const auto* other = As<TgtPDStream>(&source);
+  if (!other || other == this) return;
+  FStream = std::make_shared<TgtMemoryStream>(other->GetRawData());
+  FDict = std::make_shared<TgtPDDictionary>(FParentDoc);
+  if (other->FDict) FDict->Assign(*other->FDict);
+  FDict->SetObjNumber(kDirectObject);
+  FDict->SetGenNumber(kDirectObject);
+}
+
+void TgtPDStream::WriteDirect(std::string& out, TgtPDSaveContext* xref) const {
+  if (FDict) {
+    FDict->WriteDirect(out, xref);
+  } else {
+    out += "<<>>";
+  }
+}
+
+std::uint32_t TgtPDStream::SaveToStream(TgtStream& stream, bool onlyChanged,
+                                        TgtPDSaveContext* xref) {
+  if (onlyChanged && !FIsChanged) return 0;
+  std::string head;
+  if (!IsDirect()) head = IndirectHeader(stream, xref);
+  WriteDirect(head, xref);
+  head += "\r\nstream\r\n";
+  stream.Write(head);
+  const std::string data = GetRawData();
+  stream.Write(data);
+  const std::string tail = IsDirect() ? "" : "\r\nendstream\r\nendobj\r\n";
+  stream.Write(tail);
+  return static_cast<std::uint32_t>(head.size() + data.size() + tail.size());
+}
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,135 @@
+#include "pdf/core/PDString.h"
+
+#include <algorithm>
+
+#include "pdf/core/TextCodec.h"
+
+namespace rotulix::pdf {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsValidHex(std::string_view text) {
+  for (char c : text) {
+    if (HexDigit(c) < 0) return false;
+  }
+  return true;
+}
+
+bool StartsWithByteOrderMark(std::string_view hex) {
+  return hex.size() >= 4 && (hex[0] == 'F' || hex[0] == 'f') && (hex[1] == 'E' || hex[1] == 'e') &&
+         (hex[2] == 'F' || hex[2] == 'f') && (hex[3] == 'F' || hex[3] == 'f');
+}
+
+}  // namespace
+
+std::string EscapeLiteralString(std::string_view value) {
+  std::string out;
+  out.reserve(value.size() + 8);
+  for (char c : value) {
+    switch (c) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '(': out += "\\("; break;
+      case ')': out += "\\)"; break;
+      case '\\': out += "\\\\"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string HexToBytes(std::string_view hex) {
+  std::string out;
+  out.reserve(hex.size() / 2 + 1);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = std::max(HexDigit(hex[i]), 0);
+    const int low = i + 1 < hex.size() ? std::max(HexDigit(hex[i + 1]), 0) : 0;
+    out.push_back(static_cast<char>(high * 16 + low));
+  }
+  return out;
+}
+
+std::string BytesToHex(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 15]);
+  }
+  return out;
+}
+
+std::unique_ptr<TgtPDString> TgtPDString::FromText(std::string_view utf8) {
+  const std::u16string units = Utf8ToUtf16(utf8);
+  std::string bytes;
+  bytes.reserve(units.size() * 2);
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return std::make_unique<TgtPDString>("FEFF" + BytesToHex(bytes), true);
+}
+
+std::string TgtPDString::GetBytes() const { return FIsHex ? HexToBytes(FValue) : FValue; }
+
+std::string TgtPDString::GetHexToString() const {
+  if (!FIsHex || !IsValidHex(FValue)) return FValue;
+  const std::string bytes = HexToBytes(FValue);
+  if (!StartsWithByteOrderMark(FValue)) return bytes;
+  std::u16string units;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    units.push_back(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                          static_cast<unsigned char>(bytes[i + 1])));
+  }
+  return Utf16ToUtf8(units);
+}
+
+void TgtPDString::SetHexToString(std::string_view bytes) {
+  FValue = FIsHex ? BytesToHex(bytes) : std::string(bytes);
+}
+
+std::unique_ptr<TgtPDBaseObject> TgtPDString::Clone() const {
+  auto copy = std::make_unique<TgtPDString>(FValue, FIsHex, FObjNumber, FGenNumber);
+  CopyFlagsTo(*copy, true, true);
+  return copy;
+}
+
+void TgtPDString::Assign(const TgtPDBaseObject& source) {
+  TgtPDBaseObject::Assign(source);
+  if (const auto* other = As<TgtPDString>(&source)) {
+    FValue = other->FValue;
+    FIsHex = other->FIsHex;
+  }
+}
+
+void TgtPDString::WriteDirect(std::string& out, TgtPDSaveContext* xref) const {
+  if (xref && xref->IsEncrypting()) {
+    // Encrypted bytes can be anything; hex keeps them readable and safe.
+    out.push_back('<');
+    out += BytesToHex(xref->EncryptString(GetBytes()));
+    out.push_back('>');
+    return;
+  }
+  if (FIsHex) {
+    out.push_back('<');
+    out += FValue;
+    out.push_back('>');
+    return;
+  }
+  out.push_back('(');
+  out += EscapeLiteralString(FValue);
+  out.push_back(')');
+}
+
+}  // namespace rotulix::pdf
