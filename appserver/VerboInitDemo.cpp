@@ -1,0 +1,37 @@
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <stdexcept>
+
+#include "appserver/Argumentos.h"
+#include "appserver/BancoDados.h"
+#include "appserver/EscolaDemo.h"
+#include "appserver/Esquema.h"
+#include "appserver/HashSenha.h"
+#include "appserver/Verbos.h"
+
+namespace rotulix::appserver {
+
+int VerboInitDemo(const TArgs& args) {
+  const TArgumentos argumentos(args, {});
+  if (argumentos.Posicionais().size() != 1) throw std::invalid_argument("one database file is required");
+  const std::filesystem::path arquivo = argumentos.Posicionais()[0];
+  if (std::filesystem::exists(arquivo)) {
+    throw std::runtime_error(arquivo.string() + " already exists; the demo school needs a new file");
+  }
+  TBancoDados banco(arquivo, TBancoDados::TModo::bmCriarSeFaltar);
+  PreparaEsquema(banco);
+  const auto usuarios = CriaEscolaDemo(banco, [](std::string_view) { return GeraSenhaAleatoria(); });
+  std::cout << "Demo school created in " << arquivo.string() << ".\n"
+            << "Demo users (the passwords are shown only now; keep them):\n";
+  for (const auto& usuario : usuarios) {
+    std::cout << "  " << std::left << std::setw(16) << usuario.Login << std::setw(18) << usuario.Senha
+              << (usuario.IdProfessor < 0 ? "staff, sees every class"
+                                          : "teacher " + std::to_string(usuario.IdProfessor) + " (" +
+                                                usuario.Nome + ")")
+              << "\n";
+  }
+  return kSaidaOk;
+}
+
+}  // namespace rotulix::appserver

@@ -1,0 +1,70 @@
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "appserver/Verbos.h"
+#include "rotulix/Version.h"
+
+namespace {
+
+using namespace rotulix::appserver;
+
+struct TVerbo {
+  std::string Uso;
+  std::function<int(const TArgs&)> Executa;
+};
+
+const std::map<std::string, TVerbo>& Verbos() {
+  static const std::map<std::string, TVerbo> verbos{
+      {"serve", {"serve --db DB [--listen HOST:PORT] [--threads N]", VerboServe}},
+      {"init-demo", {"init-demo DB", VerboInitDemo}},
+      {"add-user",
+       {"add-user DB LOGIN --name NAME (--teacher ID | --staff) [--password-file FILE]", VerboAddUser}},
+      {"set-logo", {"set-logo DB FILE.jpg", VerboSetLogo}},
+      {"import",
+       {"import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students FILE]", VerboImport}},
+  };
+  return verbos;
+}
+
+void Ajuda(std::ostream& saida) {
+  saida << "rotulix-server " << rotulix::kVersion << " - the Rotulix application server\n\nUsage:\n";
+  for (const auto& [nome, verbo] : Verbos()) saida << "  rotulix-server " << verbo.Uso << "\n";
+  saida << "\nPasswords are read from --password-file, the ROTULIX_PASSWORD variable or the terminal.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TArgs args(argv + 1, argv + argc);
+  if (args.empty()) {
+    Ajuda(std::cerr);
+    return kSaidaUso;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    Ajuda(std::cout);
+    return kSaidaOk;
+  }
+  if (args[0] == "--version") {
+    std::cout << "rotulix-server " << rotulix::kVersion << "\n";
+    return kSaidaOk;
+  }
+  const auto verbo = Verbos().find(args[0]);
+  if (verbo == Verbos().end()) {
+    std::cerr << "rotulix-server: unknown verb \"" << args[0] << "\" (try --help)\n";
+    return kSaidaUso;
+  }
+  try {
+    return verbo->second.Executa(TArgs(args.begin() + 1, args.end()));
+  } catch (const std::invalid_argument& erro) {
+    std::cerr << "rotulix-server " << args[0] << ": " << erro.what() << "\nUsage: rotulix-server "
+              << verbo->second.Uso << "\n";
+    return kSaidaUso;
+  } catch (const std::exception& erro) {
+    std::cerr << "rotulix-server " << args[0] << ": " << erro.what() << "\n";
+    return kSaidaFalha;
+  }
+}

@@ -1,0 +1,43 @@
+#ifdef ROTULIX_HAVE_REMOTE
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "cli/ServerSignIn.h"
+#include "cli/VerbRegistry.h"
+#include "remote/ClientDataSet.h"
+#include "remote/DataSets.h"
+#include "remote/SMGeralClient.h"
+
+namespace rotulix::cli {
+namespace {
+
+int RunLogo(const std::vector<std::string>& args) {
+  const TOpcoesServidorCli opcoes(args, {"--out"});
+  const auto saida = opcoes.Obrigatoria("--out");
+  auto dataModulo = EntraNoServidor(opcoes);
+  auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
+  remote::TClientDataSet cdsLogotipoQuelt(remote::datasets::cdsLogotipoQuelt, conexao);
+  {
+    conexao.SetConnected(true);
+    remote::TSMGeralClient proxy(conexao);
+    proxy.RetornaLogotipoQuelt();
+    cdsLogotipoQuelt.Close();
+    cdsLogotipoQuelt.Open();
+  }
+  const auto arquivo = cdsLogotipoQuelt.FindField("ARQUIVO");
+  if (!arquivo || arquivo->IsNull()) throw std::runtime_error("o servidor não tem logotipo");
+  const auto bytes = arquivo->AsBytes();
+  std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
+  destino.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!destino.flush()) throw std::runtime_error("não foi possível gravar " + saida);
+  std::cout << "Logo written to " << saida << " (" << bytes.size() << " bytes).\n";
+  return kExitOk;
+}
+
+const VerbRegistration kLogo{{"logo", std::string("logo ") + kUsoServidor + " --out FILE.jpg",
+                              "Save the institution's logo from the application server.", RunLogo}};
+
+}  // namespace
+}  // namespace rotulix::cli
+#endif

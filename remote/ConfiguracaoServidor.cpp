@@ -1,0 +1,122 @@
+#include "remote/ConfiguracaoServidor.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+#include "remote/RemoteErrors.h"
+
+namespace rotulix::remote {
+namespace {
+
+std::string_view Apara(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r");
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(" \t\r");
+  return texto.substr(inicio, fim - inicio + 1);
+}
+
+std::uint16_t InterpretaPorta(std::string_view texto, std::string_view endereco) {
+  texto = Apara(texto);
+  unsigned valor = 0;
+  const auto [ptr, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (texto.empty() || ec != std::errc() || ptr != texto.data() + texto.size() || valor == 0 ||
+      valor > 65535) {
+    throw ERemoteError("porta inválida no endereço do servidor \"" + std::string(endereco) + "\"");
+  }
+  return static_cast<std::uint16_t>(valor);
+}
+
+std::optional<std::string> ServidorDoArquivo(const std::filesystem::path& arquivo) {
+  std::ifstream entrada(arquivo);
+  std::string linha;
+  while (std::getline(entrada, linha)) {
+    const auto conteudo = Apara(linha);
+    if (conteudo.empty() || conteudo.front() == '#') continue;
+    const auto igual = conteudo.find('=');
+    if (igual == std::string_view::npos) continue;
+    if (Apara(conteudo.substr(0, igual)) == kChaveServidor) {
+      return std::string(Apara(conteudo.substr(igual + 1)));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> VariavelDeAmbiente(const char* nome) {
+  const char* valor = std::getenv(nome);
+  if (valor == nullptr || *valor == '\0') return std::nullopt;
+  return std::string(valor);
+}
+
+}  // namespace
+
+std::uint16_t InterpretaPortaServidor(std::string_view porta) { return InterpretaPorta(porta, porta); }
+
+std::string TConfiguracaoServidor::Descricao() const {
+  const bool ipv6 = Host.find(':') != std::string::npos;
+  return (ipv6 ? "[" + Host + "]" : Host) + ":" + std::to_string(Porta);
+}
+
+TConfiguracaoServidor InterpretaEnderecoServidor(std::string_view endereco) {
+  const auto texto = Apara(endereco);
+  TConfiguracaoServidor configuracao;
+  std::string_view host = texto;
+  std::string_view porta;
+  if (texto.starts_with('[')) {
+    const auto fecha = texto.find(']');
+    if (fecha == std::string_view::npos) {
+      throw ERemoteError("endereço do servidor inválido: \"" + std::string(endereco) + "\"");
+    }
+    host = texto.substr(1, fecha - 1);
+    const auto resto = texto.substr(fecha + 1);
+    if (!resto.empty()) {
+      if (resto.front() != ':') {
+        throw ERemoteError("endereço do servidor inválido: \"" + std::string(endereco) + "\"");
+      }
+      porta = resto.substr(1);
+      if (porta.empty()) InterpretaPorta(porta, endereco);
+    }
+  } else if (const auto doisPontos = texto.find(':');
+             doisPontos != std::string_view::npos && doisPontos == texto.rfind(':')) {
+    // A single colon separates host and port; more colons make a bare IPv6 address.
+    host = texto.substr(0, doisPontos);
+    porta = texto.substr(doisPontos + 1);
+    InterpretaPorta(porta, endereco);
+  }
+  if (host.empty()) {
+    throw ERemoteError("endereço do servidor sem host: \"" + std::string(endereco) + "\"");
+  }
+  configuracao.Host = std::string(host);
+  if (!porta.empty()) configuracao.Porta = InterpretaPorta(porta, endereco);
+  return configuracao;
+}
+
+std::optional<std::filesystem::path> ArquivoDeConfiguracao() {
+  if (const auto xdg = VariavelDeAmbiente("XDG_CONFIG_HOME")) {
+    return std::filesystem::path(*xdg) / "rotulix" / "rotulix.conf";
+  }
+  if (const auto home = VariavelDeAmbiente("HOME")) {
+    return std::filesystem::path(*home) / ".config" / "rotulix" / "rotulix.conf";
+  }
+  return std::nullopt;
+}
+
+TConfiguracaoServidor CarregaConfiguracaoServidor(const std::optional<std::string>& linhaDeComando,
+                                                  const std::optional<std::string>& ambiente,
+                                                  const std::optional<std::filesystem::path>& arquivo) {
+  if (linhaDeComando) return InterpretaEnderecoServidor(*linhaDeComando);
+  if (ambiente) return InterpretaEnderecoServidor(*ambiente);
+  if (arquivo) {
+    if (const auto doArquivo = ServidorDoArquivo(*arquivo)) {
+      return InterpretaEnderecoServidor(*doArquivo);
+    }
+  }
+  return TConfiguracaoServidor{};
+}
+
+TConfiguracaoServidor CarregaConfiguracaoServidor(const std::optional<std::string>& linhaDeComando) {
+  return CarregaConfiguracaoServidor(linhaDeComando, VariavelDeAmbiente(kVariavelServidor),
+                                     ArquivoDeConfiguracao());
+}
+
+}  // namespace rotulix::remote
