@@ -15,8 +15,7 @@ int HexValue(int c) {
 
 }  // namespace
 
-TgtASCIIHexDecode::TgtASCIIHexDecode(TgtStreamPtr source)
-    : FIn(std::move(source), 16 * 1024) {}
+TgtASCIIHexDecode::TgtASCIIHexDecode(TgtStreamPtr source) : FIn(std::move(source), 16 * 1024) {}
 
 void TgtASCIIHexDecode::Reset() {
   FIn.Reset();

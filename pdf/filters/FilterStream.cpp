@@ -13,7 +13,9 @@ TgtFilterStream::TgtFilterStream(TgtStreamPtr source, std::unique_ptr<TgtDecode>
     : FStream(std::move(source)),
       FDecoder(std::move(decoder)),
       FEncoder(std::move(encoder)),
-      FBuf(kBlockSize) {
+      FBuf(kBlockSize),
+      FCur(FBuf.data()),
+      FLimit(FBuf.data()) {
   if (!FStream || !FDecoder) throw ExInvalidStream();
 }
 
@@ -43,27 +45,28 @@ void TgtFilterStream::Start() {
 void TgtFilterStream::Reset() {
   FStarted = false;
   FAtEnd = false;
-  FPos = FEnd = 0;
+  FCur = FLimit = FBuf.data();
   Start();
 }
 
 bool TgtFilterStream::Fill() {
-  if (FPos < FEnd) return true;
+  if (FCur < FLimit) return true;
   if (FAtEnd) return false;
   Start();
-  FPos = 0;
-  FEnd = Stage().Decode(FBuf.data(), FBuf.size());
-  if (FEnd == 0) FAtEnd = true;
-  return FEnd > 0;
+  const std::size_t got = Stage().Decode(FBuf.data(), FBuf.size());
+  FCur = FBuf.data();
+  FLimit = FCur + got;
+  if (got == 0) FAtEnd = true;
+  return got > 0;
 }
 
 std::size_t TgtFilterStream::Read(std::uint8_t* buffer, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    if (FPos < FEnd) {
-      const std::size_t n = std::min(FEnd - FPos, count - done);
-      std::memcpy(buffer + done, FBuf.data() + FPos, n);
-      FPos += n;
+    if (FCur < FLimit) {
+      const std::size_t n = std::min(static_cast<std::size_t>(FLimit - FCur), count - done);
+      std::memcpy(buffer + done, FCur, n);
+      FCur += n;
       done += n;
       continue;
     }

@@ -37,12 +37,12 @@ class TgtFilterStream : public TgtStream {
   ~TgtFilterStream() override;
 
   int GetChar() final {
-    if (FPos < FEnd) return FBuf[FPos++];
-    return Fill() ? FBuf[FPos++] : -1;
+    if (FCur < FLimit) return *FCur++;
+    return Fill() ? *FCur++ : -1;
   }
   int LookChar() final {
-    if (FPos < FEnd) return FBuf[FPos];
-    return Fill() ? FBuf[FPos] : -1;
+    if (FCur < FLimit) return *FCur;
+    return Fill() ? *FCur : -1;
   }
   std::size_t Read(std::uint8_t* buffer, std::size_t count) final;
   // The next byte as the decoder delivers it, before the predictor.
@@ -85,8 +85,9 @@ class TgtFilterStream : public TgtStream {
   bool Fill();
 
   std::vector<std::uint8_t> FBuf;
-  std::size_t FPos = 0;
-  std::size_t FEnd = 0;
+  // The decoded bytes not yet delivered: [FCur, FLimit) inside FBuf.
+  const std::uint8_t* FCur = nullptr;
+  const std::uint8_t* FLimit = nullptr;
   bool FStarted = false;
   bool FAtEnd = false;
 };

@@ -28,7 +28,9 @@ TgtFlateDecode::TgtFlateDecode(TgtStreamPtr source) : FIn(std::move(source)) {
   if (inflateInit2(&FZ, -MAX_WBITS) != Z_OK) throw ExOutofMemory();
 }
 
-TgtFlateDecode::~TgtFlateDecode() { inflateEnd(&FZ); }
+TgtFlateDecode::~TgtFlateDecode() {
+  inflateEnd(&FZ);
+}
 
 bool TgtFlateDecode::IsValidHeader(int first, int second) {
   if (first < 0 || second < 0) return false;
@@ -164,8 +166,7 @@ void TgtFlateDecode::RestartAfterStored() {
   // The next block starts on a byte boundary: a fresh raw inflate, primed
   // with the last 32 KB of output so that back references still resolve.
   if (FWindow.size() > kWindowSize)
-    FWindow.erase(FWindow.begin(),
-                  FWindow.end() - static_cast<std::ptrdiff_t>(kWindowSize));
+    FWindow.erase(FWindow.begin(), FWindow.end() - static_cast<std::ptrdiff_t>(kWindowSize));
   inflateReset(&FZ);
   if (!FWindow.empty() &&
       inflateSetDictionary(&FZ, FWindow.data(), static_cast<uInt>(FWindow.size())) != Z_OK) {

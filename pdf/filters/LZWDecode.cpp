@@ -92,9 +92,9 @@ std::size_t TgtLZWDecode::Decode(std::uint8_t* out, std::size_t count) {
     }
     if (FPrev >= 0 && FNext < kTableSize) {
       const std::uint8_t first = (code == FNext) ? FTable[FPrev].first : FTable[code].first;
-      FTable[FNext] = Entry{static_cast<std::uint16_t>(FPrev),
-                            static_cast<std::uint16_t>(FTable[FPrev].length + 1), first,
-                            FTable[FPrev].first};
+      FTable[FNext] =
+          Entry{static_cast<std::uint16_t>(FPrev),
+                static_cast<std::uint16_t>(FTable[FPrev].length + 1), first, FTable[FPrev].first};
       ++FNext;
       const int next = FNext + FEarlyChange;
       FWidth = next >= 2048 ? 12 : next >= 1024 ? 11 : next >= 512 ? 10 : 9;

@@ -141,7 +141,8 @@ void TgtStreamPredictor::DecodePNGRow(int tag, std::size_t length) {
   const std::size_t end = pb + length;
   switch (tag) {
     case 1:  // Sub
-      for (std::size_t i = pb; i < end; ++i) line[i] = static_cast<std::uint8_t>(line[i] + line[i - pb]);
+      for (std::size_t i = pb; i < end; ++i)
+        line[i] = static_cast<std::uint8_t>(line[i] + line[i - pb]);
       break;
     case 2:  // Up
       for (std::size_t i = pb; i < end; ++i) line[i] = static_cast<std::uint8_t>(line[i] + up[i]);
@@ -176,7 +177,8 @@ void TgtStreamPredictor::DecodeTIFFRow(std::size_t length) {
   if (FBits == 16) {
     const std::size_t dist = 2 * static_cast<std::size_t>(FComps);
     for (std::size_t i = pb; i + 1 < FRowBytes; i += 2) {
-      const unsigned sum = ((line[i] << 8) | line[i + 1]) + ((line[i - dist] << 8) | line[i + 1 - dist]);
+      const unsigned sum =
+          ((line[i] << 8) | line[i + 1]) + ((line[i - dist] << 8) | line[i + 1 - dist]);
       line[i] = static_cast<std::uint8_t>(sum >> 8);
       line[i + 1] = static_cast<std::uint8_t>(sum);
     }

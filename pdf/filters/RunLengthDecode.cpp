@@ -5,8 +5,7 @@
 
 namespace rotulix::pdf {
 
-TgtRunLengthDecode::TgtRunLengthDecode(TgtStreamPtr source)
-    : FIn(std::move(source), 16 * 1024) {}
+TgtRunLengthDecode::TgtRunLengthDecode(TgtStreamPtr source) : FIn(std::move(source), 16 * 1024) {}
 
 void TgtRunLengthDecode::Reset() {
   FIn.Reset();

@@ -30,14 +30,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ASCIIHex,
     ::testing::Values(TextCase{"odd digit before > is completed with 0", "4E6F7>", "No\x70"},
                       TextCase{"either case and whitespace", "4e 6F\r\n7\t0\f>", "Nop"},
-                      TextCase{"NUL counts as whitespace", std::string("4E\0" "6F>", 6), "No"},
+                      TextCase{"NUL counts as whitespace",
+                               std::string("4E\0"
+                                           "6F>",
+                                           6),
+                               "No"},
                       TextCase{"whitespace inside a pair", "4\n1>", "A"},
                       TextCase{"unterminated", "4E6F", "No"},
                       TextCase{"unterminated with a lone digit", "4E6F7", "No\x70"},
                       TextCase{"non-digit counts as 0", "4GX1>", "\x40\x01"},
                       TextCase{"data after > is ignored", "41>42", "A"},
-                      TextCase{"only the end marker", ">", ""},
-                      TextCase{"empty", "", ""},
+                      TextCase{"only the end marker", ">", ""}, TextCase{"empty", "", ""},
                       TextCase{"high bytes", "ff80>", "\xFF\x80"}));
 
 TEST(ASCIIHexDecode, LongInputMatchesCharacterByCharacter) {
@@ -80,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"group above 2^32 - 1 ends the data", "87cURuuuuu87cUR~>", "Hell"},
         TextCase{"largest group", "s8W-!~>", "\xFF\xFF\xFF\xFF"},
         TextCase{"PostScript opening delimiter is skipped", "<~87cURDZ~>", "Hello"},
-        TextCase{"empty", "", ""},
-        TextCase{"only the end marker", "~>", ""}));
+        TextCase{"empty", "", ""}, TextCase{"only the end marker", "~>", ""}));
 
 TEST(ASCIIDecoders, ResetRestartsAndMissingSourceThrows) {
   TgtASCII85Stream stream(Mem("87cURD]j7BEbo7~>"));

@@ -87,8 +87,7 @@ TEST(FlateDecode, TruncatedStoredBlockDeliversExactlyTheBytesPresent) {
 
 TEST(FlateDecode, InvalidBlockTypeEndsTheDataAfterEarlierBlocks) {
   // Block type 3 does not exist.
-  EXPECT_EQ(Inflate(kHeader + StoredBlock(false, "Hello ") + Bytes({0x07, 0x55, 0x55})),
-            "Hello ");
+  EXPECT_EQ(Inflate(kHeader + StoredBlock(false, "Hello ") + Bytes({0x07, 0x55, 0x55})), "Hello ");
   EXPECT_EQ(Inflate(kHeader + Bytes({0x07, 0x55, 0x55})), "");
 }
 

@@ -25,8 +25,8 @@ TEST(FlateEncode, WritesZlibFormatAtTheFastestLevel) {
 // Level 1, 15 window bits, memory level 8 and the default strategy are what
 // zlib's compress2 uses at level 1, so the bytes must be identical.
 TEST(FlateEncode, BytesMatchZlibWithTheWritersSettings) {
-  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{70000},
-                           std::size_t{3000000}}) {
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{70000}, std::size_t{3000000}}) {
     const std::string text = test::ContentLikeText(size);
     EXPECT_EQ(FlateEncode(text), test::ZlibCompress(text, 1)) << size;
   }

@@ -70,7 +70,9 @@ TEST(PDFilterManager, SingleFilterByLongAndShortName) {
     EXPECT_EQ(Decoded(dict, test::ZlibCompress(kText)), kText) << name;
   }
   const std::pair<const char*, std::string> cases[] = {
-      {"AHx", "4E6F>"}, {"A85", "87cURDZ~>"}, {"RL", Bytes({1, 'N', 'o', 128})},
+      {"AHx", "4E6F>"},
+      {"A85", "87cURDZ~>"},
+      {"RL", Bytes({1, 'N', 'o', 128})},
       {"LZW", Bytes({0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x85, 0x01})}};
   const std::string expected[] = {"No", "Hello", "No", "-----A---B"};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -181,8 +183,8 @@ TEST(PDFilterManager, SingleFilterInAnArrayKeepsItsPlainParameters) {
 }
 
 TEST(PDFilterManager, ImageFiltersDeliverTheEncodedBytes) {
-  for (const char* name : {"DCTDecode", "DCT", "CCITTFaxDecode", "CCF", "JPXDecode",
-                           "JBIG2Decode"}) {
+  for (const char* name :
+       {"DCTDecode", "DCT", "CCITTFaxDecode", "CCF", "JPXDecode", "JBIG2Decode"}) {
     auto dict = std::make_shared<TgtPDDictionary>();
     dict->Add("Filter", Name(name));
     const std::string jpeg = Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'});

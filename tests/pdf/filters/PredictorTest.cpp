@@ -40,12 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Bytes({2, 1, 2, 3, 4, 2, 1, 1, 1, 1, 2, 0, 0, 0, 255}),
                       Bytes({1, 2, 3, 4, 2, 3, 4, 5, 2, 3, 4, 4})},
         // Predictor 15: the tag of each row decides, whatever the value.
-        PredictorCase{"each row its own tag", 15, 4, 1, 8,
-                      Bytes({0, 10, 20, 30, 40,   // None
-                             1, 1, 1, 1, 1,       // Sub
-                             2, 1, 1, 1, 1,       // Up
-                             3, 0, 0, 0, 0,       // Average
-                             4, 5, 5, 5, 5}),     // Paeth
+        PredictorCase{"each row its own tag", 15, 4, 1, 8, Bytes({0, 10, 20, 30, 40,   // None
+                                                                  1, 1,  1,  1,  1,    // Sub
+                                                                  2, 1,  1,  1,  1,    // Up
+                                                                  3, 0,  0,  0,  0,    // Average
+                                                                  4, 5,  5,  5,  5}),  // Paeth
                       Bytes({10, 20, 30, 40, 1, 2, 3, 4, 2, 3, 4, 5, 1, 2, 3, 4, 6, 11, 16, 21})},
         PredictorCase{"Paeth prefers up over upper-left", 10, 2, 1, 8,
                       Bytes({0, 10, 30, 4, 246, 0}), Bytes({10, 30, 0, 30})},
@@ -55,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Bytes({1, 10, 20, 30, 1, 2, 3}), Bytes({10, 20, 30, 11, 22, 33})},
         PredictorCase{"16-bit samples are filtered byte by byte", 11, 2, 1, 16,
                       Bytes({1, 0x01, 0xFF, 0x00, 0x01}), Bytes({0x01, 0xFF, 0x01, 0x00})},
-        PredictorCase{"sub-byte samples use one byte per pixel", 11, 8, 1, 1,
-                      Bytes({1, 0x0F}), Bytes({0x0F})},
-        PredictorCase{"unknown tag copies the row", 10, 3, 1, 8,
-                      Bytes({0, 1, 2, 3, 9, 7, 8, 9}), Bytes({1, 2, 3, 7, 8, 9})},
+        PredictorCase{"sub-byte samples use one byte per pixel", 11, 8, 1, 1, Bytes({1, 0x0F}),
+                      Bytes({0x0F})},
+        PredictorCase{"unknown tag copies the row", 10, 3, 1, 8, Bytes({0, 1, 2, 3, 9, 7, 8, 9}),
+                      Bytes({1, 2, 3, 7, 8, 9})},
         PredictorCase{"data ending inside a row ends that row", 12, 4, 1, 8,
                       Bytes({2, 1, 2, 3, 4, 2, 1, 1}), Bytes({1, 2, 3, 4, 2, 3})},
-        PredictorCase{"data ending after a tag", 12, 4, 1, 8,
-                      Bytes({0, 1, 2, 3, 4, 2}), Bytes({1, 2, 3, 4})}));
+        PredictorCase{"data ending after a tag", 12, 4, 1, 8, Bytes({0, 1, 2, 3, 4, 2}),
+                      Bytes({1, 2, 3, 4})}));
 
 INSTANTIATE_TEST_SUITE_P(
     TIFF, FlatePredictor,
@@ -73,23 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         PredictorCase{"16 bits carry between bytes", 2, 3, 1, 16,
                       Bytes({0x00, 0xFF, 0x00, 0x01, 0x00, 0x01}),
                       Bytes({0x00, 0xFF, 0x01, 0x00, 0x01, 0x01})},
-        PredictorCase{"1 bit is a running exclusive-or", 2, 8, 1, 1,
-                      Bytes({0x80, 0xA0}), Bytes({0xFF, 0xC0})},
-        PredictorCase{"1 bit rows of 10 samples keep the padding", 2, 10, 1, 1,
-                      Bytes({0x80, 0x00}), Bytes({0xFF, 0xC0})},
+        PredictorCase{"1 bit is a running exclusive-or", 2, 8, 1, 1, Bytes({0x80, 0xA0}),
+                      Bytes({0xFF, 0xC0})},
+        PredictorCase{"1 bit rows of 10 samples keep the padding", 2, 10, 1, 1, Bytes({0x80, 0x00}),
+                      Bytes({0xFF, 0xC0})},
         PredictorCase{"2 bits wrap modulo 4", 2, 4, 1, 2, Bytes({0x55}), Bytes({0x6C})},
-        PredictorCase{"4 bits, two colours", 2, 2, 2, 4, Bytes({0x12, 0x3F}),
-                      Bytes({0x12, 0x41})},
+        PredictorCase{"4 bits, two colours", 2, 2, 2, 4, Bytes({0x12, 0x3F}), Bytes({0x12, 0x41})},
         PredictorCase{"truncated row", 2, 4, 1, 8, Bytes({1, 1, 1, 1, 5, 1}),
                       Bytes({1, 2, 3, 4, 5, 6})}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Others, FlatePredictor,
-    ::testing::Values(
-        PredictorCase{"predictor 3 passes rows unchanged", 3, 2, 1, 8, Bytes({1, 2, 3, 4, 5}),
-                      Bytes({1, 2, 3, 4, 5})},
-        PredictorCase{"predictor 1 is no predictor", 1, 2, 1, 8, Bytes({2, 1, 2}),
-                      Bytes({2, 1, 2})}));
+INSTANTIATE_TEST_SUITE_P(Others, FlatePredictor,
+                         ::testing::Values(PredictorCase{"predictor 3 passes rows unchanged", 3, 2,
+                                                         1, 8, Bytes({1, 2, 3, 4, 5}),
+                                                         Bytes({1, 2, 3, 4, 5})},
+                                           PredictorCase{"predictor 1 is no predictor", 1, 2, 1, 8,
+                                                         Bytes({2, 1, 2}), Bytes({2, 1, 2})}));
 
 // Parameters that cannot describe a row drop the predictor: the inflated
 // bytes come out as they are, tags included.

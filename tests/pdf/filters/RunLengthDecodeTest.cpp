@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"runs in sequence", Bytes({1, 'a', 'b', 253, 'c', 0, 'd', 128}), "abccccd"},
         RunCase{"truncated literal run", Bytes({5, 'a', 'b'}), "ab"},
         RunCase{"repeat without its byte", Bytes({1, 'a', 'b', 255}), "ab"},
-        RunCase{"no end marker", Bytes({1, 'a', 'b'}), "ab"},
-        RunCase{"empty", "", ""}));
+        RunCase{"no end marker", Bytes({1, 'a', 'b'}), "ab"}, RunCase{"empty", "", ""}));
 
 TEST(RunLengthDecode, LongRunsCrossBlockBoundaries) {
   std::string input;
