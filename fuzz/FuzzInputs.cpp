@@ -1,0 +1,78 @@
+#include "fuzz/FuzzInputs.h"
+
+#include <vector>
+
+#include "pdf/core/MemoryStream.h"
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDInteger.h"
+#include "pdf/core/PDName.h"
+#include "pdf/core/PDParser.h"
+#include "pdf/core/PDStream.h"
+#include "pdf/filters/PDFilterManager.h"
+
+namespace rotulix::fuzz {
+
+using namespace rotulix::pdf;
+
+namespace {
+
+constexpr std::size_t kMaxDecoded = 8 * 1024 * 1024;
+constexpr int kMaxObjects = 100000;
+
+void Drain(TgtStream& stream) {
+  std::vector<std::uint8_t> block(64 * 1024);
+  std::size_t total = 0;
+  while (total < kMaxDecoded) {
+    const std::size_t got = stream.Read(block.data(), block.size());
+    if (got == 0) break;
+    total += got;
+  }
+  stream.Reset();
+  for (int i = 0; i < 64 && stream.GetChar() >= 0; ++i) stream.LookChar();
+}
+
+std::unique_ptr<TgtPDBaseObject> Integer(int value) { return std::make_unique<TgtPDInteger>(value); }
+
+}  // namespace
+
+void ParseAllObjects(const std::string& data) {
+  auto lexer = std::make_unique<TgtPDLexer>(std::make_shared<TgtMemoryStream>(data));
+  TgtPDParser parser(nullptr, nullptr, true, std::move(lexer));
+  for (int i = 0; i < kMaxObjects && !parser.Current().IsEOF(); ++i) {
+    auto object = parser.GetObject();
+    if (auto* stream = As<TgtPDStream>(object.get())) Drain(*stream->GetStream());
+    TgtMemoryStream out;
+    object->SaveToStream(out, false, nullptr);
+  }
+}
+
+void DecodeThroughFilterChain(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return;
+  static const char* const kFilters[] = {"FlateDecode", "LZWDecode",      "ASCIIHexDecode",
+                                         "ASCII85Decode", "RunLengthDecode", "DCTDecode",
+                                         "Unknown",       "Fl"};
+  static const int kPredictors[] = {1, 2, 10, 11, 12, 13, 14, 15};
+  const std::uint8_t selector = data[0];
+  const std::uint8_t params = data[1];
+  auto dict = std::make_shared<TgtPDDictionary>();
+  auto filters = std::make_unique<TgtPDArray>();
+  filters->Add(std::make_unique<TgtPDName>(kFilters[selector & 7]));
+  if (selector & 0x80) filters->Add(std::make_unique<TgtPDName>(kFilters[(selector >> 3) & 7]));
+  auto parms = std::make_unique<TgtPDDictionary>();
+  parms->Add("Predictor", Integer(kPredictors[params & 7]));
+  parms->Add("Columns", Integer(1 + ((params >> 3) & 31) * 3));
+  parms->Add("Colors", Integer(1 + ((params >> 6) & 3)));
+  parms->Add("BitsPerComponent", Integer((selector & 0x40) ? 1 << ((params >> 4) & 3) : 8));
+  parms->Add("EarlyChange", Integer((selector >> 5) & 1));
+  auto parmsArray = std::make_unique<TgtPDArray>();
+  parmsArray->Add(std::move(parms));
+  dict->Add("Filter", std::move(filters));
+  dict->Add("DecodeParms", std::move(parmsArray));
+  auto raw = std::make_shared<TgtMemoryStream>(
+      std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+  auto stream = TgtPDFilterManager::GetFilter(dict, raw);
+  if (stream) Drain(*stream->GetStream());
+}
+
+}  // namespace rotulix::fuzz
