@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "appserver/Logotipo.h"
+#include "remote/ClientDataSet.h"
+#include "remote/DataSets.h"
+#include "remote/SMGeralClient.h"
+#include "remote/SMRotulixClient.h"
+#include "tests/remote/support/Cliente.h"
+
+namespace rotulix::testes {
+namespace {
+
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::size_t inicio = 0;
+  for (std::size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+    linhas.push_back(texto.substr(inicio, fim - inicio));
+  }
+  return linhas;
+}
+
+std::string LeArquivo(const std::filesystem::path& caminho) {
+  std::ifstream arquivo(caminho, std::ios::binary);
+  return {std::istreambuf_iterator<char>(arquivo), {}};
+}
+
+// The first tab-separated column of the lines after the header (and the
+// comment lines above it).
+std::vector<std::string> PrimeiraColuna(const std::string& saida) {
+  std::vector<std::string> valores;
+  bool cabecalho = true;
+  for (const auto& linha : Linhas(saida)) {
+    if (linha.starts_with("#")) continue;
+    if (cabecalho) {
+      cabecalho = false;
+      continue;
+    }
+    valores.push_back(linha.substr(0, linha.find('\t')));
+  }
+  return valores;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  TResultadoProcesso Cli(std::vector<std::string> args, const TContaDeTeste& conta) {
+    args.insert(args.begin(), ProgramaCli().string());
+    args.insert(args.end(), {"--server", FServidor.Endereco(), "--user", conta.Login});
+    return Executa(args, {{"ROTULIX_PASSWORD", conta.Senha}});
+  }
+
+  TServidorDeTeste FServidor;
+};
+
+TEST_F(CliTest, ClassesListsWhatTheUserMaySee) {
+  const struct {
+    TContaDeTeste conta;
+    std::string condicao;
+  } casos[] = {{kAna, "id_professor = 1"}, {kJoao, "id_professor = 2"}, {kSecretaria, "1 = 1"}};
+  for (const auto& caso : casos) {
+    const auto resultado = Cli({"classes"}, caso.conta);
+    ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+    auto ids = PrimeiraColuna(resultado.Saida);
+    std::ranges::sort(ids);
+    auto esperados = ColunaDoBanco(FServidor, "SELECT id_turma FROM turmas WHERE " + caso.condicao);
+    std::ranges::sort(esperados);
+    EXPECT_EQ(ids, esperados) << caso.conta.Login;
+  }
+}
+
+TEST_F(CliTest, SubjectsAndStudentsOfAClass) {
+  const auto disciplinas = Cli({"subjects", "--class", "1"}, kAna);
+  ASSERT_EQ(disciplinas.Codigo, 0) << disciplinas.Erros;
+  EXPECT_NE(disciplinas.Saida.find("# Turma: 1º A - Ensino Médio - Manhã"), std::string::npos) << disciplinas.Saida;
+  EXPECT_EQ(PrimeiraColuna(disciplinas.Saida),
+            ColunaDoBanco(FServidor, "SELECT d.id_disciplina FROM turma_disciplinas td JOIN disciplinas d "
+                                     "USING (id_disciplina) WHERE td.id_turma = 1 ORDER BY d.nome"));
+
+  const auto alunos = Cli({"students", "--class", "1", "--subject", "2"}, kAna);
+  ASSERT_EQ(alunos.Codigo, 0) << alunos.Erros;
+  EXPECT_NE(alunos.Saida.find("# Disciplina: Matemática"), std::string::npos) << alunos.Saida;
+  std::vector<std::string> rms;
+  for (const auto& linha : Linhas(alunos.Saida)) {
+    const auto primeira = linha.find('\t');
+    if (primeira != std::string::npos && !linha.starts_with("NUM_LINHA")) {
+      rms.push_back(linha.substr(primeira + 1, linha.find('\t', primeira + 1) - primeira - 1));
+    }
+  }
+  EXPECT_EQ(rms, ColunaDoBanco(FServidor, "SELECT rm FROM matriculas WHERE id_turma = 1 AND id_disciplina = 2 "
+                                          "ORDER BY num_linha"));
+
+  // Another teacher's class is not found.
+  const auto alheia = Cli({"students", "--class", "3", "--subject", "2"}, kAna);
+  EXPECT_EQ(alheia.Codigo, 1);
+  EXPECT_NE(alheia.Erros.find("não encontrada"), std::string::npos) << alheia.Erros;
+}
+
+TEST_F(CliTest, LogoIsWrittenToTheFile) {
+  const auto arquivo = FServidor.Pasta() / "logo.jpg";
+  const auto resultado = Cli({"logo", "--out", arquivo.string()}, kJoao);
+  ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+  EXPECT_EQ(LeArquivo(arquivo), appserver::LogotipoDemo());
+}
+
+TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
+  const auto arquivo = FServidor.Pasta() / "senha";
+  std::ofstream(arquivo) << kJoao.Senha << "\n";
+  const auto base = std::vector<std::string>{ProgramaCli().string(), "classes", "--server", FServidor.Endereco(),
+                                             "--user", kJoao.Login};
+  auto comArquivo = base;
+  comArquivo.insert(comArquivo.end(), {"--password-file", arquivo.string()});
+  EXPECT_EQ(Executa(comArquivo).Codigo, 0);
+
+  const auto errada = Executa(base, {{"ROTULIX_PASSWORD", kAna.Senha}});
+  EXPECT_EQ(errada.Codigo, 1);
+  EXPECT_NE(errada.Erros.find("Usuário ou senha inválidos"), std::string::npos) << errada.Erros;
+
+  auto naLinha = base;
+  naLinha.insert(naLinha.end(), {"--password", kJoao.Senha});
+  const auto recusada = Executa(naLinha, {{"ROTULIX_PASSWORD", kJoao.Senha}});
+  EXPECT_NE(recusada.Codigo, 0);
+  EXPECT_NE(recusada.Erros.find("not taken on the command line"), std::string::npos) << recusada.Erros;
+  EXPECT_EQ(recusada.Saida, "");
+
+  // No file, no variable and no terminal: a clear error, nothing sent.
+  const auto semSenha = Executa(base);
+  EXPECT_EQ(semSenha.Codigo, 1);
+  EXPECT_NE(semSenha.Erros.find("ROTULIX_PASSWORD"), std::string::npos) << semSenha.Erros;
+}
+
+TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistingFile) {
+  TPastaTemporaria pasta;
+  const auto banco = pasta.Caminho() / "demo.db";
+  const auto criacao = Executa({ProgramaServidor().string(), "init-demo", banco.string()});
+  ASSERT_EQ(criacao.Codigo, 0) << criacao.Erros;
+  std::map<std::string, std::string> senhas;
+  const std::regex linhaUsuario(R"(^\s+(\S+)\s+(\S{12,})\s+(staff|teacher).*)");
+  for (const auto& linha : Linhas(criacao.Saida)) {
+    std::smatch partes;
+    if (std::regex_match(linha, partes, linhaUsuario)) senhas[partes[1]] = partes[2];
+  }
+  ASSERT_EQ(senhas.size(), 3u) << criacao.Saida;
+
+  const auto segunda = Executa({ProgramaServidor().string(), "init-demo", banco.string()});
+  EXPECT_NE(segunda.Codigo, 0);
+  EXPECT_NE(segunda.Erros.find("already exists"), std::string::npos);
+
+  TProcessoFilho servidor({ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
+  const auto linha = servidor.LeLinha();
+  ASSERT_NE(linha.find("listening on"), std::string::npos) << linha;
+  const auto porta = static_cast<std::uint16_t>(std::stoi(linha.substr(linha.rfind(':') + 1)));
+  for (const auto& [login, senha] : senhas) {
+    remote::TDataModulo dataModulo({"127.0.0.1", porta});
+    remote::TSMRotulixClient proxy(dataModulo.SQLConexaoDataSnapQueltDrevik);
+    EXPECT_FALSE(proxy.BuscaProfessor(login, senha).empty()) << login;
+  }
+  // The file holds salted hashes, never the passwords.
+  const auto conteudo = LeArquivo(banco);
+  for (const auto& [login, senha] : senhas) EXPECT_EQ(conteudo.find(senha), std::string::npos) << login;
+  EXPECT_EQ(servidor.Termina(), 0);
+}
+
+// A school loads its own data from CSV files, sets its logo and adds users;
+// the client then reads exactly that data.
+TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
+  TPastaTemporaria pasta;
+  const auto& p = pasta.Caminho();
+  const auto banco = p / "escola.db";
+  std::ofstream(p / "professores.csv") << "id_professor,nome\n7,\"Maria D'Ávila, Jr.\"\n";
+  std::ofstream(p / "turmas.csv") << "id_turma,periodo,curso,turno,serie,grupo,id_professor,descricao\r\n"
+                                     "70,2025,Ensino Médio,Manhã,3,C,7,\r\n"
+                                     "71,2025,Ensino Médio,Noite,3,D,,3º D noturno\r\n";
+  std::ofstream(p / "disciplinas.csv") << "id_turma,id_disciplina,disciplina\n70,1,Filosofia\n70,2,Sociologia\n";
+  std::ofstream(p / "alunos.csv") << "\xEF\xBB\xBFid_turma,id_disciplina,rm,nome,num_linha\n"
+                                     "70,,R'01,\"Zé \"\"Bala\"\" Silva\",2\n"
+                                     "70,1,R02,Ângela Souza,1\n";
+  const auto importacao =
+      Executa({ProgramaServidor().string(), "import", banco.string(), "--teachers", (p / "professores.csv").string(),
+               "--classes", (p / "turmas.csv").string(), "--subjects", (p / "disciplinas.csv").string(),
+               "--students", (p / "alunos.csv").string()});
+  ASSERT_EQ(importacao.Codigo, 0) << importacao.Erros;
+
+  const auto logo = p / "logo.jpg";
+  std::ofstream(logo, std::ios::binary) << "\xFF\xD8\xFF\xE0 outro logotipo \xFF\xD9";
+  ASSERT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
+  const auto naoJpeg = p / "logo.png";
+  std::ofstream(naoJpeg, std::ios::binary) << "\x89PNG\r\n";
+  EXPECT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco.string(), naoJpeg.string()}).Codigo, 1);
+
+  const auto senha = p / "senha";
+  std::ofstream(senha) << "senha-da-maria\n";
+  const auto adiciona = [&](const std::string& professor) {
+    return Executa({ProgramaServidor().string(), "add-user", banco.string(), "maria", "--name", "Maria",
+                    "--teacher", professor, "--password-file", senha.string()});
+  };
+  EXPECT_EQ(adiciona("8").Codigo, 1);  // no such teacher
+  ASSERT_EQ(adiciona("7").Codigo, 0);
+
+  TProcessoFilho servidor({ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
+  const auto linha = servidor.LeLinha();
+  ASSERT_NE(linha.find("listening on"), std::string::npos) << linha;
+  remote::TDataModulo dataModulo({"127.0.0.1", static_cast<std::uint16_t>(std::stoi(linha.substr(linha.rfind(':') + 1)))});
+  auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
+  remote::TSMRotulixClient proxy(conexao);
+  ASSERT_EQ(proxy.BuscaProfessor("maria", "senha-da-maria"), "Maria");
+  EXPECT_EQ(proxy.RetornaID_PROFESSOR("maria"), 7);
+  remote::TClientDataSet cdsProfessor(remote::datasets::cdsProfessor, conexao);
+  EXPECT_EQ(Reabre(cdsProfessor, "NOME"), std::vector<std::string>{"Maria D'Ávila, Jr."});
+
+  remote::TClientDataSet turmas(remote::datasets::cdsListaTurma, conexao);
+  proxy.ListaTurmas("%", "%", "%", "%", "%");
+  EXPECT_EQ(Reabre(turmas, "ID_TURMA"), std::vector<std::string>{"70"});  // 71 has no teacher of hers
+  remote::TClientDataSet turma(remote::datasets::cdsTurma, conexao);
+  proxy.SelecionaTurma(70, "%");
+  EXPECT_EQ(Reabre(turma, "descricao2"), std::vector<std::string>{"3º C - Ensino Médio - Manhã"});
+
+  remote::TClientDataSet alunos(remote::datasets::cdsAlunosDaTurma, conexao);
+  proxy.AlunosDaTurma(70, 1);
+  EXPECT_EQ(Reabre(alunos, "ALUNO"), (std::vector<std::string>{"Ângela Souza", "Zé \"Bala\" Silva"}));
+  proxy.AlunosDaTurma(70, 2);
+  EXPECT_EQ(Reabre(alunos, "RM"), std::vector<std::string>{"R'01"});
+
+  // The logo is read anew on every request, so a change shows at once.
+  remote::TClientDataSet cdsLogotipoQuelt(remote::datasets::cdsLogotipoQuelt, conexao);
+  remote::TSMGeralClient geral(conexao);
+  geral.RetornaLogotipoQuelt();
+  EXPECT_EQ(Reabre(cdsLogotipoQuelt, "ARQUIVO"), std::vector<std::string>{LeArquivo(logo)});
+  std::ofstream(logo, std::ios::binary | std::ios::trunc) << "\xFF\xD8\xFF\xE1 terceiro \xFF\xD9";
+  ASSERT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
+  geral.RetornaLogotipoQuelt();
+  EXPECT_EQ(Reabre(cdsLogotipoQuelt, "ARQUIVO"), std::vector<std::string>{LeArquivo(logo)});
+}
+
+TEST(ServidorProgramaTest, ImportRejectsABadRowAndKeepsNothing) {
+  TPastaTemporaria pasta;
+  const auto& p = pasta.Caminho();
+  const auto banco = p / "escola.db";
+  std::ofstream(p / "professores.csv") << "id_professor,nome\n1,Ana\nx,Beto\n";
+  const auto resultado = Executa(
+      {ProgramaServidor().string(), "import", banco.string(), "--teachers", (p / "professores.csv").string()});
+  EXPECT_EQ(resultado.Codigo, 1);
+  EXPECT_NE(resultado.Erros.find("professores.csv:3"), std::string::npos) << resultado.Erros;
+  EXPECT_TRUE(ColunaDoBanco(banco, "SELECT nome FROM professores").empty());
+}
+
+}  // namespace
+}  // namespace rotulix::testes

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appserver/BancoDados.h"
+#include "remote/ClientDataSet.h"
+#include "remote/DataModulo.h"
+#include "tests/remote/support/ServidorDeTeste.h"
+
+namespace rotulix::testes {
+
+// A data module connected to the test server and signed in as the account,
+// the way the sign-in window does it.
+std::unique_ptr<remote::TDataModulo> Entra(const TServidorDeTeste& servidor, const TContaDeTeste& conta);
+
+// Closes and reopens a data set, then reads one field of every visible
+// record, in order.
+std::vector<std::string> Reabre(remote::TClientDataSet& dataSet, const std::string& campo);
+std::vector<std::string> Coluna(remote::TClientDataSet& dataSet, const std::string& campo);
+
+// Reads the test school's file directly, as the expected answer of a query:
+// the first column of every row, as text.
+std::vector<std::string> ColunaDoBanco(const std::filesystem::path& banco, const std::string& sql);
+std::vector<std::string> ColunaDoBanco(const TServidorDeTeste& servidor, const std::string& sql);
+
+}  // namespace rotulix::testes

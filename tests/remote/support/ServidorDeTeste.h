@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "remote/ConfiguracaoServidor.h"
+#include "tests/remote/support/Processo.h"
+
+namespace rotulix::testes {
+
+// The users of the test school and their passwords.
+struct TContaDeTeste {
+  const char* Login;
+  const char* Senha;
+  const char* Nome;
+  int IdProfessor;
+};
+inline constexpr TContaDeTeste kSecretaria{"secretaria", "senha-da-secretaria", "Secretaria Acadêmica", -1};
+inline constexpr TContaDeTeste kAna{"ana.conceicao", "senha-da-ana", "Ana Beatriz Conceição", 1};
+inline constexpr TContaDeTeste kJoao{"joao.araujo", "senha-do-joao", "João Gonçalves Araújo", 2};
+
+// The real rotulix-server, serving a fresh SQLite file that holds the demo
+// school with the passwords above, on a free loopback port. The files live
+// in a private temporary folder that goes away with the object.
+class TServidorDeTeste {
+ public:
+  TServidorDeTeste();
+  ~TServidorDeTeste();
+
+  // Stops the server; Inicia starts it again on the same port and file.
+  void Para();
+  void Inicia();
+
+  std::uint16_t Porta() const { return FPorta; }
+  remote::TConfiguracaoServidor Configuracao() const { return {"127.0.0.1", FPorta}; }
+  std::string Endereco() const { return Configuracao().Descricao(); }
+  const std::filesystem::path& Banco() const { return FBanco; }
+  const std::filesystem::path& Pasta() const { return FPasta.Caminho(); }
+
+ private:
+  TPastaTemporaria FPasta;
+  std::filesystem::path FBanco;
+  std::uint16_t FPorta = 0;
+  std::unique_ptr<TProcessoFilho> FProcesso;
+};
+
+inline std::filesystem::path ProgramaServidor() { return ROTULIX_SERVER_PATH; }
+inline std::filesystem::path ProgramaCli() { return ROTULIX_CLI_PATH; }
+
+}  // namespace rotulix::testes
