@@ -1,0 +1,71 @@
+#include "pdf/page/PDCatalog.h"
+
+#include "pdf/core/PDBaseDoc.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/page/PDPageTree.h"
+
+namespace rotulix::pdf {
+
+namespace {
+
+// Registers dict's entries as a new indirect object (a new wrapper over the
+// same entries, so objects held inside stay where they are) and returns it.
+TgtPDDictionary* AddAsIndirect(TgtPDBaseDoc& doc, const TgtPDDictionary& dict) {
+  const std::uint32_t number = doc.NewObjectNumber();
+  auto indirect = std::make_unique<TgtPDDictionary>(dict.SharedDict(), number, 0);
+  indirect->SetIsChanged(true);
+  return As<TgtPDDictionary>(doc.AddToCollection(std::move(indirect)));
+}
+
+std::unique_ptr<TgtPDIndirectRef> RefTo(const TgtPDBaseObject& object) {
+  return std::make_unique<TgtPDIndirectRef>(object.ObjNumber(), object.GenNumber());
+}
+
+}  // namespace
+
+TgtPDCatalog::TgtPDCatalog(TgtPDDictionary* catalogDict, TgtPDDocument* doc)
+    : TgtPDElement(catalogDict, doc ? doc->GetBaseDoc() : nullptr, nullptr), FDocument(doc) {}
+
+TgtPDCatalog::~TgtPDCatalog() = default;
+
+TgtPDDictionary* TgtPDCatalog::GetCatalogDict() const { return As<TgtPDDictionary>(FBaseObject); }
+
+TgtPDPageTree* TgtPDCatalog::GetPageTree() {
+  if (!FPageTree) {
+    TgtPDDictionary* catalog = GetCatalogDict();
+    TgtPDDictionary* root = catalog ? catalog->LookUpAs<TgtPDDictionary>("Pages") : nullptr;
+    if (root && root->IsDirect() && FParentDoc) {
+      // Pages refer to their root through "Parent", so the root must be an
+      // indirect object.
+      root = AddAsIndirect(*FParentDoc, *root);
+      catalog->SetKeyValue("Pages", RefTo(*root));
+    }
+    FPageTree = std::make_unique<TgtPDPageTree>(root, FDocument, this);
+  }
+  return FPageTree.get();
+}
+
+TgtPDPage* TgtPDCatalog::GetPage(int pageNumber) { return GetPageTree()->GetPage(pageNumber); }
+
+TgtPDDictionary* TgtPDCatalog::GetBookmarkRoot() {
+  if (!FBookmarkRoot) {
+    TgtPDDictionary* catalog = GetCatalogDict();
+    if (!catalog) return nullptr;
+    FBookmarkRoot = catalog->LookUpAs<TgtPDDictionary>("Outlines");
+    if (!FBookmarkRoot && FParentDoc) {
+      auto outlines =
+          std::make_unique<TgtPDDictionary>(FParentDoc, FParentDoc->NewObjectNumber(), 0);
+      FBookmarkRoot = As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(outlines)));
+      catalog->SetKeyValue("Outlines", RefTo(*FBookmarkRoot));
+    }
+  }
+  return FBookmarkRoot;
+}
+
+void TgtPDCatalog::Update() {
+  if (FPageTree) FPageTree->Update();
+}
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,138 @@
+#include "pdf/page/PDPage.h"
+
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDInteger.h"
+#include "pdf/core/PDReal.h"
+#include "pdf/page/PDInheritedProperty.h"
+#include "pdf/page/PDResource.h"
+
+namespace rotulix::pdf {
+
+TgtPDPage::TgtPDPage(TgtPDDictionary* pageDict, TgtPDDocument* doc, TgtPDElement* parentElement)
+    : TgtPDElement(pageDict, doc ? doc->GetBaseDoc() : nullptr, parentElement), FDocument(doc) {}
+
+TgtPDPage::~TgtPDPage() = default;
+
+TgtPDDictionary* TgtPDPage::GetPageDict() const { return As<TgtPDDictionary>(FBaseObject); }
+
+void TgtPDPage::SetInheritedProp(std::unique_ptr<TgtPDInheritedProperty> node) {
+  FInheritedProp = std::move(node);
+}
+
+const TgtPDRect* TgtPDPage::GetBox(std::string_view key, std::unique_ptr<TgtPDRect>& own,
+                                   bool& isInherited) {
+  if (!own) {
+    const TgtPDDictionary* dict = GetPageDict();
+    if (TgtPDBaseObject* value = dict ? dict->LookUp(key) : nullptr) {
+      auto* array = As<TgtPDArray>(value);
+      if (!array) throw ExBadPage();
+      own = std::make_unique<TgtPDRect>(array);
+    }
+  }
+  if (own) {
+    isInherited = false;
+    return own.get();
+  }
+  const TgtPDRect* inherited = nullptr;
+  if (FInheritedProp) {
+    inherited = key == "MediaBox" ? FInheritedProp->GetInheritedMediaBox()
+                                  : FInheritedProp->GetInheritedCropBox();
+  }
+  isInherited = inherited != nullptr;
+  return inherited;
+}
+
+const TgtPDRect* TgtPDPage::GetMediaBox() {
+  return GetBox("MediaBox", FMediaBox, FIsInheritedMediaBox);
+}
+
+const TgtPDRect* TgtPDPage::GetCropBox() {
+  return GetBox("CropBox", FCropBox, FIsInheritedCropBox);
+}
+
+void TgtPDPage::SetBox(std::string_view key, std::unique_ptr<TgtPDRect>& own, bool& isInherited,
+                       double bottom, double right, double top, double left) {
+  TgtPDDictionary* dict = GetPageDict();
+  if (!dict) return;
+  if (!own) {
+    if (auto* array = dict->LookUpAs<TgtPDArray>(key)) own = std::make_unique<TgtPDRect>(array);
+  }
+  if (own) {
+    own->SetLeft(left);
+    own->SetTop(top);
+    own->SetRight(right);
+    own->SetBottom(bottom);
+    dict->SetIsChanged(true);
+  } else {
+    // Also replaces an entry that is present but not an array.
+    auto array = std::make_unique<TgtPDArray>(FParentDoc);
+    for (double value : {left, top, right, bottom}) array->Add(std::make_unique<TgtPDReal>(value));
+    TgtPDArray* kept = array.get();
+    dict->SetKeyValue(key, std::move(array));
+    own = std::make_unique<TgtPDRect>(kept);
+  }
+  isInherited = false;
+}
+
+void TgtPDPage::SetMediaBox(double bottom, double right, double top, double left) {
+  SetBox("MediaBox", FMediaBox, FIsInheritedMediaBox, bottom, right, top, left);
+}
+
+void TgtPDPage::SetCropBox(double bottom, double right, double top, double left) {
+  SetBox("CropBox", FCropBox, FIsInheritedCropBox, bottom, right, top, left);
+}
+
+int TgtPDPage::GetRotate() {
+  const TgtPDDictionary* dict = GetPageDict();
+  if (const TgtPDBaseObject* own = dict ? dict->LookUp("Rotate") : nullptr) {
+    const auto* integer = As<TgtPDInteger>(own);
+    return integer ? integer->GetValue() : 0;
+  }
+  return FInheritedProp ? FInheritedProp->GetInheritedRotate() : 0;
+}
+
+void TgtPDPage::SetRotate(int value) {
+  TgtPDDictionary* dict = GetPageDict();
+  if (!dict) return;
+  const int stored = value % 360;
+  if (auto* own = dict->LookUpAs<TgtPDInteger>("Rotate")) {
+    own->SetValue(stored);
+    own->SetIsChanged(true);
+    dict->SetIsChanged(true);
+  } else {
+    dict->SetKeyValue("Rotate", std::make_unique<TgtPDInteger>(stored));
+  }
+}
+
+TgtPDResource* TgtPDPage::GetResource() {
+  if (!FResource) {
+    const TgtPDDictionary* dict = GetPageDict();
+    if (auto* resources = dict ? dict->LookUpAs<TgtPDDictionary>("Resources") : nullptr) {
+      FResource = std::make_unique<TgtPDResource>(resources, FParentDoc, this);
+    }
+  }
+  if (FResource) return FResource.get();
+  return FInheritedProp ? FInheritedProp->GetInheritedResource() : nullptr;
+}
+
+void TgtPDPage::Update() {
+  TgtPDDictionary* dict = GetPageDict();
+  if (!dict) return;
+  dict->SetIsChanged(true);
+  dict->SetIsWritten(false);
+  if (TgtPDResource* resource = GetResource()) resource->Update();
+  dict->Remove("Parent");
+  const TgtPDBaseObject* root = FParentElement ? FParentElement->GetBaseObject() : nullptr;
+  // A root that is not an indirect object cannot be referred to; the page
+  // tree makes its root indirect when it is read, so this is the rare case
+  // of a page outside any tree.
+  if (root && !root->IsDirect()) {
+    dict->Add("Parent", std::make_unique<TgtPDIndirectRef>(root->ObjNumber(), root->GenNumber()));
+  }
+}
+
+}  // namespace rotulix::pdf

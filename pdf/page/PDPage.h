@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "pdf/core/PDElement.h"
+#include "pdf/core/PDRect.h"
+
+namespace rotulix::pdf {
+
+class TgtPDDictionary;
+class TgtPDDocument;
+class TgtPDInheritedProperty;
+class TgtPDResource;
+
+// A view over one page dictionary: its boxes, rotation and resources, with
+// the attributes a page may inherit from the page tree resolved through its
+// node of the inherited-attribute chain. The dictionary belongs to the
+// document; the page owns only its wrappers.
+class TgtPDPage : public TgtPDElement {
+ public:
+  // parentElement is the page tree; Update points "Parent" at its dictionary.
+  TgtPDPage(TgtPDDictionary* pageDict, TgtPDDocument* doc, TgtPDElement* parentElement);
+  ~TgtPDPage() override;
+  TgtPDPage(const TgtPDPage&) = delete;
+  TgtPDPage& operator=(const TgtPDPage&) = delete;
+
+  TgtPDDictionary* GetPageDict() const;
+  TgtPDDocument* GetDocument() const { return FDocument; }
+
+  // The number the page had when the tree was read or the page was added.
+  int GetPageNum() const { return FPageNum; }
+  void SetPageNum(int value) { FPageNum = value; }
+
+  void SetInheritedProp(std::unique_ptr<TgtPDInheritedProperty> node);
+  TgtPDInheritedProperty* GetInheritedProp() const { return FInheritedProp.get(); }
+
+  // The page's own box, else the one it inherits (the matching
+  // IsInherited... flag tells which), else nullptr. A box entry of the page
+  // that is present but not an array raises ExBadPage.
+  const TgtPDRect* GetMediaBox();
+  const TgtPDRect* GetCropBox();
+  bool IsInheritedMediaBox() const { return FIsInheritedMediaBox; }
+  bool IsInheritedCropBox() const { return FIsInheritedCropBox; }
+
+  // Sets the page's own box (adding one, as four reals, when the page has
+  // none of its own, even if it inherits one).
+  void SetMediaBox(double bottom, double right, double top, double left);
+  void SetCropBox(double bottom, double right, double top, double left);
+
+  // Rotation in degrees as stored (not normalised): the page's own integer
+  // "Rotate", 0 when that entry is not an integer, the inherited one when
+  // the page has none, 0 when there is none at all.
+  int GetRotate();
+  // Stores value mod 360 (keeping the sign of value) as the page's own "Rotate".
+  void SetRotate(int value);
+
+  // The page's own resource wrapper (owned), else the inherited one (owned
+  // by the node that holds the dictionary), else nullptr.
+  TgtPDResource* GetResource();
+
+  // Before a save: marks the page dictionary changed and not yet written,
+  // updates its resources, and points "Parent" at the page tree's root.
+  void Update() override;
+
+ private:
+  const TgtPDRect* GetBox(std::string_view key, std::unique_ptr<TgtPDRect>& own,
+                          bool& isInherited);
+  void SetBox(std::string_view key, std::unique_ptr<TgtPDRect>& own, bool& isInherited,
+              double bottom, double right, double top, double left);
+
+  TgtPDDocument* FDocument;
+  std::unique_ptr<TgtPDRect> FMediaBox;  // own boxes only
+  std::unique_ptr<TgtPDRect> FCropBox;
+  bool FIsInheritedMediaBox = false;
+  bool FIsInheritedCropBox = false;
+  std::unique_ptr<TgtPDResource> FResource;  // own "Resources" only
+  std::unique_ptr<TgtPDInheritedProperty> FInheritedProp;
+  int FPageNum = 0;
+};
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,329 @@
+#include "pdf/page/PDPageTree.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDBaseDoc.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDInteger.h"
+#include "pdf/core/PDName.h"
+#include "pdf/core/PDReader.h"
+#include "pdf/core/PDXRef.h"
+#include "pdf/page/PDInheritedProperty.h"
+#include "pdf/page/PDPage.h"
+
+namespace rotulix::pdf {
+
+namespace {
+
+constexpr const char* kInheritableKeys[] = {"Resources", "MediaBox", "CropBox", "Rotate"};
+
+bool IsPagesNode(const TgtPDDictionary& dict) {
+  return dict.IsDict("Pages") || dict.LookupRefObj("Kids") != nullptr;
+}
+
+// A leaf of the tree. Besides a proper "Type" of "Page", a dictionary with
+// neither "Type" nor "Kids" is taken as a page whose type was lost, as
+// other readers do.
+bool IsPageLeaf(const TgtPDDictionary& dict) {
+  if (dict.IsDict("Page")) return true;
+  return !dict.LookupRefObj("Type") && !dict.LookupRefObj("Types") && !dict.LookupRefObj("Kids");
+}
+
+}  // namespace
+
+// Object numbers already met while reading, so that a kid listed twice, or
+// a "Kids" entry that leads back up the tree, is read only once. Numbers
+// within the cross-reference table are flagged in a bit array; the rare
+// number beyond it (an object made in memory) goes into a set.
+struct TgtPDPageTree::TgtVisitedObjects {
+  std::vector<bool> flags;
+  std::unordered_set<std::uint32_t> beyond;
+
+  // True when number was not met before; marks it met.
+  bool Visit(std::uint32_t number) {
+    if (number < flags.size()) {
+      if (flags[number]) return false;
+      flags[number] = true;
+      return true;
+    }
+    return beyond.insert(number).second;
+  }
+};
+
+TgtPDPageTree::TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDDocument* doc,
+                             TgtPDElement* parentElement)
+    : TgtPDElement(rootDict, doc ? doc->GetBaseDoc() : nullptr, parentElement), FDocument(doc) {}
+
+TgtPDPageTree::~TgtPDPageTree() = default;
+
+TgtPDDictionary* TgtPDPageTree::GetRootDict() const { return As<TgtPDDictionary>(FBaseObject); }
+
+void TgtPDPageTree::ReadTree() {
+  if (FIsRead) return;
+  FIsRead = true;
+  TgtPDDictionary* root = GetRootDict();
+  if (!root) return;
+  TgtVisitedObjects visited;
+  if (FParentDoc && FParentDoc->GetReader() && FParentDoc->GetReader()->GetXRef()) {
+    visited.flags.resize(FParentDoc->GetReader()->GetXRef()->GetSize(), false);
+  }
+  if (!root->IsDirect()) visited.Visit(root->ObjNumber());
+  FInheritedProp = std::make_shared<TgtPDInheritedProperty>(root, FParentDoc, nullptr);
+  ReadPageTree(root, FInheritedProp, 0, visited);
+}
+
+TgtPDDictionary* TgtPDPageTree::MakeIndirect(TgtPDDictionary* direct) {
+  // A new wrapper over the same entries, so objects held inside the
+  // dictionary stay where they are.
+  const std::uint32_t number = FParentDoc->NewObjectNumber();
+  auto promoted = std::make_unique<TgtPDDictionary>(direct->SharedDict(), number, 0);
+  promoted->SetIsChanged(true);
+  return As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(promoted)));
+}
+
+// Returns false when a "Kids" entry is not an array: reading then stops,
+// and the pages found so far stay.
+bool TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
+                                 const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
+                                 TgtVisitedObjects& visited) {
+  auto* kids = nodeDict->LookUpAs<TgtPDArray>("Kids");
+  if (!kids) return false;
+  for (std::size_t i = 0; i < kids->GetLength(); ++i) {
+    TgtPDBaseObject* raw = kids->GetRefObj(i);
+    if (!raw) continue;
+    TgtPDDictionary* kid = nullptr;
+    if (raw->IsIndirectRef()) {
+      if (!visited.Visit(raw->ObjNumber())) continue;
+      kid = As<TgtPDDictionary>(kids->Get(i));
+    } else if (auto* direct = As<TgtPDDictionary>(raw)) {
+      // A page or node written inline in "Kids". It becomes an indirect
+      // object of its own (the element turns into a reference to it), so a
+      // page can be referred to by "Kids" after a save and the dictionary
+      // outlives the array that held it when the tree is written back.
+      if (FParentDoc && (IsPageLeaf(*direct) || IsPagesNode(*direct))) {
+        kid = MakeIndirect(direct);
+        visited.Visit(kid->ObjNumber());
+        kids->SetValue(std::make_unique<TgtPDIndirectRef>(kid->ObjNumber(), 0), i);
+        kids->SetIsChanged(true);
+        nodeDict->SetIsChanged(true);
+      } else {
+        kid = direct;
+      }
+    }
+    if (!kid) continue;
+
+    if (IsPageLeaf(*kid)) {
+      auto page = std::make_unique<TgtPDPage>(kid, FDocument, this);
+      page->SetInheritedProp(std::make_unique<TgtPDInheritedProperty>(kid, FParentDoc, node));
+      page->SetPageNum(++FPageNumber);
+      FPageRefs.push_back(std::make_unique<TgtPDIndirectRef>(
+          kid->ObjNumber(), kid->IsDirect() ? 0 : kid->GenNumber()));
+      FPageList.push_back(std::move(page));
+    } else if (IsPagesNode(*kid)) {
+      if (depth + 1 >= kMaxTreeDepth) continue;
+      auto child = std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node);
+      if (!ReadPageTree(kid, child, depth + 1, visited)) return false;
+    }
+  }
+  return true;
+}
+
+TgtPDInteger* TgtPDPageTree::CountObject() {
+  if (!FCountLookedUp) {
+    FCountLookedUp = true;
+    const TgtPDDictionary* root = GetRootDict();
+    FCount = root ? root->LookUpAs<TgtPDInteger>("Count") : nullptr;
+  }
+  return FCount;
+}
+
+int TgtPDPageTree::GetCount() {
+  const TgtPDInteger* count = CountObject();
+  if (count && count->GetValue() >= 0) return count->GetValue();
+  return GetPageListCount();
+}
+
+int TgtPDPageTree::GetPageListCount() {
+  ReadTree();
+  return static_cast<int>(FPageList.size());
+}
+
+void TgtPDPageTree::AdjustCount(int delta) {
+  TgtPDInteger* count = CountObject();
+  if (!count || count->GetValue() < 0) return;  // GetCount follows the list itself
+  const std::int64_t value = std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(count->GetValue()) + delta, 0,
+      std::numeric_limits<std::int32_t>::max());
+  count->SetValue(static_cast<std::int32_t>(value));
+  count->SetIsChanged(true);
+  if (TgtPDDictionary* root = GetRootDict()) root->SetIsChanged(true);
+}
+
+TgtPDPage* TgtPDPageTree::GetPage(int index) {
+  ReadTree();
+  if (index <= 0 || index > GetCount() || FPageList.empty()) return nullptr;
+  const int read = static_cast<int>(FPageList.size());
+  if (index > read) {
+    // "Count" promises more pages than the tree holds.
+    index %= read;
+    if (index == 0) index = read;
+  }
+  return FPageList[static_cast<std::size_t>(index - 1)].get();
+}
+
+TgtPDDictionary* TgtPDPageTree::GetPageBaseObject(int pageNumber) {
+  const TgtPDPage* page = GetPage(pageNumber);
+  return page ? page->GetPageDict() : nullptr;
+}
+
+TgtPDPage* TgtPDPageTree::GetPageByIndRef(const TgtPDIndirectRef& pageRef) {
+  ReadTree();
+  for (std::size_t i = 0; i < FPageRefs.size(); ++i) {
+    if (FPageRefs[i]->ObjNumber() == pageRef.ObjNumber()) return FPageList[i].get();
+  }
+  return nullptr;
+}
+
+TgtPDPage* TgtPDPageTree::CreatePage(int afterPage, const TgtPDRect& mediaBox) {
+  if (afterPage < 0 || afterPage > GetCount() + 1) return nullptr;
+  ReadTree();
+  TgtPDDictionary* root = GetRootDict();
+  if (afterPage == 0 || !root || root->IsDirect() || !FParentDoc) return nullptr;
+
+  const std::uint32_t number = FParentDoc->NewObjectNumber();
+  auto dict = std::make_unique<TgtPDDictionary>(FParentDoc, number, 0);
+  dict->Add("Type", std::make_unique<TgtPDName>("Page"));
+  dict->Add("Contents", std::make_unique<TgtPDArray>(FParentDoc));
+  dict->Add("Parent", std::make_unique<TgtPDIndirectRef>(root->ObjNumber(), root->GenNumber()));
+  dict->SetIsChanged(true);
+  dict->SetIsWritten(false);
+  auto* pageDict = As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(dict)));
+
+  auto page = std::make_unique<TgtPDPage>(pageDict, FDocument, this);
+  page->SetInheritedProp(
+      std::make_unique<TgtPDInheritedProperty>(pageDict, FParentDoc, FInheritedProp));
+  // A default rectangle carries no coordinates; the page then inherits.
+  if (mediaBox.IsValid()) {
+    page->SetMediaBox(mediaBox.Bottom(), mediaBox.Right(), mediaBox.Top(), mediaBox.Left());
+  }
+  page->SetPageNum(afterPage);
+
+  // "Count" may promise more pages than the list holds; then the page goes last.
+  const std::size_t position =
+      std::min(static_cast<std::size_t>(afterPage - 1), FPageList.size());
+  TgtPDPage* created = page.get();
+  FPageList.insert(FPageList.begin() + static_cast<std::ptrdiff_t>(position), std::move(page));
+  FPageRefs.insert(FPageRefs.begin() + static_cast<std::ptrdiff_t>(position),
+                   std::make_unique<TgtPDIndirectRef>(number, 0));
+  AdjustCount(+1);
+  FIsChanged = true;
+  return created;
+}
+
+void TgtPDPageTree::RemoveAt(std::size_t position) {
+  FPageList.erase(FPageList.begin() + static_cast<std::ptrdiff_t>(position));
+  FPageRefs.erase(FPageRefs.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+void TgtPDPageTree::DeletePage(int pageNumber) {
+  if (pageNumber < 1 || pageNumber > GetCount()) return;
+  ReadTree();
+  // A number that only "Count" knows of has no page to delete.
+  if (static_cast<std::size_t>(pageNumber) > FPageList.size()) return;
+  RemoveAt(static_cast<std::size_t>(pageNumber - 1));
+  AdjustCount(-1);
+  FIsChanged = true;
+}
+
+void TgtPDPageTree::DeletePages(int firstPage, int lastPage) {
+  const int count = GetCount();
+  if (firstPage < 1 || firstPage > count || lastPage < 1 || lastPage > count) return;
+  ReadTree();
+  for (int number = lastPage; number >= firstPage; --number) {
+    const auto position = static_cast<std::size_t>(number - 1);
+    if (position >= FPageList.size()) continue;
+    if (TgtPDDictionary* dict = FPageList[position]->GetPageDict()) dict->Remove("Parent");
+    RemoveAt(position);
+    AdjustCount(-1);
+  }
+  FIsChanged = true;
+}
+
+void TgtPDPageTree::MovePage(int moveToAfterPage, int pageToMove) {
+  const int count = GetCount();
+  if (moveToAfterPage < 0 || moveToAfterPage > count || pageToMove < 1 || pageToMove > count) {
+    return;
+  }
+  ReadTree();
+  const auto from = static_cast<std::size_t>(pageToMove - 1);
+  if (from >= FPageList.size()) return;
+  auto page = std::move(FPageList[from]);
+  auto ref = std::move(FPageRefs[from]);
+  RemoveAt(from);
+  // Moving after the last page of a list shorter than "Count" appends.
+  const std::size_t to = std::min(static_cast<std::size_t>(moveToAfterPage), FPageList.size());
+  FPageList.insert(FPageList.begin() + static_cast<std::ptrdiff_t>(to), std::move(page));
+  FPageRefs.insert(FPageRefs.begin() + static_cast<std::ptrdiff_t>(to), std::move(ref));
+  FIsChanged = true;
+}
+
+// Flattening drops the intermediate "Pages" nodes from the written file, and
+// with them whatever a page inherited from them. Such attributes are copied
+// into the page itself; what the page inherits from the root stays inherited.
+void TgtPDPageTree::PushDownInheritedAttributes(TgtPDPage& page) {
+  TgtPDDictionary* dict = page.GetPageDict();
+  const TgtPDInheritedProperty* pageNode = page.GetInheritedProp();
+  if (!dict || !pageNode) return;
+  for (const char* key : kInheritableKeys) {
+    const TgtPDBaseObject* own = dict->LookUp(key);
+    // Own resources that are not a dictionary do not count (the page
+    // inherits instead); an own box or rotation of the wrong kind is the
+    // page's own business and stays.
+    if (own && (own->IsDict() || std::string_view(key) != "Resources")) continue;
+    for (TgtPDInheritedProperty* node = pageNode->GetParentNode();
+         node && node != FInheritedProp.get(); node = node->GetParentNode()) {
+      if (node->HasOwnAttribute(key)) {
+        dict->SetKeyValue(key, node->GetNodeDict()->LookupRefObj(key)->Clone());
+        break;
+      }
+    }
+  }
+}
+
+void TgtPDPageTree::Update() {
+  if (!FIsRead) return;
+  for (auto& page : FPageList) page->Update();
+  FIsChanged = true;
+
+  TgtPDDictionary* root = GetRootDict();
+  if (!root || !IsPagesNode(*root)) return;
+  auto kids = std::make_unique<TgtPDArray>(FParentDoc);
+  for (std::size_t i = 0; i < FPageList.size(); ++i) {
+    TgtPDPage& page = *FPageList[i];
+    PushDownInheritedAttributes(page);
+    if (TgtPDDictionary* dict = page.GetPageDict()) {
+      if (!dict->LookupRefObj("Type")) dict->Add("Type", std::make_unique<TgtPDName>("Page"));
+      dict->SetIsChanged(true);
+    }
+    // Only a tree without a document keeps inline pages; they cannot be
+    // referred to and are left out.
+    if (!FPageRefs[i]->IsDirect()) kids->Add(FPageRefs[i]->Clone());
+  }
+  const auto pages = static_cast<std::int32_t>(kids->GetLength());
+  root->Remove("Kids");
+  root->Add("Kids", std::move(kids));
+  root->Remove("Count");
+  auto count = std::make_unique<TgtPDInteger>(pages);
+  FCount = count.get();
+  FCountLookedUp = true;
+  root->Add("Count", std::move(count));
+  if (!root->IsDict("Pages")) root->SetKeyValue("Type", std::make_unique<TgtPDName>("Pages"));
+  root->SetIsChanged(true);
+}
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pdf/core/PDElement.h"
+#include "pdf/core/PDRect.h"
+
+namespace rotulix::pdf {
+
+class TgtPDDictionary;
+class TgtPDDocument;
+class TgtPDIndirectRef;
+class TgtPDInheritedProperty;
+class TgtPDInteger;
+class TgtPDPage;
+
+// The document's pages as one flat list in reading order, read once from
+// the "Pages" tree, with a parallel list of references to the page
+// dictionaries. Page numbers are 1-based; number 0 and out-of-range numbers
+// give no page, and structural operations given them do nothing.
+//
+// Structural changes apply to the lists and to the root's "Count" at once;
+// "Kids" and each page's "Parent" are brought in line by Update, which
+// writes the tree back flat: every page directly under the root.
+class TgtPDPageTree : public TgtPDElement {
+ public:
+  // Deeper "Pages" nesting than this is not followed. Real trees are a few
+  // levels deep; the limit protects the stack from hostile files.
+  static constexpr int kMaxTreeDepth = 256;
+
+  // rootDict may be nullptr (a catalog without "Pages"): the tree then has
+  // no pages. parentElement is the catalog.
+  TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDDocument* doc, TgtPDElement* parentElement);
+  ~TgtPDPageTree() override;
+  TgtPDPageTree(const TgtPDPageTree&) = delete;
+  TgtPDPageTree& operator=(const TgtPDPageTree&) = delete;
+
+  TgtPDDictionary* GetRootDict() const;
+
+  // The root's "Count" (not the length of the page list). A missing,
+  // non-integer or negative "Count" is replaced by the number of pages
+  // found in the tree.
+  int GetCount();
+  // The number of pages actually found in the tree (reads it first).
+  int GetPageListCount();
+
+  // The page with this number, or nullptr. When "Count" promises more pages
+  // than the tree holds, numbers past the end wrap around the list.
+  TgtPDPage* GetPage(int index);
+  TgtPDDictionary* GetPageBaseObject(int pageNumber);
+  // The page whose dictionary has the object number of pageRef (the
+  // generation is ignored), or nullptr.
+  TgtPDPage* GetPageByIndRef(const TgtPDIndirectRef& pageRef);
+
+  // A new empty page that becomes page number afterPage (1 to Count + 1),
+  // with its own media box; nullptr for other numbers.
+  TgtPDPage* CreatePage(int afterPage, const TgtPDRect& mediaBox);
+  // The page dictionary stays in the document; only the tree forgets it.
+  void DeletePage(int pageNumber);
+  // Deletes firstPage to lastPage (both 1 to Count), removing "Parent" from
+  // each deleted page; nothing when firstPage > lastPage.
+  void DeletePages(int firstPage, int lastPage);
+  // Takes page pageToMove out and puts it after page moveToAfterPage of the
+  // shortened list (0 puts it first).
+  void MovePage(int moveToAfterPage, int pageToMove);
+
+  // Writes the tree back before a save (nothing when it was never read).
+  void Update() override;
+
+ private:
+  struct TgtVisitedObjects;
+
+  void ReadTree();
+  bool ReadPageTree(TgtPDDictionary* nodeDict,
+                    const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
+                    TgtVisitedObjects& visited);
+  TgtPDDictionary* MakeIndirect(TgtPDDictionary* direct);
+  TgtPDInteger* CountObject();
+  void AdjustCount(int delta);
+  void RemoveAt(std::size_t position);
+  void PushDownInheritedAttributes(TgtPDPage& page);
+
+  TgtPDDocument* FDocument;
+  bool FIsRead = false;
+  std::vector<std::unique_ptr<TgtPDPage>> FPageList;         // index i: page number i + 1
+  std::vector<std::unique_ptr<TgtPDIndirectRef>> FPageRefs;  // parallel to FPageList
+  TgtPDInteger* FCount = nullptr;  // the root's own "Count" object; belongs to the document
+  bool FCountLookedUp = false;
+  int FPageNumber = 0;
+  std::shared_ptr<TgtPDInheritedProperty> FInheritedProp;  // node of the root
+};
+
+}  // namespace rotulix::pdf
