@@ -73,7 +73,6 @@ class TBancoDados {
   void ExecutaFixo(const char* sql);
 
   std::string UltimoErro() const;
-  sqlite3* Handle() const { return FBanco; }
 
  private:
   sqlite3* FBanco = nullptr;

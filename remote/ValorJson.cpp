@@ -72,10 +72,4 @@ TTipoDado TipoDoParametro(const nlohmann::json& parametro) {
   return *resultado;
 }
 
-TTipoDado TipoDoValor(const TValor& valor) {
-  if (std::holds_alternative<std::int32_t>(valor)) return TTipoDado::tdInt32;
-  if (std::holds_alternative<TBlob>(valor)) return TTipoDado::tdBlob;
-  return TTipoDado::tdWideString;
-}
-
 }  // namespace rotulix::remote

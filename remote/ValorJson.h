@@ -19,7 +19,4 @@ TValor JsonParaValor(const nlohmann::json& json, TTipoDado tipo);
 nlohmann::json ParametroParaJson(const TValor& valor, TTipoDado tipo);
 TTipoDado TipoDoParametro(const nlohmann::json& parametro);
 
-// The type that a non-null value naturally has.
-TTipoDado TipoDoValor(const TValor& valor);
-
 }  // namespace rotulix::remote
