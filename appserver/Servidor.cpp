@@ -59,6 +59,10 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   void QuadroLido() { Responde(AtendeQuadro(FBancos.DaThread(), FSessao, FConteudo)); }
 
   void Responde(TResposta resposta) {
+    if (resposta.Conteudo.size() > remote::kMaxFrameSize) {
+      resposta.Conteudo = remote::SerializaMensagem(
+          remote::RespostaDeErro(nullptr, "a resposta passa do tamanho máximo de um quadro"));
+    }
     FSaida = remote::MontaQuadro(resposta.Conteudo);
     asio::async_write(FSocket, asio::buffer(FSaida),
                       [self = shared_from_this(), encerra = resposta.Encerra](const asio::error_code& erro,
