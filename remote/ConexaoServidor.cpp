@@ -23,7 +23,7 @@ class TConexaoServidor::TCanal {
     asio::ip::tcp::resolver resolvedor(Contexto);
     asio::error_code erro;
     const auto enderecos = resolvedor.resolve(host, std::to_string(porta), erro);
-    if (erro) throw erro;
+    if (erro) throw asio::system_error(erro);
     asio::async_connect(Socket, enderecos,
                         [&erro](const asio::error_code& e, const asio::ip::tcp::endpoint&) {
                           erro = e;
@@ -33,9 +33,9 @@ class TConexaoServidor::TCanal {
     if (!Contexto.stopped()) {
       Socket.close();
       Contexto.run();
-      throw asio::error_code(asio::error::timed_out);
+      throw asio::system_error(asio::error::timed_out);
     }
-    if (erro) throw erro;
+    if (erro) throw asio::system_error(erro);
     Socket.set_option(asio::ip::tcp::no_delay(true));
   }
 
@@ -88,9 +88,9 @@ void TConexaoServidor::Conecta() {
   auto canal = std::make_unique<TCanal>();
   try {
     canal->Conecta(configuracao.Host, configuracao.Porta, TempoLimiteConexao);
-  } catch (const asio::error_code& erro) {
+  } catch (const asio::system_error& erro) {
     throw EConnectionError("Não foi possível conectar ao servidor de aplicação em " +
-                           configuracao.Descricao() + ": " + erro.message());
+                           configuracao.Descricao() + ": " + erro.code().message());
   }
   FCanal = std::move(canal);
   const auto resposta = InterpretaMensagem(
