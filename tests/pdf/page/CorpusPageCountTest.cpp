@@ -1,0 +1,64 @@
+// Page counts of the real-world corpus files: ours against qpdf's, before
+// and after a save that writes the page tree back.
+#include "pdf/page/PDPageTree.h"
+#include "pdf/page/PDCatalog.h"
+#include "tests/pdf/page/PageTreeFixtures.h"
+
+namespace rotulix::pdf::pagetest {
+namespace {
+
+std::vector<fs::path> CorpusFiles() {
+  std::vector<fs::path> files;
+  const fs::path dir = fs::path(ROTULIX_CORPUS_DIR) / "sample-files";
+  if (!fs::exists(dir)) return files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    // 005 is encrypted; 017 is damaged so badly that readers disagree on
+    // its page count.
+    if (entry.path().extension() == ".pdf" && name.rfind("005-", 0) != 0 &&
+        name.rfind("017-", 0) != 0) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int QpdfPageCount(const fs::path& path) {
+  const auto result = RunCommand("qpdf --show-npages " + ShellQuote(path.string()) + " 2>/dev/null");
+  return result.output.empty() ? -1 : std::atoi(result.output.c_str());
+}
+
+// Text of every page, one string per page, as pdftotext sees it.
+std::vector<std::string> PageTexts(const fs::path& path) {
+  const auto text = RunCommand("pdftotext -q " + ShellQuote(path.string()) + " - 2>/dev/null");
+  std::vector<std::string> pages;
+  std::istringstream in(text.output);
+  std::string page;
+  while (std::getline(in, page, '\f')) pages.push_back(page);
+  return pages;
+}
+
+TEST(CorpusPageCount, MatchesQpdfBeforeAndAfterSave) {
+  const auto files = CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "corpus not found";
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const int expected = QpdfPageCount(path);
+    ASSERT_GT(expected, 0);
+    TgtPDDocument doc;
+    doc.LoadDocument(path);
+    EXPECT_EQ(doc.GetPageCount(), expected);
+    EXPECT_EQ(doc.GetCatalog()->GetPageTree()->GetPageListCount(), expected);
+    for (int n = 1; n <= expected; ++n) EXPECT_NE(doc.GetPage(n), nullptr) << n;
+
+    const fs::path saved = TempPdf(path.stem().string().substr(0, 3));
+    doc.SaveDocument(saved, TgtPDSaveFlags{});
+    EXPECT_EQ(QpdfPageCount(saved), expected);
+    EXPECT_EQ(PageTexts(saved), PageTexts(path));
+    fs::remove(saved);
+  }
+}
+
+}  // namespace
+}  // namespace rotulix::pdf::pagetest
