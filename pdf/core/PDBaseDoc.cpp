@@ -1,6 +1,66 @@
 #include "pdf/core/PDBaseDoc.h"
 
+#include "pdf/core/FileStream.h"
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDReader.h"
+#include "pdf/core/PDString.h"
+#include "pdf/core/PDWriter.h"
+#include "pdf/core/Producer.h"
+#include "pdf/security/SecurityHandler.h"
+
 namespace rotulix::pdf {
+
+TgtPDBaseDoc::TgtPDBaseDoc() = default;
+TgtPDBaseDoc::~TgtPDBaseDoc() = default;
+
+void TgtPDBaseDoc::LoadDocument(const std::filesystem::path& fileName,
+                                const std::string& password) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error)) throw ExFileNotFound();
+  TgtBaseStreamPtr stream;
+  try {
+    stream = std::make_shared<TgtFileStream>(fileName, TgtFileMode::fmOpenRead);
+  } catch (const ExFileError&) {
+    throw ExFileOpenError();
+  }
+  LoadDocument(std::move(stream), password);
+}
+
+void TgtPDBaseDoc::LoadDocument(TgtBaseStreamPtr stream, const std::string& password) {
+  FCollection.reset();
+  FDecryptor.reset();
+  FReader = std::make_unique<TgtPDReader>(this);
+  FReader->LoadFromStream(std::move(stream));
+  FTrailer = FReader->GetTrailer();
+  FTrailer->SetParentDoc(this);
+  FCatalogNum = 0;
+  FDocInfoNum = 0;
+  FSaved = false;
+  PickUpEncryption(password);
+}
+
+void TgtPDBaseDoc::PickUpEncryption(const std::string& password) {
+  FIsEncrypted = false;
+  TgtPDDictionary* encrypt = GetEncrypt();
+  if (!encrypt) return;
+  FEncryptSettings = ReadEncryptionSettings(*encrypt, *FTrailer);
+  FIsEncrypted = true;
+  auto decryptor = std::make_unique<TgtPDStandardDecryptor>(FEncryptSettings);
+  auto output = std::make_unique<TgtEncryptionSettings>();
+  output->FAlgorithm = FEncryptSettings.FAlgorithm;
+  output->FLevel = FEncryptSettings.FLevel;
+  if (!decryptor->CheckPassword(*output, password)) throw ExInvalidPassword();
+  FIsOwner = decryptor->IsOwner();
+  FPassword = password;
+  FUserEncryptionSettings = std::move(output);
+  FDecryptor = std::move(decryptor);
+  FReader->GetXRef()->SetDecryptionHook(FDecryptor.get());
+  // The encryption dictionary itself is never encrypted: keep the copy
+  // fetched in the clear.
+}
 
 TgtPDBaseObject* TgtPDBaseDoc::GetObject(std::uint32_t objNumber) {
   if (FCollection) {
@@ -18,18 +78,141 @@ TgtPDBaseObject* TgtPDBaseDoc::GetObject(std::uint32_t objNumber) {
   }
   FFetching.erase(objNumber);
   if (!object || object->IsError() || object->IsEOF()) return nullptr;
-  if (object->IsDirect()) object->SetObjNumber(objNumber);
-  return AddToCollection(std::move(object));
+  object->SetObjNumber(objNumber);
+  try {
+    return AddToCollection(std::move(object));
+  } catch (const ExInvalidObject&) {
+    return nullptr;  // a number far beyond any real file
+  }
+}
+
+std::unique_ptr<TgtPDBaseObject> TgtPDBaseDoc::ReadObject(std::uint32_t objNumber) {
+  return FReader ? FReader->Fetch(objNumber) : nullptr;
 }
 
 TgtPDBaseObject* TgtPDBaseDoc::AddToCollection(std::unique_ptr<TgtPDBaseObject> value) {
-  if (!FCollection) FCollection = std::make_unique<TgtPDCollection>(InitialCollectionCapacity());
+  if (!FCollection) {
+    const std::size_t capacity =
+        FReader && FReader->GetXRef() ? FReader->GetXRef()->GetSize() : 0;
+    FCollection = std::make_unique<TgtPDCollection>(capacity);
+  }
   return FCollection->Add(std::move(value));
 }
 
 bool TgtPDBaseDoc::IsObjectWritten(std::uint32_t objNumber) const {
   const TgtPDBaseObject* object = FCollection ? FCollection->GetObject(objNumber) : nullptr;
   return object && object->IsWritten();
+}
+
+std::uint32_t TgtPDBaseDoc::GetLastObjectNumber() const {
+  if (FReader && FReader->GetXRef()) return FReader->GetXRef()->GetLastObjectNumber();
+  return FLastObjectNumber;
+}
+
+void TgtPDBaseDoc::SetLastObjectNumber(std::uint32_t value) {
+  if (FReader && FReader->GetXRef()) {
+    FReader->GetXRef()->SetLastObjectNumber(value);
+  } else {
+    FLastObjectNumber = value;
+  }
+}
+
+std::uint32_t TgtPDBaseDoc::NewObjectNumber() {
+  std::uint32_t number = GetLastObjectNumber() + 1;
+  // Never reuse a number already held (a file whose table under-reports).
+  while (FCollection && FCollection->GetObject(number)) ++number;
+  SetLastObjectNumber(number);
+  return number;
+}
+
+TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
+  if (!FTrailer) throw ExBadRootObj();
+  if (FCatalogNum == 0) {
+    const TgtPDBaseObject* root = FTrailer->LookupRefObj("Root");
+    if (!root || !root->IsIndirectRef()) throw ExBadRootObj();
+    FCatalogNum = root->ObjNumber();
+  }
+  auto* catalog = As<TgtPDDictionary>(GetObject(FCatalogNum));
+  if (!catalog) throw ExBadRootObj();
+  if (!catalog->LookupRefObj("Pages")) throw ExNoPageTreeObj();
+  return catalog;
+}
+
+std::uint32_t TgtPDBaseDoc::GetDocRootNumber() {
+  GetDocRoot();
+  return FCatalogNum;
+}
+
+TgtPDDictionary* TgtPDBaseDoc::GetDocInfo() {
+  if (!FTrailer) return nullptr;
+  if (FDocInfoNum != 0) {
+    if (auto* info = As<TgtPDDictionary>(GetObject(FDocInfoNum))) return info;
+  }
+  const TgtPDBaseObject* ref = FTrailer->LookupRefObj("Info");
+  if (ref && ref->IsIndirectRef()) {
+    if (auto* info = As<TgtPDDictionary>(GetObject(ref->ObjNumber()))) {
+      FDocInfoNum = ref->ObjNumber();
+      if (const auto* date = As<TgtPDString>(info->LookUp("CreationDate"));
+          date && date->IsHexString()) {
+        info->SetKeyValue("CreationDate", std::make_unique<TgtPDString>(date->GetBytes(), false));
+      }
+      return info;
+    }
+  }
+  const std::uint32_t number = NewObjectNumber();
+  auto info = std::make_unique<TgtPDDictionary>(this, number, 0);
+  info->Add("Producer", std::make_unique<TgtPDString>(ProducerName(), false));
+  FTrailer->SetKeyValue("Info", std::make_unique<TgtPDIndirectRef>(number, 0));
+  FDocInfoNum = number;
+  return static_cast<TgtPDDictionary*>(AddToCollection(std::move(info)));
+}
+
+TgtPDDictionary* TgtPDBaseDoc::GetEncrypt() {
+  if (!FTrailer) return nullptr;
+  return As<TgtPDDictionary>(FTrailer->LookUp("Encrypt"));
+}
+
+void TgtPDBaseDoc::GetDocID(std::string& instanceID, std::string& permanentID) const {
+  instanceID.clear();
+  permanentID.clear();
+  const auto* id = FTrailer ? As<TgtPDArray>(FTrailer->LookUp("ID")) : nullptr;
+  if (!id) return;
+  if (const auto* first = As<TgtPDString>(id->Get(0))) instanceID = first->GetBytes();
+  if (const auto* second = As<TgtPDString>(id->Get(1))) permanentID = second->GetBytes();
+}
+
+bool TgtPDBaseDoc::WasRepaired() const {
+  return FReader && FReader->GetXRef() && FReader->GetXRef()->WasRepaired();
+}
+
+void TgtPDBaseDoc::SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettings> value) {
+  if (value) FUserEncryptionSettings = std::move(value);
+}
+
+TgtUserPermissions TgtPDBaseDoc::GetPermissions(TgtUserPermissions wanted) const {
+  return FDecryptor ? FDecryptor->GetPermissions(wanted) : wanted;
+}
+
+void TgtPDBaseDoc::SaveDocument(TgtStream& stream) {
+  {
+    TgtPDWriter writer(this);
+    writer.SaveDocument(stream);
+  }
+  FDocInfoNum = 0;
+  FCollection.reset();
+  FSaved = true;
+}
+
+void TgtPDBaseDoc::SaveDocument(const std::filesystem::path& fileName) {
+  if (fileName.empty()) throw ExInvalidFileName();
+  std::unique_ptr<TgtFileStream> out;
+  try {
+    out = std::make_unique<TgtFileStream>(fileName, TgtFileMode::fmCreate);
+  } catch (const ExFileError& e) {
+    throw ExFileCreateError(e.what());
+  }
+  SaveDocument(*out);
+  out->Flush();
 }
 
 }  // namespace rotulix::pdf

@@ -1,23 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "pdf/core/PDBaseObject.h"
 #include "pdf/core/PDCollection.h"
+#include "pdf/core/PDSaveFlags.h"
+#include "pdf/core/Stream.h"
+#include "pdf/security/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 
-// The document at the file level: owns the indirect objects and resolves
-// references to them. Objects not yet in the collection are fetched from the
-// file by ReadObject, which the loading document provides.
+class TgtPDDictionary;
+class TgtPDReader;
+class TgtPDStandardDecryptor;
+
+// The document at the file level: the reader with its cross-reference
+// table, the trailer, the encryption state, and the indirect objects, which
+// are fetched from the file the first time a reference to them is resolved
+// and then kept in the collection.
 class TgtPDBaseDoc {
  public:
-  TgtPDBaseDoc() = default;
+  TgtPDBaseDoc();
   TgtPDBaseDoc(const TgtPDBaseDoc&) = delete;
   TgtPDBaseDoc& operator=(const TgtPDBaseDoc&) = delete;
-  virtual ~TgtPDBaseDoc() = default;
+  virtual ~TgtPDBaseDoc();
+
+  // Reads the cross-reference information and trailer of stream (nothing
+  // else is parsed yet) and authenticates password when the file is
+  // encrypted (ExInvalidPassword when it is rejected).
+  void LoadDocument(TgtBaseStreamPtr stream, const std::string& password);
+  void LoadDocument(const std::filesystem::path& fileName, const std::string& password);
 
   // The indirect object with this number, fetched on first use; nullptr when
   // it cannot be found. The object belongs to the document.
@@ -26,17 +42,64 @@ class TgtPDBaseDoc {
   TgtPDBaseObject* AddToCollection(std::unique_ptr<TgtPDBaseObject> value);
   bool IsObjectWritten(std::uint32_t objNumber) const;
   TgtPDCollection* GetCollection() const { return FCollection.get(); }
+  // A number for a new indirect object: one above every number in use.
+  std::uint32_t NewObjectNumber();
+  std::uint32_t GetLastObjectNumber() const;
+  void SetLastObjectNumber(std::uint32_t value);
+
+  // The catalog (ExBadRootObj when missing, ExNoPageTreeObj without Pages).
+  TgtPDDictionary* GetDocRoot();
+  std::uint32_t GetDocRootNumber();
+  // The information dictionary; created with a Producer entry when missing.
+  TgtPDDictionary* GetDocInfo();
+  TgtPDDictionary* GetEncrypt();
+  TgtPDDictionary* GetTrailer() const { return FTrailer.get(); }
+  TgtPDReader* GetReader() const { return FReader.get(); }
+  // The two strings of the trailer's ID (bytes), empty when absent.
+  void GetDocID(std::string& instanceID, std::string& permanentID) const;
+  bool WasRepaired() const;
+
+  bool GetIsEncrypted() const { return FIsEncrypted; }
+  const TgtEncryptionSettings& GetEncryptSettings() const { return FEncryptSettings; }
+  const TgtEncryptionSettings* GetUserEncryptionSettings() const {
+    return FUserEncryptionSettings.get();
+  }
+  void SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettings> value);
+  const std::string& GetPassword() const { return FPassword; }
+  bool GetIsOwner() const { return FIsOwner; }
+  // Effective permissions of an encrypted document (wanted when unencrypted).
+  TgtUserPermissions GetPermissions(TgtUserPermissions wanted) const;
+
+  void SetSaveOptions(const TgtPDSaveOptions& options) { FSaveOptions = options; }
+  const TgtPDSaveOptions& GetSaveOptions() const { return FSaveOptions; }
+  // Writes the document to stream (full or incremental, by the save
+  // options). Afterwards the document's objects are gone: load again before
+  // further use.
+  void SaveDocument(TgtStream& stream);
+  void SaveDocument(const std::filesystem::path& fileName);
+  bool IsSaved() const { return FSaved; }
 
  protected:
-  // Parses the object from the file; nullptr (or an error object) when it
-  // cannot be read.
-  virtual std::unique_ptr<TgtPDBaseObject> ReadObject(std::uint32_t) { return nullptr; }
-  // Capacity to give the collection when it is first made.
-  virtual std::size_t InitialCollectionCapacity() const { return 0; }
-
-  std::unique_ptr<TgtPDCollection> FCollection;
+  // Parses the object from the file; nullptr when it cannot be read.
+  virtual std::unique_ptr<TgtPDBaseObject> ReadObject(std::uint32_t objNumber);
 
  private:
+  void PickUpEncryption(const std::string& password);
+
+  std::unique_ptr<TgtPDReader> FReader;
+  std::unique_ptr<TgtPDDictionary> FTrailer;
+  std::unique_ptr<TgtPDCollection> FCollection;
+  std::uint32_t FCatalogNum = 0;
+  std::uint32_t FDocInfoNum = 0;
+  bool FIsEncrypted = false;
+  TgtEncryptionSettings FEncryptSettings;
+  std::unique_ptr<TgtEncryptionSettings> FUserEncryptionSettings;
+  std::unique_ptr<TgtPDStandardDecryptor> FDecryptor;
+  std::string FPassword;
+  bool FIsOwner = false;
+  bool FSaved = false;
+  TgtPDSaveOptions FSaveOptions;
+  std::uint32_t FLastObjectNumber = 0;  // for documents made from nothing
   // Numbers being fetched right now; a reference cycle met while parsing
   // (a stream whose Length points back at itself) resolves to nothing.
   std::unordered_set<std::uint32_t> FFetching;

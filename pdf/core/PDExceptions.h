@@ -44,4 +44,27 @@ class ExFileError : public ExPDFError {
   using ExPDFError::ExPDFError;
 };
 
+#define ROTULIX_PDF_ERROR(Name, Text)            \
+  class Name : public ExPDFError {               \
+   public:                                       \
+    Name() : ExPDFError(Text) {}                 \
+    explicit Name(const std::string& detail)     \
+        : ExPDFError(std::string(Text) + detail) {} \
+  };
+
+ROTULIX_PDF_ERROR(ExInvalidPDFFile, "Invalid PDF Document")
+ROTULIX_PDF_ERROR(ExFileNotFound, "File Not Found")
+ROTULIX_PDF_ERROR(ExFileOpenError, "File Open error")
+ROTULIX_PDF_ERROR(ExImproperCrossRefTableOrStream, "Improper Cross reference Table or Stream")
+ROTULIX_PDF_ERROR(ExBadRootObj, "Catalog not found")
+ROTULIX_PDF_ERROR(ExNoPageTreeObj, "No Page Entry in Catalog")
+ROTULIX_PDF_ERROR(ExInvalidPassword, "Invalid password")
+ROTULIX_PDF_ERROR(ExPasswordRequired, "Encrypted PDF: Password required for loading")
+ROTULIX_PDF_ERROR(ExInvalidFileName, "Invalid file name")
+ROTULIX_PDF_ERROR(ExFileCreateError, "File create error: ")
+ROTULIX_PDF_ERROR(ExBadPage, "Bad Page object")
+ROTULIX_PDF_ERROR(ExInvalidKeyLen, "RC4: Invalid key length")
+
+#undef ROTULIX_PDF_ERROR
+
 }  // namespace rotulix::pdf

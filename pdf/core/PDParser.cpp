@@ -172,8 +172,9 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseStream(std::unique_ptr<TgtPDD
                                                        target->genNumber);
   std::shared_ptr<TgtPDDictionary> streamDict(std::move(dict));
   try {
-    auto stream = TgtPDFilterManager::GetFilter(std::move(streamDict), std::move(window));
+    auto stream = TgtPDFilterManager::GetFilter(std::move(streamDict), window);
     if (!stream) return std::make_unique<TgtPDError>();
+    stream->SetEncodedSource(std::move(window));
     return stream;
   } catch (const std::exception&) {
     return std::make_unique<TgtPDError>();

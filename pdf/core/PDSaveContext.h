@@ -6,6 +6,7 @@
 namespace rotulix::pdf {
 
 class TgtPDBaseObject;
+class TgtPDStream;
 
 // What an object needs from the writer while it serialises itself: the
 // number an indirect object gets in the output (files are renumbered on a
@@ -25,6 +26,9 @@ class TgtPDSaveContext {
   // The bytes to write for a string value of the object being written.
   virtual std::string EncryptString(const std::string& value) { return value; }
   virtual bool IsEncrypting() const { return false; }
+  // The bytes to write between "stream" and "endstream"; the writer may
+  // have re-encoded (and encrypted) them and adjusted the dictionary.
+  virtual std::string StreamData(TgtPDStream& stream) = 0;
 };
 
 }  // namespace rotulix::pdf

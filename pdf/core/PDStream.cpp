@@ -66,9 +66,16 @@ std::string TgtPDStream::GetRawData() const {
   return raw->ReadAll();
 }
 
+std::string TgtPDStream::GetEncodedData() const {
+  if (!FEncoded) return GetRawData();
+  FEncoded->Reset();
+  return FEncoded->ReadAll();
+}
+
 std::unique_ptr<TgtPDBaseObject> TgtPDStream::Clone() const {
   auto copy = std::make_unique<TgtPDStream>(FStream, FObjNumber, FGenNumber, FDict);
   copy->FParentDoc = FParentDoc;
+  copy->FEncoded = FEncoded;
   CopyFlagsTo(*copy, true, false);
   return copy;
 }
@@ -77,7 +84,7 @@ void TgtPDStream::Assign(const TgtPDBaseObject& source) {
   TgtPDBaseObject::Assign(source);
   const auto* other = As<TgtPDStream>(&source);
   if (!other || other == this) return;
-  FStream = std::make_shared<TgtMemoryStream>(other->GetRawData());
+  FStream = std::make_shared<TgtMemoryStream>(other->GetEncodedData());
   FDict = std::make_shared<TgtPDDictionary>(FParentDoc);
   if (other->FDict) FDict->Assign(*other->FDict);
   FDict->SetObjNumber(kDirectObject);
@@ -100,7 +107,7 @@ std::uint32_t TgtPDStream::SaveToStream(TgtStream& stream, bool onlyChanged,
   WriteDirect(head, xref);
   head += "\r\nstream\r\n";
   stream.Write(head);
-  const std::string data = GetRawData();
+  const std::string data = xref ? xref->StreamData(*this) : GetRawData();
   stream.Write(data);
   const std::string tail = IsDirect() ? "" : "\r\nendstream\r\nendobj\r\n";
   stream.Write(tail);

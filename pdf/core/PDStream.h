@@ -57,6 +57,13 @@ class TgtPDStream : public TgtPDBaseObject {
                                              std::shared_ptr<TgtPDDictionary> dict,
                                              bool limited) const;
 
+  // The stream below the filters: the raw window, or its decrypted form
+  // for an encrypted document. Set by the parser.
+  void SetEncodedSource(TgtStreamPtr source) { FEncoded = std::move(source); }
+  // The stored bytes with any encryption undone but the filters still
+  // applied: what a writer copies when it keeps a stream's filters.
+  std::string GetEncodedData() const;
+
   // The whole decoded data (from the start).
   std::string GetDecodedData() const;
   // The raw bytes as stored (before any filter or decryption is undone for
@@ -72,6 +79,7 @@ class TgtPDStream : public TgtPDBaseObject {
 
  private:
   TgtStreamPtr FStream;
+  TgtStreamPtr FEncoded;
   std::shared_ptr<TgtPDDictionary> FDict;
   TgtPDBaseDoc* FParentDoc = nullptr;
 };

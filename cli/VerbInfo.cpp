@@ -1,0 +1,72 @@
+// rotulix-cli info FILE [--password P]: what a PDF file is made of.
+#include <iostream>
+
+#include "cli/PdfOptions.h"
+#include "cli/VerbRegistry.h"
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDString.h"
+#include "pdf/security/EncryptionSettings.h"
+
+namespace rotulix::cli {
+namespace {
+
+using namespace rotulix::pdf;
+
+const char* LevelName(const TgtPDBaseDoc& doc) {
+  if (!doc.GetIsEncrypted()) return "none";
+  switch (doc.GetEncryptSettings().FLevel) {
+    case TgtPDFEncryptionLevel::elRC4_40Bit: return "RC4 40-bit";
+    case TgtPDFEncryptionLevel::elRC4_128Bit: return "RC4 128-bit";
+    case TgtPDFEncryptionLevel::elAES_128Bit: return "AES 128-bit";
+  }
+  return "unknown";
+}
+
+std::string PermissionList(TgtUserPermissions permissions) {
+  static const std::pair<TgtUserPermission, const char*> names[] = {
+      {AllowPrint, "print"},         {AllowHighResPrint, "print-high"},
+      {AllowModify, "modify"},       {AllowCopy, "copy"},
+      {AllowAnnotation, "annotate"}, {AllowFormFill, "fill-forms"},
+      {AllowAccessibility, "accessibility"}, {AllowDocAssembly, "assemble"}};
+  std::string out;
+  for (const auto& [bit, name] : names) {
+    if (permissions & bit) out += std::string(out.empty() ? "" : " ") + name;
+  }
+  return out.empty() ? "none" : out;
+}
+
+int RunInfo(const std::vector<std::string>& args) {
+  PdfOptions options;
+  if (!ParsePdfOptions(args, 1, options)) {
+    std::cerr << "usage: rotulix-cli info FILE [--password P]\n";
+    return kExitUsage;
+  }
+  TgtPDDocument doc;
+  doc.SetPassword(options.password);
+  doc.LoadDocument(options.files[0]);
+  TgtPDBaseDoc& base = *doc.GetBaseDoc();
+  std::string instance, permanent;
+  base.GetDocID(instance, permanent);
+  std::cout << "File:        " << options.files[0] << "\n"
+            << "Version:     1." << static_cast<int>(doc.GetVersion()) << "\n"
+            << "Pages:       " << doc.GetPageCount() << "\n"
+            << "Encryption:  " << LevelName(base) << "\n"
+            << "Permissions: " << PermissionList(base.GetPermissions(0)) << "\n"
+            << "Opened as:   "
+            << (!base.GetIsEncrypted() ? "unprotected" : base.GetIsOwner() ? "owner" : "user")
+            << "\n"
+            << "ID:          " << (instance.empty() ? "none" : BytesToHex(instance) + " " +
+                                                                  BytesToHex(permanent))
+            << "\n"
+            << "Repaired:    " << (base.WasRepaired() ? "yes" : "no") << "\n";
+  return kExitOk;
+}
+
+const VerbRegistration kInfo({"info", "info FILE [--password P]",
+                              "Version, pages, encryption, permissions, ID and repair state of a PDF",
+                              RunInfo});
+
+}  // namespace
+}  // namespace rotulix::cli

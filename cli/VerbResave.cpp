@@ -1,0 +1,55 @@
+// rotulix-cli resave IN OUT [--password P] [--incremental]: loads a PDF and
+// writes it back. The output goes to a temporary file beside OUT that is
+// renamed into place, so a failure never leaves a half-written OUT, and IN
+// is never modified (writing over IN itself is refused).
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "cli/PdfOptions.h"
+#include "cli/VerbRegistry.h"
+#include "pdf/core/PDDocument.h"
+
+namespace rotulix::cli {
+namespace {
+
+using namespace rotulix::pdf;
+namespace fs = std::filesystem;
+
+int RunResave(const std::vector<std::string>& args) {
+  PdfOptions options;
+  if (!ParsePdfOptions(args, 2, options)) {
+    std::cerr << "usage: rotulix-cli resave IN OUT [--password P] [--incremental]\n";
+    return kExitUsage;
+  }
+  const fs::path input = options.files[0];
+  const fs::path output = options.files[1];
+  std::error_code error;
+  if (fs::exists(output, error) && fs::equivalent(input, output, error)) {
+    std::cerr << "rotulix-cli resave: the output must not be the input file\n";
+    return kExitFailure;
+  }
+  TgtPDDocument doc;
+  doc.SetPassword(options.password);
+  doc.LoadDocument(input);
+  TgtPDSaveFlags flags;
+  flags.Incremental = options.incremental;
+  flags.Full = !options.incremental;
+  const fs::path temporary =
+      output.parent_path() / ("." + output.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  try {
+    doc.SaveDocument(temporary, flags);
+    fs::rename(temporary, output);
+  } catch (...) {
+    fs::remove(temporary, error);
+    throw;
+  }
+  return kExitOk;
+}
+
+const VerbRegistration kResave({"resave", "resave IN OUT [--password P] [--incremental]",
+                                "Load a PDF and write it back (full save, or an incremental update)",
+                                RunResave});
+
+}  // namespace
+}  // namespace rotulix::cli

@@ -1,0 +1,100 @@
+#include "pdf/core/PDDocument.h"
+
+#include "pdf/core/FileStream.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDLexer.h"
+#include "pdf/page/PDCatalog.h"
+
+namespace rotulix::pdf {
+
+std::string GetPDFHeader(TgtPDVersion version) {
+  return "%PDF-1." + std::to_string(static_cast<int>(version)) + "\r\n";
+}
+
+TgtPDDocument::TgtPDDocument() = default;
+TgtPDDocument::~TgtPDDocument() = default;
+
+void TgtPDDocument::LoadDocument(const std::filesystem::path& fileName) {
+  CloseDocument();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error)) throw ExFileNotFound();
+  TgtBaseStreamPtr stream;
+  try {
+    stream = std::make_shared<TgtFileStream>(fileName, TgtFileMode::fmOpenRead);
+  } catch (const ExFileError&) {
+    throw ExFileOpenError();
+  }
+  FFileName = fileName;
+  LoadDocument(std::move(stream));
+}
+
+void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
+  FCatalog.reset();
+  auto baseDoc = std::make_unique<TgtPDBaseDoc>();
+  try {
+    baseDoc->LoadDocument(stream, FPassword);
+  } catch (const ExInvalidPassword&) {
+    throw ExPasswordRequired();
+  }
+  FBaseDoc = std::move(baseDoc);
+  FIsEncrypted = FBaseDoc->GetIsEncrypted();
+  FCatalog = std::make_unique<TgtPDCatalog>(FBaseDoc->GetDocRoot(), this);
+  FBaseDoc->GetDocInfo();
+  ReadPDFVersion(*stream);
+}
+
+void TgtPDDocument::ReadPDFVersion(TgtBaseStream& stream) {
+  // The first word of the file, up to a blank or delimiter.
+  auto head = stream.MakeSubStream(0, 64, true)->ReadAll();
+  std::size_t end = 0;
+  while (end < head.size() && !IsPdfWhitespace(static_cast<unsigned char>(head[end])) &&
+         (!IsPdfDelimiter(static_cast<unsigned char>(head[end])) || head[end] == '%' ||
+          head[end] == '{' || head[end] == '}')) {
+    ++end;
+  }
+  const std::string word = head.substr(0, end);
+  const std::size_t at = word.find("%PDF-1.");
+  if (at == std::string::npos || at + 7 >= head.size()) return;
+  const char digit = head[at + 7];
+  if (digit >= '0' && digit <= '7') FVersion = static_cast<TgtPDVersion>(digit - '0');
+}
+
+void TgtPDDocument::CloseDocument() {
+  FCatalog.reset();
+  FBaseDoc.reset();
+  FIsEncrypted = false;
+}
+
+std::uint32_t TgtPDDocument::GetLastObjectNumber() const {
+  return FBaseDoc ? FBaseDoc->GetLastObjectNumber() : 0;
+}
+
+void TgtPDDocument::SetLastObjectNumber(std::uint32_t value) {
+  if (FBaseDoc) FBaseDoc->SetLastObjectNumber(value);
+}
+
+void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags) {
+  if (!FBaseDoc) return;
+  TgtPDSaveOptions options;
+  options.Header = GetPDFHeader(FVersion);
+  options.Flags = flags;
+  FBaseDoc->SetSaveOptions(options);
+  if (FCatalog) FCatalog->Update();
+  FBaseDoc->SaveDocument(stream);
+}
+
+void TgtPDDocument::SaveDocument(const std::filesystem::path& fileName,
+                                 const TgtPDSaveFlags& flags) {
+  if (fileName.empty()) throw ExInvalidFileName();
+  std::unique_ptr<TgtFileStream> out;
+  try {
+    out = std::make_unique<TgtFileStream>(fileName, TgtFileMode::fmCreate);
+  } catch (const ExFileError& e) {
+    throw ExFileCreateError(e.what());
+  }
+  SaveDocument(*out, flags);
+  out->Flush();
+}
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pdf/core/PDBaseDoc.h"
+#include "pdf/core/PDRect.h"
+#include "pdf/core/PDSaveFlags.h"
+
+namespace rotulix::pdf {
+
+class TgtPDCatalog;
+class TgtPDPage;
+class TgtPDDictionary;
+class TgtPDIndirectRef;
+
+enum class TgtPDVersion { v10 = 0, v11, v12, v13, v14, v15, v16, v17 };
+
+// "%PDF-1." followed by the version digit and CR LF.
+std::string GetPDFHeader(TgtPDVersion version);
+
+// A PDF document: loading, saving, version, encryption state, and its pages
+// through the catalog's page tree.
+class TgtPDDocument {
+ public:
+  TgtPDDocument();
+  ~TgtPDDocument();
+  TgtPDDocument(const TgtPDDocument&) = delete;
+  TgtPDDocument& operator=(const TgtPDDocument&) = delete;
+
+  // Loads a file (ExFileNotFound, ExFileOpenError, ExPasswordRequired, ...).
+  // Repair is always automatic.
+  void LoadDocument(const std::filesystem::path& fileName);
+  void LoadDocument(TgtBaseStreamPtr stream);
+  void SetPassword(const std::string& password) { FPassword = password; }
+  void CloseDocument();
+  bool IsLoaded() const { return FBaseDoc != nullptr; }
+
+  void SaveDocument(const std::filesystem::path& fileName, const TgtPDSaveFlags& flags);
+  void SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags);
+
+  TgtPDBaseDoc* GetBaseDoc() const { return FBaseDoc.get(); }
+  TgtPDCatalog* GetCatalog() const { return FCatalog.get(); }
+  TgtPDVersion GetVersion() const { return FVersion; }
+  void SetVersion(TgtPDVersion version) { FVersion = version; }
+  std::uint32_t GetLastObjectNumber() const;
+  void SetLastObjectNumber(std::uint32_t value);
+  bool GetIsEncrypted() const { return FIsEncrypted; }
+  const std::filesystem::path& GetFileName() const { return FFileName; }
+
+  // Page operations, delegated to the catalog's page tree. Page numbers
+  // are 1-based; out-of-range numbers give no page or do nothing.
+  TgtPDPage* GetPage(int index);
+  int GetPageCount();
+  TgtPDDictionary* GetPageBaseObject(int pageNumber);
+  TgtPDPage* GetPageByIndRef(const TgtPDIndirectRef& pageRef);
+  TgtPDPage* CreatePage(int afterPage, const TgtPDRect& mediaBox);
+  void DeletePage(int pageNumber);
+  void DeletePages(int firstPage, int lastPage);
+  void MovePage(int moveToAfterPage, int pageToMove);
+
+ private:
+  void ReadPDFVersion(TgtBaseStream& stream);
+
+  std::unique_ptr<TgtPDBaseDoc> FBaseDoc;
+  std::unique_ptr<TgtPDCatalog> FCatalog;
+  TgtPDVersion FVersion = TgtPDVersion::v10;
+  std::filesystem::path FFileName;
+  std::string FPassword;
+  bool FIsEncrypted = false;
+};
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,323 @@
+#include "pdf/core/PDWriter.h"
+
+#include <algorithm>
+#include <set>
+
+#include "pdf/core/NumberFormat.h"
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDBaseDoc.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDInteger.h"
+#include "pdf/core/PDName.h"
+#include "pdf/core/PDReader.h"
+#include "pdf/core/PDStream.h"
+#include "pdf/core/PDString.h"
+#include "pdf/filters/FlateEncode.h"
+#include "pdf/security/SecurityHandler.h"
+
+namespace rotulix::pdf {
+
+namespace {
+
+// Filters this library decodes completely; a stream whose chain has any
+// other filter (an image codec, an unknown name) keeps its stored bytes.
+bool IsDecodableFilter(const std::string& name) {
+  static const std::set<std::string> names = {
+      "FlateDecode", "Fl",  "LZWDecode",       "LZW", "ASCIIHexDecode",
+      "AHx",         "A85", "ASCII85Decode", "RunLengthDecode", "RL"};
+  return names.count(name) > 0;
+}
+
+// The filter names of a stream dictionary; nullopt-like empty with
+// `malformed` set when the entry is neither a name nor an array of names.
+std::vector<std::string> FilterNames(const TgtPDDictionary& dict, bool& malformed) {
+  std::vector<std::string> names;
+  malformed = false;
+  const TgtPDBaseObject* filter = dict.LookUp("Filter");
+  if (!filter || filter->IsNull()) return names;
+  if (const auto* name = As<TgtPDName>(filter)) {
+    names.push_back(name->GetValue());
+  } else if (const auto* array = As<TgtPDArray>(filter)) {
+    for (std::size_t i = 0; i < array->GetLength(); ++i) {
+      const auto* element = As<TgtPDName>(array->Get(i));
+      if (!element) {
+        malformed = true;
+        break;
+      }
+      names.push_back(element->GetValue());
+    }
+  } else {
+    malformed = true;
+  }
+  return names;
+}
+
+void CollectRefsOf(TgtPDBaseObject& object, std::vector<TgtPDIndirectRef*>& refs) {
+  if (const auto* array = As<TgtPDArray>(&object)) {
+    array->GetIndirectRefs(refs);
+  } else if (const auto* dict = As<TgtPDDictionary>(&object)) {
+    dict->GetIndirectRefs(refs);
+  } else if (const auto* stream = As<TgtPDStream>(&object); stream && stream->GetDict()) {
+    stream->GetDict()->GetIndirectRefs(refs);
+  }
+}
+
+// True when the object or anything directly inside it was edited.
+bool DeepChanged(const TgtPDBaseObject& object) {
+  if (object.IsChanged()) return true;
+  if (const auto* array = As<TgtPDArray>(&object)) {
+    for (std::size_t i = 0; i < array->GetLength(); ++i) {
+      const TgtPDBaseObject* element = array->GetRefObj(i);
+      if (element && !element->IsIndirectRef() && DeepChanged(*element)) return true;
+    }
+  } else if (const auto* dict = As<TgtPDDictionary>(&object)) {
+    for (std::size_t i = 0; i < dict->GetLength(); ++i) {
+      const TgtPDBaseObject* value = dict->GetValueRefObj(i);
+      if (value && !value->IsIndirectRef() && DeepChanged(*value)) return true;
+    }
+  } else if (const auto* stream = As<TgtPDStream>(&object)) {
+    return stream->GetDict() && DeepChanged(*stream->GetDict());
+  }
+  return false;
+}
+
+}  // namespace
+
+TgtPDWriter::TgtPDWriter(TgtPDBaseDoc* doc) : FDoc(doc) {}
+TgtPDWriter::~TgtPDWriter() = default;
+
+void TgtPDWriter::SaveDocument(TgtStream& stream) {
+  FIncremental = FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader();
+  FEncryptDict = PrepareEncryption();
+  if (FIncremental) {
+    InitIncremental(stream);
+    WriteIncremental(stream);
+  } else {
+    InitFull(stream);
+    WriteFull(stream);
+  }
+}
+
+TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
+  const TgtEncryptionSettings* settings = FDoc->GetUserEncryptionSettings();
+  const bool wanted = FDoc->GetIsEncrypted() || (settings && settings->FEnabled);
+  if (!wanted || !settings) return nullptr;
+  std::string creationDate;
+  if (TgtPDDictionary* info = FDoc->GetDocInfo()) {
+    if (const auto* date = As<TgtPDString>(info->LookUp("CreationDate"))) {
+      creationDate = date->GetBytes();
+    }
+  }
+  FEncryptor = std::make_unique<TgtPDStandardEncryptor>(*settings, creationDate);
+  TgtPDDictionary* trailer = FDoc->GetTrailer();
+  const std::string id = BytesToHex(FEncryptor->GetFileID());
+  auto ids = std::make_unique<TgtPDArray>(FDoc);
+  ids->Add(std::make_unique<TgtPDString>(id, true));
+  ids->Add(std::make_unique<TgtPDString>(id, true));
+  trailer->SetKeyValue("ID", std::move(ids));
+  if (TgtPDDictionary* existing = FDoc->GetEncrypt()) {
+    FEncryptor->UpdateEncryptDict(*existing);
+    existing->SetIsChanged(true);
+    return existing;
+  }
+  const std::uint32_t number = FDoc->NewObjectNumber();
+  auto* created = static_cast<TgtPDDictionary*>(
+      FDoc->AddToCollection(FEncryptor->MakeEncryptDict(FDoc, number)));
+  trailer->SetKeyValue("Encrypt", std::make_unique<TgtPDIndirectRef>(number, 0));
+  return created;
+}
+
+void TgtPDWriter::InitFull(TgtStream& stream) {
+  std::string head = FDoc->GetSaveOptions().Header;
+  head += "\r\n%\xE2\xE3\xCF\xD3\r\n";
+  stream.Write(head);
+}
+
+void TgtPDWriter::InitIncremental(TgtStream& stream) {
+  TgtBaseStream& original = *FDoc->GetReader()->GetFileStream();
+  auto whole = original.MakeSubStream(0, 0, false);
+  stream.CopyFrom(*whole);
+  const std::int64_t size = original.GetSize();
+  auto tail = original.MakeSubStream(std::max<std::int64_t>(0, size - 24), 24, true)->ReadAll();
+  const std::size_t at = tail.find("%%EOF");
+  if (at == std::string::npos) {
+    FEOFBytes = "%%EOF";
+  } else {
+    FEOFBytes = at == 0 ? "%%EOF" : tail.substr(at);
+  }
+  if (FEOFBytes.find("\r\n") == std::string::npos) {
+    stream.Write(std::string_view("\r\n"));
+    FEOFBytes = "%%EOF\r\n";
+  }
+}
+
+void TgtPDWriter::WriteFull(TgtStream& stream) {
+  WriteReachable(stream, FDoc->GetDocRoot());
+  WriteReachable(stream, FDoc->GetDocInfo());
+  if (FEncryptDict) {
+    WriteReachable(stream, FEncryptDict);  // WriteObject leaves its strings in the clear
+  } else if (TgtPDDictionary* encrypt = FDoc->GetEncrypt()) {
+    WriteReachable(stream, encrypt);
+  }
+  const std::int64_t xrefOffset = FXRef.SaveToStream(stream, false);
+  WriteTrailer(stream, xrefOffset);
+}
+
+void TgtPDWriter::WriteIncremental(TgtStream& stream) {
+  // Make sure the objects a save may create exist before the walk.
+  FDoc->GetDocInfo();
+  TgtPDCollection* collection = FDoc->GetCollection();
+  if (collection) {
+    for (std::size_t number = 1; number < collection->Capacity(); ++number) {
+      TgtPDBaseObject* object = collection->GetObject(static_cast<std::uint32_t>(number));
+      if (!object || !DeepChanged(*object)) continue;
+      if (auto* streamObject = As<TgtPDStream>(object)) PrepareStream(*streamObject);
+      WriteObject(stream, *object);
+    }
+  }
+  const std::int64_t xrefOffset = FXRef.SaveToStream(stream, true);
+  WriteTrailer(stream, xrefOffset);
+}
+
+std::uint32_t TgtPDWriter::Visit(TgtPDBaseObject& object) {
+  const std::uint32_t registered = object.ObjNumber();
+  if (registered >= FOutNumbers.size()) FOutNumbers.resize(static_cast<std::size_t>(registered) + 1);
+  FOutNumbers[registered] = ++FLastOutput;
+  object.SetIsWritten(true);
+  if (auto* stream = As<TgtPDStream>(&object)) PrepareStream(*stream);
+  return FLastOutput;
+}
+
+void TgtPDWriter::WriteReachable(TgtStream& stream, TgtPDBaseObject* root) {
+  if (!root || root->IsDirect() || OutputNumberOf(root->ObjNumber()) != 0) return;
+  struct Frame {
+    TgtPDBaseObject* object;
+    std::vector<TgtPDIndirectRef*> refs;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](TgtPDBaseObject& object) {
+    Visit(object);
+    Frame frame{&object, {}, 0};
+    CollectRefsOf(object, frame.refs);
+    stack.push_back(std::move(frame));
+  };
+  enter(*root);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < top.refs.size()) {
+      const std::uint32_t target = top.refs[top.next++]->ObjNumber();
+      if (OutputNumberOf(target) != 0) continue;
+      TgtPDBaseObject* object = FDoc->GetObject(target);
+      if (!object || object->IsNull()) continue;  // the reference is written as null
+      object->SetValidObjNumber(top.object->ObjNumber());
+      enter(*object);
+      continue;
+    }
+    TgtPDBaseObject* done = top.object;
+    stack.pop_back();
+    WriteObject(stream, *done);
+  }
+}
+
+void TgtPDWriter::WriteObject(TgtStream& stream, TgtPDBaseObject& object) {
+  FCurrentOutput = FIncremental ? object.ObjNumber() : OutputNumberOf(object.ObjNumber());
+  FCurrentGeneration = FIncremental ? object.GenNumber() : 0;
+  if (FCurrentGeneration == TgtPDBaseObject::kDirectObject) FCurrentGeneration = 0;
+  FEncryptStrings = FEncryptor != nullptr && &object != FEncryptDict;
+  object.SaveToStream(stream, false, this);
+  FEncryptStrings = false;
+}
+
+std::uint32_t TgtPDWriter::BeginIndirect(TgtPDBaseObject& object, std::int64_t offset) {
+  const std::uint32_t number = FIncremental ? object.ObjNumber() : OutputNumberOf(object.ObjNumber());
+  FXRef.Record(number, offset, FIncremental ? FCurrentGeneration : 0);
+  return number;
+}
+
+std::uint32_t TgtPDWriter::OutputNumberOf(std::uint32_t objNumber) {
+  if (FIncremental) return objNumber;
+  return objNumber < FOutNumbers.size() ? FOutNumbers[objNumber] : 0;
+}
+
+std::string TgtPDWriter::EncryptString(const std::string& value) {
+  return FEncryptor->EncryptBytes(value, FCurrentOutput, FCurrentGeneration);
+}
+
+std::string TgtPDWriter::StreamData(TgtPDStream& stream) {
+  const auto found = FStreamData.find(&stream);
+  if (found == FStreamData.end()) return stream.GetEncodedData();
+  std::string data = std::move(found->second);
+  FStreamData.erase(found);
+  return data;
+}
+
+void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
+  TgtPDDictionary* dict = stream.GetDict();
+  if (!dict) return;
+  bool malformed = false;
+  const std::vector<std::string> filters = FilterNames(*dict, malformed);
+  const bool changed = stream.IsChanged() || DeepChanged(*dict);
+  const bool decodable =
+      !malformed && std::all_of(filters.begin(), filters.end(), IsDecodableFilter);
+  std::string data;
+  if (!filters.empty() && (!changed || !decodable) && !FEncryptor) {
+    // Unchanged (or not ours to decode): the stored bytes, byte for byte.
+    data = stream.GetRawData();
+  } else if (!filters.empty() && !decodable) {
+    // Image codecs and unknown filters keep their data and parameters.
+    data = stream.GetEncodedData();
+  } else if (dict->IsDict("Metadata")) {
+    // Metadata stays readable as plain XML.
+    data = stream.GetDecodedData();
+    if (!filters.empty()) {
+      dict->Remove("Filter");
+      dict->Remove("DecodeParms");
+    }
+  } else {
+    data = FlateEncode(stream.GetDecodedData());
+    dict->SetKeyValue("Filter", std::make_unique<TgtPDName>("FlateDecode"));
+    dict->Remove("DecodeParms");
+    dict->Remove("DP");
+    dict->Remove("F");
+  }
+  if (FEncryptor) {
+    const std::uint32_t number = FIncremental ? stream.ObjNumber() : OutputNumberOf(stream.ObjNumber());
+    const std::uint32_t generation = FIncremental ? stream.GenNumber() : 0;
+    data = FEncryptor->EncryptBytes(data, number, generation);
+  }
+  const auto* length = As<TgtPDInteger>(dict->LookupRefObj("Length"));
+  if (!length || length->GetValue() != static_cast<std::int64_t>(data.size())) {
+    dict->SetKeyValue("Length", std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(data.size())));
+  }
+  FStreamData[&stream] = std::move(data);
+}
+
+void TgtPDWriter::WriteTrailer(TgtStream& stream, std::int64_t xrefOffset) {
+  TgtPDDictionary* source = FDoc->GetTrailer();
+  TgtPDDictionary trailer;
+  std::uint32_t size = FLastOutput + 1;
+  if (FIncremental) {
+    size = std::max(FXRef.HighestNumber(), FDoc->GetLastObjectNumber()) + 1;
+    size = std::max<std::uint32_t>(size, static_cast<std::uint32_t>(
+                                             std::max<std::int64_t>(0, source->LookUpInteger("Size", 0))));
+  }
+  trailer.Add("Size", std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(size)));
+  if (FIncremental) {
+    trailer.Add("Prev", std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(
+                            FDoc->GetReader()->GetXRef()->GetStartXref())));
+  }
+  for (const char* key : {"Root", "Info", "Encrypt"}) {
+    const TgtPDBaseObject* ref = source->LookupRefObj(key);
+    if (ref && ref->IsIndirectRef()) trailer.Add(key, ref->Clone());
+  }
+  if (const TgtPDBaseObject* id = source->LookUp("ID")) trailer.Add("ID", id->Clone());
+  std::string out = "trailer\r\n";
+  trailer.WriteDirect(out, this);  // references renumbered; strings never encrypted here
+  out += "\r\nstartxref\r\n" + FormatInteger(xrefOffset) + "\r\n" + FEOFBytes;
+  stream.Write(out);
+}
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/core/PDOutputXRef.h"
+#include "pdf/core/PDSaveContext.h"
+#include "pdf/core/Stream.h"
+
+namespace rotulix::pdf {
+
+class TgtPDBaseDoc;
+class TgtPDDictionary;
+class TgtPDStandardEncryptor;
+
+// Writes a loaded (and possibly edited) document.
+//
+// Full save: every object reachable from the catalog, the information
+// dictionary and the encryption dictionary, renumbered from 1 in depth-first
+// pre-order of first reference (the catalog is 1), each object's bytes after
+// those of the objects it reaches; unchanged filtered streams are copied
+// byte for byte, everything else is written Flate-compressed.
+//
+// Incremental update: the loaded file's bytes, then every changed object
+// under its own number, a cross-reference section for them and a trailer
+// with Prev.
+class TgtPDWriter : public TgtPDSaveContext {
+ public:
+  explicit TgtPDWriter(TgtPDBaseDoc* doc);
+  ~TgtPDWriter() override;
+
+  void SaveDocument(TgtStream& stream);
+
+  // Save context.
+  std::uint32_t BeginIndirect(TgtPDBaseObject& object, std::int64_t offset) override;
+  std::uint32_t OutputNumberOf(std::uint32_t objNumber) override;
+  std::string EncryptString(const std::string& value) override;
+  bool IsEncrypting() const override { return FEncryptStrings; }
+  std::string StreamData(TgtPDStream& stream) override;
+
+ private:
+  void InitFull(TgtStream& stream);
+  void InitIncremental(TgtStream& stream);
+  void WriteFull(TgtStream& stream);
+  void WriteIncremental(TgtStream& stream);
+  // Writes object and, before it, every object it reaches that is not yet
+  // written. Iterative, so long reference chains cannot exhaust the stack.
+  void WriteReachable(TgtStream& stream, TgtPDBaseObject* root);
+  std::uint32_t Visit(TgtPDBaseObject& object);
+  void WriteObject(TgtStream& stream, TgtPDBaseObject& object);
+  void PrepareStream(TgtPDStream& stream);
+  TgtPDDictionary* PrepareEncryption();
+  void WriteTrailer(TgtStream& stream, std::int64_t xrefOffset);
+
+  TgtPDBaseDoc* FDoc;
+  bool FIncremental = false;
+  std::string FEOFBytes = "%%EOF";
+  TgtPDOutputXRef FXRef;
+  // Output number of each registered object number (0: not written).
+  std::vector<std::uint32_t> FOutNumbers;
+  std::uint32_t FLastOutput = 0;
+  std::map<const TgtPDStream*, std::string> FStreamData;
+  std::unique_ptr<TgtPDStandardEncryptor> FEncryptor;
+  TgtPDDictionary* FEncryptDict = nullptr;
+  bool FEncryptStrings = false;
+  std::uint32_t FCurrentOutput = 0;  // object whose strings are being written
+  std::uint32_t FCurrentGeneration = 0;
+};
+
+}  // namespace rotulix::pdf

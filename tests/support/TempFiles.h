@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace rotulix::test {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    FPath = std::filesystem::temp_directory_path() /
+            ("rotulix-test-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
+    std::filesystem::create_directories(FPath);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
+    const auto path = FPath / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+ private:
+  static int& Counter() {
+    static int counter = 0;
+    return counter;
+  }
+  std::filesystem::path FPath;
+};
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace rotulix::test
