@@ -134,7 +134,9 @@ TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
   }
   auto* catalog = As<TgtPDDictionary>(GetObject(FCatalogNum));
   if (!catalog) throw ExBadRootObj();
-  if (!catalog->LookupRefObj("Pages")) throw ExNoPageTreeObj();
+  // A Pages entry that leads nowhere is no page tree either: a document
+  // written from it would have no pages at all.
+  if (!As<TgtPDDictionary>(catalog->LookUp("Pages"))) throw ExNoPageTreeObj();
   return catalog;
 }
 

@@ -66,6 +66,8 @@ class TgtPDBaseDoc {
   }
   void SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettings> value);
   const std::string& GetPassword() const { return FPassword; }
+  // The security handler the file was opened with (nullptr when unencrypted).
+  TgtPDStandardDecryptor* GetDecryptor() const { return FDecryptor.get(); }
   bool GetIsOwner() const { return FIsOwner; }
   // Effective permissions of an encrypted document (wanted when unencrypted).
   TgtUserPermissions GetPermissions(TgtUserPermissions wanted) const;

@@ -90,7 +90,7 @@ TgtPDWriter::~TgtPDWriter() = default;
 
 void TgtPDWriter::SaveDocument(TgtStream& stream) {
   FIncremental = FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader();
-  FEncryptDict = PrepareEncryption();
+  FEncryptDict = PrepareEncryption();  // may turn an update into a full save
   if (FIncremental) {
     InitIncremental(stream);
     WriteIncremental(stream);
@@ -104,6 +104,20 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
   const TgtEncryptionSettings* settings = FDoc->GetUserEncryptionSettings();
   const bool wanted = FDoc->GetIsEncrypted() || (settings && settings->FEnabled);
   if (!wanted || !settings) return nullptr;
+  if (FIncremental) {
+    if (TgtPDStandardDecryptor* decryptor = FDoc->GetDecryptor()) {
+      // An update keeps the file's keys: the bytes already there stay
+      // readable, and the appended objects are encrypted the same way.
+      FEncrypt = [decryptor](const std::string& data, std::uint32_t number,
+                             std::uint32_t generation) {
+        return decryptor->EncryptBytes(data, number, generation);
+      };
+      return FDoc->GetEncrypt();
+    }
+    // Protection cannot be added to the bytes an update leaves in place:
+    // write the whole file instead.
+    FIncremental = false;
+  }
   std::string creationDate;
   if (TgtPDDictionary* info = FDoc->GetDocInfo()) {
     if (const auto* date = As<TgtPDString>(info->LookUp("CreationDate"))) {
@@ -111,6 +125,10 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
     }
   }
   FEncryptor = std::make_unique<TgtPDStandardEncryptor>(*settings, creationDate);
+  FEncrypt = [encryptor = FEncryptor.get()](const std::string& data, std::uint32_t number,
+                                            std::uint32_t generation) {
+    return encryptor->EncryptBytes(data, number, generation);
+  };
   TgtPDDictionary* trailer = FDoc->GetTrailer();
   const std::string id = BytesToHex(FEncryptor->GetFileID());
   auto ids = std::make_unique<TgtPDArray>(FDoc);
@@ -226,7 +244,7 @@ void TgtPDWriter::WriteObject(TgtStream& stream, TgtPDBaseObject& object) {
   FCurrentOutput = FIncremental ? object.ObjNumber() : OutputNumberOf(object.ObjNumber());
   FCurrentGeneration = FIncremental ? object.GenNumber() : 0;
   if (FCurrentGeneration == TgtPDBaseObject::kDirectObject) FCurrentGeneration = 0;
-  FEncryptStrings = FEncryptor != nullptr && &object != FEncryptDict;
+  FEncryptStrings = FEncrypt != nullptr && &object != FEncryptDict;
   object.SaveToStream(stream, false, this);
   FEncryptStrings = false;
 }
@@ -243,7 +261,7 @@ std::uint32_t TgtPDWriter::OutputNumberOf(std::uint32_t objNumber) {
 }
 
 std::string TgtPDWriter::EncryptString(const std::string& value) {
-  return FEncryptor->EncryptBytes(value, FCurrentOutput, FCurrentGeneration);
+  return FEncrypt(value, FCurrentOutput, FCurrentGeneration);
 }
 
 std::string TgtPDWriter::StreamData(TgtPDStream& stream) {
@@ -263,7 +281,7 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
   const bool decodable =
       !malformed && std::all_of(filters.begin(), filters.end(), IsDecodableFilter);
   std::string data;
-  if (!filters.empty() && (!changed || !decodable) && !FEncryptor) {
+  if (!filters.empty() && (!changed || !decodable) && !FEncrypt) {
     // Unchanged (or not ours to decode): the stored bytes, byte for byte.
     data = stream.GetRawData();
   } else if (!filters.empty() && !decodable) {
@@ -283,10 +301,10 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
     dict->Remove("DP");
     dict->Remove("F");
   }
-  if (FEncryptor) {
+  if (FEncrypt) {
     const std::uint32_t number = FIncremental ? stream.ObjNumber() : OutputNumberOf(stream.ObjNumber());
     const std::uint32_t generation = FIncremental ? stream.GenNumber() : 0;
-    data = FEncryptor->EncryptBytes(data, number, generation);
+    data = FEncrypt(data, number, generation);
   }
   const auto* length = As<TgtPDInteger>(dict->LookupRefObj("Length"));
   if (!length || length->GetValue() != static_cast<std::int64_t>(data.size())) {

@@ -37,6 +37,10 @@ class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
                             std::uint32_t genNumber) override;
   TgtStreamPtr DecryptStream(TgtStreamPtr raw, std::uint32_t objNumber,
                              std::uint32_t genNumber) override;
+  // Encrypts with the file's own key: objects appended by an incremental
+  // update must be readable with the keys the file already has.
+  std::string EncryptBytes(const std::string& data, std::uint32_t objNumber,
+                           std::uint32_t genNumber);
 
  private:
   struct State;

@@ -186,6 +186,16 @@ std::string TgtPDStandardDecryptor::DecryptString(const std::string& bytes,
   return RC4(key, bytes);
 }
 
+std::string TgtPDStandardDecryptor::EncryptBytes(const std::string& data,
+                                                 std::uint32_t objNumber,
+                                                 std::uint32_t genNumber) {
+  State& s = *FState;
+  if (!s.authenticated) return data;
+  const std::string& key = s.ObjectKey(objNumber, genNumber);
+  if (s.algorithm == TgtCryptAlgorithm::cryptAES) return AESEncrypt(key, ObjectVector(key), data);
+  return RC4(key, data);
+}
+
 TgtStreamPtr TgtPDStandardDecryptor::DecryptStream(TgtStreamPtr raw, std::uint32_t objNumber,
                                                    std::uint32_t genNumber) {
   State& s = *FState;
