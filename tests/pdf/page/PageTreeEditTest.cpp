@@ -1,5 +1,7 @@
 // Structural changes of the page tree: create, delete, move; checked in the
 // page list, in "Count", and in the written file.
+#include <fstream>
+
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPageTree.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
@@ -189,6 +191,64 @@ TEST(PageTreeEdit, EditsCombineAndSurviveReload) {
   again.LoadDocument(saved);
   EXPECT_EQ(again.GetPageCount(), 5);
   EXPECT_EQ(Labels(again, 5), order);
+}
+
+}  // namespace
+}  // namespace rotulix::pdf::pagetest
+
+namespace rotulix::pdf::pagetest {
+namespace {
+
+// An incremental save appends only what changed: the flattened root, the
+// pages whose "Parent" moved, the new page, and the pages promoted from
+// inline dictionaries must all be among it.
+TEST(PageTreeEdit, EditsSurviveIncrementalSave) {
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 3 0 R >>");
+  pdf.Add(2, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  pdf.Add(3, "<< /Type /Pages /Kids [11 0 R 4 0 R] /Count 4 /MediaBox [0 0 300 300] "
+             "/Resources << /Font << /F1 2 0 R >> >> >>");
+  pdf.Add(4, "<< /Type /Pages /Parent 3 0 R /Kids [12 0 R 5 0 R] /Count 3 /Rotate 90 >>");
+  pdf.Add(5, "<< /Type /Pages /Parent 4 0 R /Count 2 /Kids [13 0 R "
+             "<< /Type /Page /Parent 5 0 R /Contents 54 0 R /TestLabel 4 >>] >>");
+  for (int label : {1, 2, 3, 4}) {
+    if (label < 4) {
+      pdf.Add(10 + label, "<< /Type /Page /Contents " + std::to_string(50 + label) +
+                              " 0 R /TestLabel " + std::to_string(label) + " >>");
+    }
+    pdf.AddStream(50 + label, "", "BT /F1 24 Tf 72 200 Td (P" + std::to_string(label) + ") Tj ET");
+  }
+  const std::string original = pdf.Build();
+  auto doc = LoadBytes(original);
+  ASSERT_EQ(Labels(*doc, 4), (std::vector<int>{1, 2, 3, 4}));
+  doc->MovePage(0, 4);                            // 4 1 2 3
+  doc->CreatePage(2, TgtPDRect(0, 0, 100, 100));  // 4 0 1 2 3
+  doc->DeletePage(4);                             // 4 0 1 3
+
+  TgtPDSaveFlags flags;
+  flags.Incremental = true;
+  flags.Full = false;
+  const fs::path path = TempPdf("incremental");
+  TempFiles::Remember(path);
+  doc->SaveDocument(path, flags);
+
+  std::string written;
+  {
+    std::ifstream in(path, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(written.size(), original.size());
+  EXPECT_EQ(written.compare(0, original.size(), original), 0) << "the original bytes stay";
+
+  const WrittenFile file = Inspect(path);
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{4, 0, 1, 3}));
+  ExpectFlatTree(file, 4);
+  // Pages moved out of the rotated node keep their rotation.
+  for (std::size_t i : {0u, 3u}) {
+    const auto& page = file.Object(file.RootPages().at("/Kids").at(i).get<std::string>());
+    EXPECT_EQ(page.at("/Rotate"), 90) << i;
+  }
 }
 
 }  // namespace
