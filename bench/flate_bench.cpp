@@ -1,5 +1,7 @@
-// Throughput of Flate decoding through the filter chain against zlib's own
-// inflate on the same bytes. Prints MB/s of decoded data, best of a few runs.
+// Throughput of the object layer's hot paths, side by side: Flate decoding
+// through the filter chain against zlib's own inflate on the same bytes, and
+// the lexer tokenising a large content stream (from memory, and through the
+// Flate chain as a page's content is read). Prints MB/s, best of a few runs.
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDLexer.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/filters/FlateEncode.h"
@@ -165,11 +168,42 @@ void Report(const char* label, const std::string& data, const std::string& packe
               static_cast<unsigned long long>(charSum));
 }
 
+// Tokenises everything the stream delivers; returns the token count.
+std::uint64_t LexAll(TgtStreamPtr stream) {
+  TgtPDLexer lexer(std::move(stream));
+  std::uint64_t tokens = 0;
+  for (auto token = lexer.GetObject(); !token->IsEOF(); token = lexer.GetObject()) ++tokens;
+  return tokens;
+}
+
+void ReportLexer(const std::string& data) {
+  const double mb = static_cast<double>(data.size()) / (1024.0 * 1024.0);
+  auto memory = std::make_shared<TgtMemoryStream>(data);
+  const std::string packed = FlateEncode(data);
+  auto file = std::make_shared<TgtMemoryStream>(packed);
+  std::uint64_t plainTokens = 0, chainTokens = 0;
+  const double plain = BestSeconds(
+      [&] { return LexAll(memory->MakeSubStream(0, static_cast<std::int64_t>(data.size()), true)); },
+      plainTokens);
+  const double chained = BestSeconds(
+      [&] {
+        return LexAll(MakeChain(file, static_cast<std::int64_t>(packed.size()))->GetStream());
+      },
+      chainTokens);
+  std::printf("lexer on a %.1f MB content stream (%llu tokens)\n", mb,
+              static_cast<unsigned long long>(plainTokens));
+  std::printf("  %-34s %9.1f MB/s   %.1f M tokens/s\n", "from memory", mb / plain,
+              static_cast<double>(plainTokens) / plain / 1e6);
+  std::printf("  %-34s %9.1f MB/s   %.1f M tokens/s\n", "through the Flate chain", mb / chained,
+              static_cast<double>(chainTokens) / chained / 1e6);
+}
+
 }  // namespace
 
 int main() {
   const std::string data = MakeContent(kDataSize);
   Report("zlib level 6 (typical producer)", data, Compress(data, 6));
   Report("level 1 (this program's writer)", data, FlateEncode(data));
+  ReportLexer(data);
   return 0;
 }

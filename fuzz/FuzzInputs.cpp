@@ -8,7 +8,10 @@
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDParser.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/page/PDPage.h"
 #include "pdf/filters/PDFilterManager.h"
 
 namespace rotulix::fuzz {
@@ -73,6 +76,23 @@ void DecodeThroughFilterChain(const std::uint8_t* data, std::size_t size) {
       std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
   auto stream = TgtPDFilterManager::GetFilter(dict, raw);
   if (stream) Drain(*stream->GetStream());
+}
+
+void LoadAndSaveDocument(const std::string& data) {
+  for (const bool incremental : {false, true}) {
+    try {
+      TgtPDDocument doc;
+      doc.LoadDocument(std::make_shared<TgtMemoryStream>(data));
+      const int pages = doc.GetPageCount();
+      for (int i = 1; i <= pages && i <= 64; ++i) doc.GetPage(i);
+      TgtMemoryStream out;
+      TgtPDSaveFlags flags;
+      flags.Incremental = incremental;
+      doc.SaveDocument(out, flags);
+    } catch (const ExPDFError&) {
+      // Refused with a clear message: an acceptable end for damaged input.
+    }
+  }
 }
 
 }  // namespace rotulix::fuzz

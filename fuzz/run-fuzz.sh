@@ -21,5 +21,5 @@ mkdir -p "$work"
 seeds=(tests/fixtures)
 [ -d ../shared/corpus/sample-files ] && seeds+=(../shared/corpus/sample-files)
 exec "$build/fuzz/$fuzzer" "$work" "${seeds[@]}" \
-  -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -max_len=131072 \
+  -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -max_len="${ROTULIX_FUZZ_MAX_LEN:-65536}" \
   -artifact_prefix=tests/fixtures/fuzz-regressions/ -print_final_stats=1

@@ -93,9 +93,14 @@ std::int64_t TgtFileStream::GetSize() {
 int TgtFileStream::LookCharSlow() {
   Flush();
   if (FPos < FStart || FPos >= FReadEnd) return -1;
-  FBuf.resize(kBufferSize);
+  // The buffer grows from small to large: most streams over a file are
+  // small windows (one object, one stream) and many are alive at once.
+  FBufSize = FBufSize == 0 ? kFirstBufferSize : std::min(FBufSize * 2, kBufferSize);
+  const auto want = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(FBufSize), FReadEnd - FPos));
+  FBuf.resize(want);
   FBufStart = FPos;
-  FBufLen = static_cast<std::int64_t>(FFile->ReadAt(FPos, FBuf.data(), kBufferSize));
+  FBufLen = static_cast<std::int64_t>(FFile->ReadAt(FPos, FBuf.data(), want));
   if (FBufLen <= 0) return -1;
   return FBuf[0];
 }
@@ -112,7 +117,8 @@ std::size_t TgtFileStream::Read(std::uint8_t* buffer, std::size_t count) {
       std::memcpy(buffer + done, FBuf.data() + offset, n);
       done += n;
       FPos += static_cast<std::int64_t>(n);
-    } else if (want >= kBufferSize) {
+    } else if (want >= kFirstBufferSize) {
+      // Block reads go straight into the caller's memory.
       const std::size_t n = FFile->ReadAt(FPos, buffer + done, want);
       if (n == 0) break;
       done += n;

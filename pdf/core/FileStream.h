@@ -74,12 +74,14 @@ class TgtFileStream : public TgtBaseStream {
 
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kFirstBufferSize = 4 * 1024;
 
   int LookCharSlow();
   void UpdateReadEnd();
 
   std::shared_ptr<TgtFileHandle> FFile;
   std::vector<std::uint8_t> FBuf;
+  std::size_t FBufSize = 0;  // size of the next fill
   std::int64_t FBufStart = 0;
   std::int64_t FBufLen = 0;
   std::int64_t FPos = 0;

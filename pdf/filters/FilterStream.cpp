@@ -13,9 +13,8 @@ TgtFilterStream::TgtFilterStream(TgtStreamPtr source, std::unique_ptr<TgtDecode>
     : FStream(std::move(source)),
       FDecoder(std::move(decoder)),
       FEncoder(std::move(encoder)),
-      FBuf(kBlockSize),
-      FCur(FBuf.data()),
-      FLimit(FBuf.data()) {
+      FCur(nullptr),
+      FLimit(nullptr) {
   if (!FStream || !FDecoder) throw ExInvalidStream();
 }
 
@@ -45,7 +44,7 @@ void TgtFilterStream::Start() {
 void TgtFilterStream::Reset() {
   FStarted = false;
   FAtEnd = false;
-  FCur = FLimit = FBuf.data();
+  FCur = FLimit = nullptr;
   Start();
 }
 
@@ -53,10 +52,17 @@ bool TgtFilterStream::Fill() {
   if (FCur < FLimit) return true;
   if (FAtEnd) return false;
   Start();
+  // The block buffer exists only while data is being read: a document keeps
+  // thousands of stream objects, and most are read once or never.
+  if (FBuf.empty()) FBuf.resize(kBlockSize);
   const std::size_t got = Stage().Decode(FBuf.data(), FBuf.size());
   FCur = FBuf.data();
   FLimit = FCur + got;
-  if (got == 0) FAtEnd = true;
+  if (got == 0) {
+    FAtEnd = true;
+    std::vector<std::uint8_t>().swap(FBuf);
+    FCur = FLimit = nullptr;
+  }
   return got > 0;
 }
 
@@ -72,7 +78,7 @@ std::size_t TgtFilterStream::Read(std::uint8_t* buffer, std::size_t count) {
     }
     if (FAtEnd) break;
     const std::size_t want = count - done;
-    if (want >= FBuf.size()) {
+    if (want >= kBlockSize) {
       // Large request: decode straight into the caller's memory.
       Start();
       const std::size_t got = Stage().Decode(buffer + done, want);

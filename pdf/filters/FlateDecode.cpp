@@ -23,13 +23,10 @@ inline uInt ClampToUInt(std::size_t n) {
 
 }  // namespace
 
-TgtFlateDecode::TgtFlateDecode(TgtStreamPtr source) : FIn(std::move(source)) {
-  // Raw deflate: the zlib header is checked by hand and the trailer ignored.
-  if (inflateInit2(&FZ, -MAX_WBITS) != Z_OK) throw ExOutofMemory();
-}
+TgtFlateDecode::TgtFlateDecode(TgtStreamPtr source) : FIn(std::move(source)) {}
 
 TgtFlateDecode::~TgtFlateDecode() {
-  inflateEnd(&FZ);
+  if (FZReady) inflateEnd(&FZ);
 }
 
 bool TgtFlateDecode::IsValidHeader(int first, int second) {
@@ -41,7 +38,15 @@ bool TgtFlateDecode::IsValidHeader(int first, int second) {
 
 void TgtFlateDecode::Reset() {
   FIn.Reset();
-  inflateReset(&FZ);
+  // zlib's state is made on the first read: a document holds many streams
+  // that are never decoded. Raw deflate: the zlib header is checked by hand
+  // and the trailer ignored.
+  if (!FZReady) {
+    if (inflateInit2(&FZ, -MAX_WBITS) != Z_OK) throw ExOutofMemory();
+    FZReady = true;
+  } else {
+    inflateReset(&FZ);
+  }
   FTailLen = 0;
   FStoredLeft = 0;
   FInStored = false;

@@ -48,6 +48,7 @@ class TgtFlateDecode : public TgtDecode {
 
   TgtSourceReader FIn;
   z_stream FZ{};
+  bool FZReady = false;
   bool FEnd = true;
   bool FStarted = false;
   // Recovery of a stored block with a bad NLEN.

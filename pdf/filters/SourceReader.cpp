@@ -5,7 +5,7 @@
 namespace rotulix::pdf {
 
 TgtSourceReader::TgtSourceReader(TgtStreamPtr source, std::size_t blockSize)
-    : FSource(std::move(source)), FBuf(blockSize == 0 ? 1 : blockSize) {
+    : FSource(std::move(source)), FBlockSize(blockSize == 0 ? 1 : blockSize) {
   if (!FSource) throw ExInvalidStream();
 }
 
@@ -18,9 +18,15 @@ void TgtSourceReader::Reset() {
 bool TgtSourceReader::Refill() {
   if (FPos < FEnd) return true;
   if (FAtEnd) return false;
+  // Allocated on first use and dropped at the end of the source, so idle
+  // chains cost no buffer.
+  if (FBuf.empty()) FBuf.resize(FBlockSize);
   FPos = 0;
   FEnd = FSource->Read(FBuf.data(), FBuf.size());
-  if (FEnd == 0) FAtEnd = true;
+  if (FEnd == 0) {
+    FAtEnd = true;
+    std::vector<std::uint8_t>().swap(FBuf);
+  }
   return FEnd > 0;
 }
 

@@ -43,6 +43,7 @@ class TgtSourceReader {
 
  private:
   TgtStreamPtr FSource;
+  std::size_t FBlockSize;
   std::vector<std::uint8_t> FBuf;
   std::size_t FPos = 0;
   std::size_t FEnd = 0;

@@ -24,6 +24,7 @@ std::vector<fs::path> RegressionInputs() {
 }
 
 void Replay(const std::string& data) {
+  LoadAndSaveDocument(data);
   ParseAllObjects(data);
   DecodeThroughFilterChain(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
