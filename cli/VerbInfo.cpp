@@ -53,7 +53,8 @@ int RunInfo(const std::vector<std::string>& args) {
             << "Version:     1." << static_cast<int>(doc.GetVersion()) << "\n"
             << "Pages:       " << doc.GetPageCount() << "\n"
             << "Encryption:  " << LevelName(base) << "\n"
-            << "Permissions: " << PermissionList(base.GetPermissions(0)) << "\n"
+            << "Permissions: "
+            << (base.GetIsEncrypted() ? PermissionList(base.GetPermissions(0)) : "all") << "\n"
             << "Opened as:   "
             << (!base.GetIsEncrypted() ? "unprotected" : base.GetIsOwner() ? "owner" : "user")
             << "\n"
