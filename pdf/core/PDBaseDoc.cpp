@@ -1,5 +1,7 @@
 #include "pdf/core/PDBaseDoc.h"
 
+#include <algorithm>
+
 #include "pdf/core/FileStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
@@ -92,8 +94,9 @@ std::unique_ptr<TgtPDBaseObject> TgtPDBaseDoc::ReadObject(std::uint32_t objNumbe
 
 TgtPDBaseObject* TgtPDBaseDoc::AddToCollection(std::unique_ptr<TgtPDBaseObject> value) {
   if (!FCollection) {
-    const std::size_t capacity =
-        FReader && FReader->GetXRef() ? FReader->GetXRef()->GetSize() : 0;
+    // Sized by the table, within reason; it grows on demand beyond that.
+    const std::size_t capacity = std::min<std::size_t>(
+        FReader && FReader->GetXRef() ? FReader->GetXRef()->GetSize() : 0, 1u << 16);
     FCollection = std::make_unique<TgtPDCollection>(capacity);
   }
   return FCollection->Add(std::move(value));

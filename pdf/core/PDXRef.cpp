@@ -112,7 +112,9 @@ TgtPDXRef::SectionResult TgtPDXRef::ReadTable(TgtPDParser& parser, std::int64_t&
     if (!token.IsInteger() || !parser.Next().IsInteger()) return SectionResult::kFailed;
     const std::int64_t first = IntegerValue(*parser.GetObject());
     const std::int64_t count = IntegerValue(*parser.GetObject());
-    if (first < 0 || count < 0 || !Grow(static_cast<std::uint64_t>(first + count))) {
+    // The list grows as lines are actually read, not by what the header
+    // claims: a damaged header must not allocate millions of entries.
+    if (first < 0 || count < 0 || static_cast<std::uint64_t>(first + count) > kMaxEntries) {
       return SectionResult::kFailed;
     }
     bool labelQuirk = FSubsectionsRead == 0 && first == 1;
@@ -130,6 +132,7 @@ TgtPDXRef::SectionResult TgtPDXRef::ReadTable(TgtPDParser& parser, std::int64_t&
       // object n is then found on line n + 1.
       if (i == 0 && labelQuirk && !inUse) FStartObjectNumber = 1;
       const auto index = static_cast<std::size_t>(first + i);
+      if (!Grow(index + 1)) return SectionResult::kFailed;
       TgtPDXRefEntry& entry = FEntries[index];
       if (entry.IsDefined()) continue;
       entry.FOffset = IntegerValue(*offsetToken);
@@ -185,7 +188,8 @@ TgtPDXRef::SectionResult TgtPDXRef::ReadXRefStream(TgtPDParser& parser, std::int
 bool TgtPDXRef::ReadXRefStreamEntries(const TgtPDStream& stream, const TgtPDDictionary& dict) {
   const std::int64_t size = dict.LookUpInteger("Size", -1);
   const auto* widths = As<TgtPDArray>(dict.LookUp("W"));
-  if (size < 0 || !widths || widths->GetLength() < 3 || !Grow(static_cast<std::uint64_t>(size))) {
+  if (size < 0 || !widths || widths->GetLength() < 3 ||
+      static_cast<std::uint64_t>(size) > kMaxEntries) {
     return false;
   }
   int w[3];
@@ -217,13 +221,14 @@ bool TgtPDXRef::ReadXRefStreamEntries(const TgtPDStream& stream, const TgtPDDict
     return value;
   };
   for (const auto& [first, count] : sections) {
-    if (!Grow(static_cast<std::uint64_t>(first + count))) return false;
+    if (static_cast<std::uint64_t>(first + count) > kMaxEntries) return false;
     NoteSubsection(first, count);
     for (std::int64_t i = 0; i < count; ++i) {
       if (entrySize == 0 || pos + entrySize > data.size()) return true;  // data ran out
       const std::uint64_t type = field(w[0], 1);
       const std::uint64_t second = field(w[1], 0);
       const std::uint64_t third = field(w[2], 0);
+      if (!Grow(static_cast<std::uint64_t>(first + i) + 1)) return false;
       TgtPDXRefEntry& entry = FEntries[static_cast<std::size_t>(first + i)];
       if (entry.IsDefined()) continue;
       switch (type) {
