@@ -88,3 +88,33 @@ TEST(Catalog, CatalogWithoutPagesHasNoPages) {
 
 }  // namespace
 }  // namespace rotulix::pdf::pagetest
+
+namespace rotulix::pdf::pagetest {
+namespace {
+
+TEST(DocumentPages, NoPagesWithoutALoadedDocumentOrAfterASave) {
+  TgtPDDocument empty;
+  EXPECT_EQ(empty.GetPageCount(), 0);
+  EXPECT_EQ(empty.GetPage(1), nullptr);
+  EXPECT_EQ(empty.CreatePage(1, TgtPDRect(0, 0, 10, 10)), nullptr);
+  empty.DeletePages(1, 1);
+  empty.MovePage(0, 1);
+
+  // A save frees the objects; the page calls must not reach them.
+  auto doc = LoadBytes(TreePdf("[1 [2 3]]").Build());
+  ASSERT_EQ(doc->GetPageCount(), 3);
+  Save(*doc, "saved");
+  EXPECT_EQ(doc->GetPageCount(), 0);
+  EXPECT_EQ(doc->GetPage(1), nullptr);
+  EXPECT_EQ(doc->GetPageBaseObject(1), nullptr);
+  EXPECT_EQ(doc->CreatePage(1, TgtPDRect(0, 0, 10, 10)), nullptr);
+  doc->DeletePage(1);
+  doc->MovePage(0, 2);
+
+  doc->LoadDocument(Save(*LoadBytes(TreePdf("[1 [2 3]]").Build()), "again"));
+  EXPECT_EQ(doc->GetPageCount(), 3);
+  EXPECT_EQ(Labels(*doc, 3), (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace rotulix::pdf::pagetest
