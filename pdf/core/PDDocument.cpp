@@ -4,6 +4,8 @@
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDLexer.h"
+#include "pdf/core/PDString.h"
+#include "pdf/core/Producer.h"
 #include "pdf/page/PDCatalog.h"
 
 namespace rotulix::pdf {
@@ -40,7 +42,13 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   FBaseDoc = std::move(baseDoc);
   FIsEncrypted = FBaseDoc->GetIsEncrypted();
   FCatalog = std::make_unique<TgtPDCatalog>(FBaseDoc->GetDocRoot(), this);
-  FBaseDoc->GetDocInfo();
+  // Every document this library saves names it as its producer.
+  if (TgtPDDictionary* info = FBaseDoc->GetDocInfo()) {
+    const auto* current = As<TgtPDString>(info->LookUp("Producer"));
+    if (!current || current->GetBytes() != ProducerName()) {
+      info->SetKeyValue("Producer", std::make_unique<TgtPDString>(ProducerName(), false));
+    }
+  }
   ReadPDFVersion(*stream);
 }
 
