@@ -90,6 +90,9 @@ void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags)
   FBaseDoc->SetSaveOptions(options);
   if (FCatalog) FCatalog->Update();
   FBaseDoc->SaveDocument(stream);
+  // The saved document's objects are gone; so are the page wrappers over
+  // them. Load the file again to go on working with it.
+  FCatalog.reset();
 }
 
 void TgtPDDocument::SaveDocument(const std::filesystem::path& fileName,
