@@ -195,7 +195,9 @@ void TgtPDBaseDoc::SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettin
 }
 
 TgtUserPermissions TgtPDBaseDoc::GetPermissions(TgtUserPermissions wanted) const {
-  return FDecryptor ? FDecryptor->GetPermissions(wanted) : wanted;
+  if (!FDecryptor) return wanted;
+  // The owner of a document may do everything with it.
+  return FIsOwner ? kAllPermissions : FDecryptor->GetPermissions(wanted);
 }
 
 void TgtPDBaseDoc::SaveDocument(TgtStream& stream) {

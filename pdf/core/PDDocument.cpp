@@ -1,9 +1,13 @@
 #include "pdf/core/PDDocument.h"
 
 #include "pdf/core/FileStream.h"
+#include "pdf/core/MemoryStream.h"
+#include "pdf/core/NumberFormat.h"
+#include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDLexer.h"
+#include "pdf/core/PDReader.h"
 #include "pdf/core/PDString.h"
 #include "pdf/core/Producer.h"
 #include "pdf/page/PDCatalog.h"
@@ -50,6 +54,46 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
     }
   }
   ReadPDFVersion(*stream);
+}
+
+void TgtPDDocument::CopyToFile(const std::filesystem::path& fileName, bool saveChanges) {
+  if (fileName.empty()) throw ExInvalidFileName();
+  if (saveChanges) {
+    SaveDocument(fileName, TgtPDSaveFlags{});
+    return;
+  }
+  if (!FBaseDoc || !FBaseDoc->GetReader()) return;
+  std::unique_ptr<TgtFileStream> out;
+  try {
+    out = std::make_unique<TgtFileStream>(fileName, TgtFileMode::fmCreate);
+  } catch (const ExFileError& e) {
+    throw ExFileCreateError(e.what());
+  }
+  auto whole = FBaseDoc->GetReader()->GetFileStream()->MakeSubStream(0, 0, false);
+  out->CopyFrom(*whole);
+  out->Flush();
+}
+
+void TgtPDDocument::NewDocument(const TgtPDRect& mediaBox) {
+  const TgtPDRect box = mediaBox.IsValid() ? mediaBox : TgtPDRect(0, 0, 612, 792);
+  const std::string objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [ " + FormatReal(box.Left()) + " " +
+          FormatReal(box.Top()) + " " + FormatReal(box.Right()) + " " + FormatReal(box.Bottom()) +
+          " ] /Resources << >> /Contents [ ] >>"};
+  std::string bytes = "%PDF-1.4\r\n";
+  std::string table = "xref\r\n0 4\r\n" + XRefLine(0, 65535, false);
+  for (std::size_t i = 0; i < 3; ++i) {
+    table += XRefLine(static_cast<std::int64_t>(bytes.size()), 0, true);
+    bytes += std::to_string(i + 1) + " 0 obj\r\n" + objects[i] + "\r\nendobj\r\n";
+  }
+  const std::size_t xref = bytes.size();
+  bytes += table + "trailer\r\n<< /Size 4 /Root 1 0 R >>\r\nstartxref\r\n" +
+           std::to_string(xref) + "\r\n%%EOF";
+  CloseDocument();
+  FFileName.clear();
+  LoadDocument(std::make_shared<TgtMemoryStream>(std::move(bytes)));
 }
 
 void TgtPDDocument::ReadPDFVersion(TgtBaseStream& stream) {

@@ -7,6 +7,7 @@
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDRect.h"
 #include "pdf/core/PDSaveFlags.h"
+#include "pdf/security/PDPermissions.h"
 
 namespace rotulix::pdf {
 
@@ -39,6 +40,19 @@ class TgtPDDocument {
 
   void SaveDocument(const std::filesystem::path& fileName, const TgtPDSaveFlags& flags);
   void SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags);
+  // With saveChanges a full save into fileName; without, a byte copy of the
+  // file the document was loaded from.
+  void CopyToFile(const std::filesystem::path& fileName, bool saveChanges);
+  // Loads a built-in empty document of one page with the given media box.
+  void NewDocument(const TgtPDRect& mediaBox);
+
+  // Keeps the password; when wanted.Enable is set, the next save encrypts
+  // with the record's passwords, level and permissions.
+  void Authorize(const TgtPDPermissions& wanted, const std::string& password);
+  // The permission record (level and passwords of the last Authorize).
+  TgtPDPermissions GetPermission() const { return FPermissions; }
+  // The effective permissions of the loaded document, as a record.
+  TgtPDPermissions GetPermissions() const;
 
   TgtPDBaseDoc* GetBaseDoc() const { return FBaseDoc.get(); }
   TgtPDCatalog* GetCatalog() const { return FCatalog.get(); }
@@ -69,6 +83,7 @@ class TgtPDDocument {
   std::filesystem::path FFileName;
   std::string FPassword;
   bool FIsEncrypted = false;
+  TgtPDPermissions FPermissions;
 };
 
 }  // namespace rotulix::pdf
