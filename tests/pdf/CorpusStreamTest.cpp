@@ -84,6 +84,8 @@ std::vector<fs::path> CorpusFiles() {
 }
 
 class CorpusStreamTest : public ::testing::TestWithParam<fs::path> {};
+// Without the corpus there is nothing to instantiate; the suite is then empty.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusStreamTest);
 
 TEST_P(CorpusStreamTest, DecodedStreamsMatchQpdf) {
   const fs::path& path = GetParam();

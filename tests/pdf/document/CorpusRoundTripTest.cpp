@@ -33,6 +33,8 @@ std::vector<fs::path> CorpusFiles() {
 }
 
 class CorpusRoundTripTest : public ::testing::TestWithParam<fs::path> {};
+// Without the corpus there is nothing to instantiate; the suite is then empty.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusRoundTripTest);
 
 TEST_P(CorpusRoundTripTest, ResavedCopyKeepsPagesAndText) {
   const fs::path& input = GetParam();
