@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pdf/core/FileStream.h"
+#include "pdf/core/PdfFiles.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDExceptions.h"
@@ -20,15 +20,7 @@ TgtPDBaseDoc::~TgtPDBaseDoc() = default;
 
 void TgtPDBaseDoc::LoadDocument(const std::filesystem::path& fileName,
                                 const std::string& password) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) throw ExFileNotFound();
-  TgtBaseStreamPtr stream;
-  try {
-    stream = std::make_shared<TgtFileStream>(fileName, TgtFileMode::fmOpenRead);
-  } catch (const ExFileError&) {
-    throw ExFileOpenError();
-  }
-  LoadDocument(std::move(stream), password);
+  LoadDocument(OpenPdfFile(fileName), password);
 }
 
 void TgtPDBaseDoc::LoadDocument(TgtBaseStreamPtr stream, const std::string& password) {
@@ -211,13 +203,7 @@ void TgtPDBaseDoc::SaveDocument(TgtStream& stream) {
 }
 
 void TgtPDBaseDoc::SaveDocument(const std::filesystem::path& fileName) {
-  if (fileName.empty()) throw ExInvalidFileName();
-  std::unique_ptr<TgtFileStream> out;
-  try {
-    out = std::make_unique<TgtFileStream>(fileName, TgtFileMode::fmCreate);
-  } catch (const ExFileError& e) {
-    throw ExFileCreateError(e.what());
-  }
+  auto out = CreatePdfFile(fileName);
   SaveDocument(*out);
   out->Flush();
 }

@@ -1,6 +1,6 @@
 #include "pdf/core/PDDocument.h"
 
-#include "pdf/core/FileStream.h"
+#include "pdf/core/PdfFiles.h"
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDOutputXRef.h"
@@ -23,14 +23,7 @@ TgtPDDocument::~TgtPDDocument() = default;
 
 void TgtPDDocument::LoadDocument(const std::filesystem::path& fileName) {
   CloseDocument();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) throw ExFileNotFound();
-  TgtBaseStreamPtr stream;
-  try {
-    stream = std::make_shared<TgtFileStream>(fileName, TgtFileMode::fmOpenRead);
-  } catch (const ExFileError&) {
-    throw ExFileOpenError();
-  }
+  auto stream = OpenPdfFile(fileName);
   FFileName = fileName;
   LoadDocument(std::move(stream));
 }
@@ -63,12 +56,7 @@ void TgtPDDocument::CopyToFile(const std::filesystem::path& fileName, bool saveC
     return;
   }
   if (!FBaseDoc || !FBaseDoc->GetReader()) return;
-  std::unique_ptr<TgtFileStream> out;
-  try {
-    out = std::make_unique<TgtFileStream>(fileName, TgtFileMode::fmCreate);
-  } catch (const ExFileError& e) {
-    throw ExFileCreateError(e.what());
-  }
+  auto out = CreatePdfFile(fileName);
   auto whole = FBaseDoc->GetReader()->GetFileStream()->MakeSubStream(0, 0, false);
   out->CopyFrom(*whole);
   out->Flush();
@@ -141,13 +129,7 @@ void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags)
 
 void TgtPDDocument::SaveDocument(const std::filesystem::path& fileName,
                                  const TgtPDSaveFlags& flags) {
-  if (fileName.empty()) throw ExInvalidFileName();
-  std::unique_ptr<TgtFileStream> out;
-  try {
-    out = std::make_unique<TgtFileStream>(fileName, TgtFileMode::fmCreate);
-  } catch (const ExFileError& e) {
-    throw ExFileCreateError(e.what());
-  }
+  auto out = CreatePdfFile(fileName);
   SaveDocument(*out, flags);
   out->Flush();
 }

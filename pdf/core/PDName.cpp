@@ -1,15 +1,10 @@
 #include "pdf/core/PDName.h"
 
+#include "pdf/core/HexDigits.h"
+
 namespace rotulix::pdf {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool NeedsEscape(unsigned char c) {
   switch (c) {
@@ -36,8 +31,8 @@ std::string DecodeName(std::string_view text) {
     // A "#" too close to the end to carry two digits is dropped and ends
     // decoding (/AB# reads as AB).
     if (i + 2 >= text.size()) break;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    const int high = HexDigitValue(text[i + 1]);
+    const int low = HexDigitValue(text[i + 2]);
     // "#" and two non-digits are dropped together (/A#G1B reads as AB).
     if (high >= 0 && low >= 0) out.push_back(static_cast<char>(high * 16 + low));
     i += 2;

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
+#include "pdf/core/HexDigits.h"
 #include "pdf/core/TextCodec.h"
 
 namespace rotulix::pdf {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsValidHex(std::string_view text) {
   for (char c : text) {
-    if (HexDigit(c) < 0) return false;
+    if (HexDigitValue(c) < 0) return false;
   }
   return true;
 }
@@ -52,8 +46,8 @@ std::string HexToBytes(std::string_view hex) {
   std::string out;
   out.reserve(hex.size() / 2 + 1);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = std::max(HexDigit(hex[i]), 0);
-    const int low = i + 1 < hex.size() ? std::max(HexDigit(hex[i + 1]), 0) : 0;
+    const int high = std::max(HexDigitValue(hex[i]), 0);
+    const int low = i + 1 < hex.size() ? std::max(HexDigitValue(hex[i + 1]), 0) : 0;
     out.push_back(static_cast<char>(high * 16 + low));
   }
   return out;

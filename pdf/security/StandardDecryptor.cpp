@@ -1,5 +1,6 @@
 #include <openssl/crypto.h>
 
+#include "pdf/core/HexDigits.h"
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/CryptStream.h"
 #include "pdf/security/OwnerPassword.h"
@@ -13,20 +14,13 @@ namespace rotulix::pdf {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Hexadecimal digits to bytes; anything that is not a digit is skipped and
 // an odd last digit is completed with 0.
 std::string HexDigitsToBytes(std::string_view text) {
   std::string out;
   int high = -1;
   for (char c : text) {
-    const int v = HexValue(c);
+    const int v = HexDigitValue(c);
     if (v < 0) continue;
     if (high < 0) {
       high = v;

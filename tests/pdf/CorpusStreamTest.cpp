@@ -13,6 +13,7 @@
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"
 #include "tests/support/Base64.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/RunCommand.h"
 
 namespace rotulix::pdf {
@@ -66,22 +67,9 @@ bool UsesImageCodec(const nlohmann::json& dict) {
   return isCodec(filter);
 }
 
-std::vector<fs::path> CorpusFiles() {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(ROTULIX_CORPUS_DIR) / "sample-files";
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    // 005 is encrypted (decryption comes with the security handler); 017 is
-    // damaged so badly that peers disagree on what it holds.
-    if (entry.path().extension() == ".pdf" && name.rfind("005-", 0) != 0 &&
-        name.rfind("017-", 0) != 0) {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+// 005 is encrypted (decryption is tested apart); 017 is damaged so badly
+// that peers disagree on what it holds.
+std::vector<fs::path> CorpusFiles() { return test::CorpusFiles({"005-", "017-"}); }
 
 class CorpusStreamTest : public ::testing::TestWithParam<fs::path> {};
 // Without the corpus there is nothing to instantiate; the suite is then empty.
@@ -114,13 +102,7 @@ TEST_P(CorpusStreamTest, DecodedStreamsMatchQpdf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusStreamTest, ::testing::ValuesIn(CorpusFiles()),
-                         [](const auto& info) {
-                           std::string name = "file" + info.param.stem().string();
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return test::CorpusTestName(info.param); });
 
 }  // namespace
 }  // namespace rotulix::pdf

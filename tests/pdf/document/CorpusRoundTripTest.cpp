@@ -8,6 +8,7 @@
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -19,18 +20,7 @@ const char* const kProtected = "005-libreoffice-writer-password--libreoffice-wri
 const char* const kDamaged = "017-unreadable-meta-data--unreadablemetadata.pdf";
 const char* const kPassword = "openpassword";
 
-std::vector<fs::path> CorpusFiles() {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(ROTULIX_CORPUS_DIR) / "sample-files";
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() == ".pdf" && entry.path().filename() != kDamaged) {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<fs::path> CorpusFiles() { return test::CorpusFiles({"017-"}); }
 
 class CorpusRoundTripTest : public ::testing::TestWithParam<fs::path> {};
 // Without the corpus there is nothing to instantiate; the suite is then empty.
@@ -59,13 +49,7 @@ TEST_P(CorpusRoundTripTest, ResavedCopyKeepsPagesAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTripTest, ::testing::ValuesIn(CorpusFiles()),
-                         [](const auto& info) {
-                           std::string name = info.param.stem().string();
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return test::CorpusTestName(info.param); });
 
 TEST(CorpusProtectedTest, NeedsItsPassword) {
   const fs::path input = fs::path(ROTULIX_CORPUS_DIR) / "sample-files" / kProtected;

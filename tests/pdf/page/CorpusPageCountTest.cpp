@@ -3,26 +3,14 @@
 #include "pdf/page/PDPageTree.h"
 #include "pdf/page/PDCatalog.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
+#include "tests/support/Corpus.h"
 
 namespace rotulix::pdf::pagetest {
 namespace {
 
-std::vector<fs::path> CorpusFiles() {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(ROTULIX_CORPUS_DIR) / "sample-files";
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    // 005 is encrypted; 017 is damaged so badly that readers disagree on
-    // its page count.
-    if (entry.path().extension() == ".pdf" && name.rfind("005-", 0) != 0 &&
-        name.rfind("017-", 0) != 0) {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+// 005 is encrypted; 017 is damaged so badly that readers disagree on its
+// page count.
+std::vector<fs::path> CorpusFiles() { return test::CorpusFiles({"005-", "017-"}); }
 
 int QpdfPageCount(const fs::path& path) {
   const auto result = RunCommand("qpdf --show-npages " + ShellQuote(path.string()) + " 2>/dev/null");
