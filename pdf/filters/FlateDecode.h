@@ -50,7 +50,6 @@ class TgtFlateDecode : public TgtDecode {
   z_stream FZ{};
   bool FZReady = false;
   bool FEnd = true;
-  bool FStarted = false;
   // Recovery of a stored block with a bad NLEN.
   std::uint8_t FTail[4] = {0, 0, 0, 0};
   std::size_t FTailLen = 0;
