@@ -7,6 +7,7 @@
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDRect.h"
 #include "pdf/core/PDSaveFlags.h"
+#include "pdf/page/PDPageInsertFlags.h"
 #include "pdf/security/PDPermissions.h"
 
 namespace rotulix::pdf {
@@ -73,6 +74,25 @@ class TgtPDDocument {
   void DeletePage(int pageNumber);
   void DeletePages(int firstPage, int lastPage);
   void MovePage(int moveToAfterPage, int pageToMove);
+
+  // Page import from sourceDoc (see TgtPDPageTree::InsertPages): copies of
+  // its pages sourceStartPage to sourceStartPage + numOfPages - 1 become
+  // pages afterPage + 1 onwards. The copied streams share their data with
+  // sourceDoc, so sourceDoc must stay loaded (neither closed, freed nor
+  // saved) until this document has been saved. sourceDoc itself changes:
+  // its imported pages lose "Parent". When pages were inserted, the source
+  // form asks for "NeedAppearances" and this document has no "AcroForm",
+  // this document gets an "AcroForm" holding only that entry.
+  void InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+                   TgtPageInsertFlages insertFlags = kInsertThreads);
+  // InsertPages after the last page.
+  void AppendPages(TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+                   TgtPageInsertFlages insertFlags = kInsertThreads);
+  // The same keep-loaded rule as InsertPages.
+  void ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+                    bool mergeTextAnnots = false);
+  void RequestPages(int startPage, int numOfPages,
+                    const TgtRequestPagesEvent& requestPagesEvent = {});
 
  private:
   void ReadPDFVersion(TgtBaseStream& stream);

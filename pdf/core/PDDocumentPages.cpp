@@ -3,6 +3,8 @@
 // neither has a saved one: a save frees the objects the page wrappers point
 // to, so the document must be loaded again first.
 #include "pdf/core/PDDocument.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/page/PDPageImport.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDPageTree.h"
@@ -56,6 +58,48 @@ void TgtPDDocument::DeletePages(int firstPage, int lastPage) {
 void TgtPDDocument::MovePage(int moveToAfterPage, int pageToMove) {
   if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get())) {
     tree->MovePage(moveToAfterPage, pageToMove);
+  }
+}
+
+void TgtPDDocument::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sourceStartPage,
+                                int numOfPages, TgtPageInsertFlages insertFlags) {
+  TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
+  if (!tree || !PageTreeOf(sourceDoc.FCatalog.get(), sourceDoc.FBaseDoc.get())) return;
+  if (tree->InsertPages(afterPage, sourceDoc, sourceStartPage, numOfPages, insertFlags) == 0) {
+    return;
+  }
+  // Of the source's form only the request that viewers build the field
+  // appearances travels, so imported widgets without appearances still show.
+  TgtPDDictionary* target = FCatalog->GetCatalogDict();
+  const TgtPDDictionary* source = sourceDoc.FCatalog->GetCatalogDict();
+  const auto* sourceForm = source ? source->LookUpAs<TgtPDDictionary>("AcroForm") : nullptr;
+  TgtPDBaseObject* needAppearances = sourceForm ? sourceForm->LookUp("NeedAppearances") : nullptr;
+  if (!target || !needAppearances || target->LookupRefObj("AcroForm")) return;
+  TgtPDPageImport import(FBaseDoc.get(), sourceDoc.FBaseDoc.get());
+  std::unique_ptr<TgtPDBaseObject> value = import.Duplicate(needAppearances);
+  if (!value) return;
+  auto form = std::make_unique<TgtPDDictionary>(FBaseDoc.get());
+  form->Add("NeedAppearances", std::move(value));
+  target->Add("AcroForm", std::move(form));
+  target->SetIsChanged(true);
+}
+
+void TgtPDDocument::AppendPages(TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+                                TgtPageInsertFlages insertFlags) {
+  InsertPages(GetPageCount(), sourceDoc, sourceStartPage, numOfPages, insertFlags);
+}
+
+void TgtPDDocument::ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage,
+                                 int numOfPages, bool mergeTextAnnots) {
+  TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
+  if (!tree || !PageTreeOf(sourceDoc.FCatalog.get(), sourceDoc.FBaseDoc.get())) return;
+  tree->ReplacePages(startPage, sourceDoc, sourceStartPage, numOfPages, mergeTextAnnots);
+}
+
+void TgtPDDocument::RequestPages(int startPage, int numOfPages,
+                                 const TgtRequestPagesEvent& requestPagesEvent) {
+  if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get())) {
+    tree->RequestPages(startPage, numOfPages, requestPagesEvent);
   }
 }
 

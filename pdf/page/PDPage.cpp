@@ -1,13 +1,19 @@
 #include "pdf/page/PDPage.h"
 
+#include <array>
+#include <optional>
+
 #include "pdf/core/PDArray.h"
+#include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDReal.h"
+#include "pdf/core/PDName.h"
 #include "pdf/page/PDInheritedProperty.h"
+#include "pdf/page/PDPageImport.h"
 #include "pdf/page/PDResource.h"
 
 namespace rotulix::pdf {
@@ -117,6 +123,78 @@ TgtPDResource* TgtPDPage::GetResource() {
   }
   if (FResource) return FResource.get();
   return FInheritedProp ? FInheritedProp->GetInheritedResource() : nullptr;
+}
+
+namespace {
+
+using TgtBoxNumbers = std::array<double, 4>;  // array order: left, top, right, bottom
+
+std::optional<TgtBoxNumbers> NumbersOf(const TgtPDRect* box) {
+  if (!box || !box->IsValid()) return std::nullopt;
+  return TgtBoxNumbers{box->Left(), box->Top(), box->Right(), box->Bottom()};
+}
+
+std::unique_ptr<TgtPDArray> BoxArray(const TgtBoxNumbers& numbers, TgtPDBaseDoc* doc) {
+  auto array = std::make_unique<TgtPDArray>(doc);
+  for (double value : numbers) array->Add(std::make_unique<TgtPDReal>(value));
+  return array;
+}
+
+}  // namespace
+
+void TgtPDPage::Assign(TgtPDPage& source) {
+  TgtPDDictionary* sourceDict = source.GetPageDict();
+  if (!sourceDict || !FParentDoc) return;
+  // The boxes are read first, so that a damaged one ends the import before
+  // the source is touched or anything is added to this document.
+  const std::optional<TgtBoxNumbers> mediaBox = NumbersOf(source.GetMediaBox());
+  std::optional<TgtBoxNumbers> cropBox = NumbersOf(source.GetCropBox());
+  if (!cropBox) cropBox = mediaBox;
+
+  TgtPDPageImport import(FParentDoc, source.GetParentDoc());
+  if (!sourceDict->LookUpAs<TgtPDDictionary>("Resources")) {
+    // Resources inherited from any level of the source's tree; the copy
+    // will sit directly under this document's root.
+    if (TgtPDResource* inherited = source.GetResource()) {
+      import.SetInheritedResources(sourceDict, inherited->GetBaseObject());
+    }
+  }
+  std::unique_ptr<TgtPDBaseObject> copy = import.Duplicate(sourceDict);
+
+  TgtPDDictionary* dict = nullptr;
+  if (copy && copy->IsIndirectRef()) {
+    dict = As<TgtPDDictionary>(FParentDoc->GetObject(copy->ObjNumber()));
+  } else if (As<TgtPDDictionary>(copy.get())) {
+    // A page dictionary written inline has a direct copy; the page tree
+    // refers to pages by number, so it becomes an indirect object.
+    copy->SetObjNumber(FParentDoc->NewObjectNumber());
+    copy->SetGenNumber(0);
+    dict = As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(copy)));
+  }
+  if (!dict) {
+    // Nothing to copy (an empty dictionary): the page is still a page.
+    auto empty = std::make_unique<TgtPDDictionary>(FParentDoc, FParentDoc->NewObjectNumber(), 0);
+    empty->Add("Type", std::make_unique<TgtPDName>("Page"));
+    dict = As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(empty)));
+  }
+  dict->SetIsChanged(true);
+  dict->SetIsWritten(false);
+  FBaseObject = dict;
+  FMediaBox.reset();
+  FCropBox.reset();
+  FResource.reset();
+  FIsInheritedMediaBox = false;
+  FIsInheritedCropBox = false;
+
+  if (!dict->LookupRefObj("MediaBox") && mediaBox) dict->Add("MediaBox", BoxArray(*mediaBox, FParentDoc));
+  if (!dict->LookupRefObj("CropBox") && cropBox) dict->Add("CropBox", BoxArray(*cropBox, FParentDoc));
+}
+
+std::unique_ptr<TgtPDBaseObject> TgtPDPage::DuplicateObject(TgtPDBaseObject* source,
+                                                            TgtPDBaseDoc* sourceDoc) {
+  if (!FParentDoc) return nullptr;
+  TgtPDPageImport import(FParentDoc, sourceDoc);
+  return import.Duplicate(source);
 }
 
 void TgtPDPage::Update() {

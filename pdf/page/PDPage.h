@@ -8,6 +8,7 @@
 
 namespace rotulix::pdf {
 
+class TgtPDBaseObject;
 class TgtPDDictionary;
 class TgtPDDocument;
 class TgtPDInheritedProperty;
@@ -58,6 +59,25 @@ class TgtPDPage : public TgtPDElement {
   // The page's own resource wrapper (owned), else the inherited one (owned
   // by the node that holds the dictionary), else nullptr.
   TgtPDResource* GetResource();
+
+  // Makes this page, made without a dictionary, a copy of source, a page of
+  // another document: the page dictionary and everything reachable from it
+  // are copied into this page's document (TgtPDPageImport says what is left
+  // out). The copy has no "Parent" until the tree is written back. Boxes
+  // the source inherits become the copy's own "MediaBox" and "CropBox" (the
+  // crop box is the media box when the source has none). The source page
+  // loses its "Parent" (and its annotations their "P"). A source box that
+  // is not an array raises ExBadPage before anything is copied.
+  //
+  // Copied streams read the source's data: the source document must stay
+  // loaded until this page's document has been saved.
+  void Assign(TgtPDPage& source);
+  // The copy of source, an object of sourceDoc, in this page's document: a
+  // reference to the new indirect object for an indirect source, else a
+  // new direct object; nullptr when nothing is copied. Each call is one
+  // import: within it, an object reached twice is copied once.
+  std::unique_ptr<TgtPDBaseObject> DuplicateObject(TgtPDBaseObject* source,
+                                                   TgtPDBaseDoc* sourceDoc);
 
   // Before a save: marks the page dictionary changed and not yet written,
   // updates its resources, and points "Parent" at the page tree's root.

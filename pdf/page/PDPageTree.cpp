@@ -272,6 +272,85 @@ void TgtPDPageTree::MovePage(int moveToAfterPage, int pageToMove) {
   FIsChanged = true;
 }
 
+TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
+                                     TgtPageInsertFlages /*insertFlags*/) {
+  ReadTree();
+  TgtPDDictionary* root = GetRootDict();
+  if (afterPage < 0 || !root || root->IsDirect() || !FParentDoc || !page.GetPageDict()) {
+    return nullptr;
+  }
+  // Read before the copy strips the source: own or inherited rotation.
+  const int rotate = page.GetRotate();
+  auto copy = std::make_unique<TgtPDPage>(nullptr, FDocument, this);
+  copy->Assign(page);
+  TgtPDDictionary* dict = copy->GetPageDict();
+  if (!dict) return nullptr;
+  copy->SetRotate(rotate);
+  copy->SetInheritedProp(
+      std::make_unique<TgtPDInheritedProperty>(dict, FParentDoc, FInheritedProp));
+
+  // "Count" may promise more pages than the list holds; then the page goes last.
+  const std::size_t position = std::min(static_cast<std::size_t>(afterPage), FPageList.size());
+  copy->SetPageNum(static_cast<int>(position) + 1);
+  for (std::size_t i = position; i < FPageList.size(); ++i) {
+    FPageList[i]->SetPageNum(FPageList[i]->GetPageNum() + 1);
+  }
+  TgtPDPage* inserted = copy.get();
+  FPageList.insert(FPageList.begin() + static_cast<std::ptrdiff_t>(position), std::move(copy));
+  FPageRefs.insert(FPageRefs.begin() + static_cast<std::ptrdiff_t>(position),
+                   std::make_unique<TgtPDIndirectRef>(dict->ObjNumber(), 0));
+  FIsChanged = true;
+  return inserted;
+}
+
+int TgtPDPageTree::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sourceStartPage,
+                               int numOfPages, TgtPageInsertFlages insertFlags) {
+  ReadTree();
+  const std::int64_t sourceCount = sourceDoc.GetPageCount();
+  const std::int64_t lastSource = static_cast<std::int64_t>(sourceStartPage) + numOfPages - 1;
+  if (afterPage < 0 || afterPage > GetCount() || sourceStartPage < 1 ||
+      sourceStartPage > sourceCount || lastSource > sourceCount || numOfPages < 1) {
+    return 0;
+  }
+  // The source pages are picked first: when the source is this document,
+  // the insertions would otherwise shift the numbers being read.
+  std::vector<TgtPDPage*> sources;
+  sources.reserve(static_cast<std::size_t>(numOfPages));
+  for (int i = 0; i < numOfPages; ++i) sources.push_back(sourceDoc.GetPage(sourceStartPage + i));
+
+  int inserted = 0;
+  for (TgtPDPage* source : sources) {
+    if (source && InsertPage(afterPage + inserted, *source, insertFlags)) {
+      AdjustCount(+1);
+      ++inserted;
+    }
+  }
+  return inserted;
+}
+
+void TgtPDPageTree::ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage,
+                                 int numOfPages, bool /*mergeTextAnnots*/) {
+  const std::int64_t lastPage = static_cast<std::int64_t>(startPage) + numOfPages - 1;
+  const std::int64_t sourceCount = sourceDoc.GetPageCount();
+  const std::int64_t lastSource = static_cast<std::int64_t>(sourceStartPage) + numOfPages - 1;
+  if (numOfPages < 1 || startPage < 1 || lastPage > GetCount() || sourceStartPage < 1 ||
+      lastSource > sourceCount) {
+    return;
+  }
+  DeletePages(startPage, static_cast<int>(lastPage));
+  InsertPages(startPage - 1, sourceDoc, sourceStartPage, numOfPages, kInsertThreads);
+}
+
+void TgtPDPageTree::RequestPages(int startPages, int numOfPages,
+                                 const TgtRequestPagesEvent& /*requestPagesEvent*/) {
+  ReadTree();
+  // Only numbers that can name a page are asked for; a huge count costs nothing.
+  const std::int64_t first = std::max<std::int64_t>(1, static_cast<std::int64_t>(startPages) - 1);
+  const std::int64_t last = std::min<std::int64_t>(
+      GetCount(), static_cast<std::int64_t>(startPages) - 1 + std::max(0, numOfPages) - 1);
+  for (std::int64_t number = first; number <= last; ++number) GetPage(static_cast<int>(number));
+}
+
 // Flattening drops the intermediate "Pages" nodes from the written file, and
 // with them whatever a page inherited from them. Such attributes are copied
 // into the page itself; what the page inherits from the root stays inherited.

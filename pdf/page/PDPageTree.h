@@ -6,6 +6,7 @@
 
 #include "pdf/core/PDElement.h"
 #include "pdf/core/PDRect.h"
+#include "pdf/page/PDPageInsertFlags.h"
 
 namespace rotulix::pdf {
 
@@ -65,6 +66,34 @@ class TgtPDPageTree : public TgtPDElement {
   // Takes page pageToMove out and puts it after page moveToAfterPage of the
   // shortened list (0 puts it first).
   void MovePage(int moveToAfterPage, int pageToMove);
+
+  // Page import. The pages are copies (TgtPDPage::Assign): the source
+  // document keeps its pages, loses their "Parent" entries, and must stay
+  // loaded until this document has been saved, because the copied streams
+  // read its data. The flags are not consulted.
+  //
+  // Inserts a copy of page (a page of another document) so that it becomes
+  // page number afterPage + 1 (afterPage beyond the list appends); returns
+  // the copy, or nullptr when it cannot be made. Leaves "Count" to the
+  // caller, as InsertPages does it. ExBadPage when a box of page is damaged.
+  TgtPDPage* InsertPage(int afterPage, TgtPDPage& page, TgtPageInsertFlages insertFlags);
+  // Inserts copies of pages sourceStartPage to sourceStartPage + numOfPages
+  // - 1 of sourceDoc after page afterPage (0: in front), in their order, and
+  // raises "Count" by one per page. Nothing at all unless 0 <= afterPage <=
+  // Count, numOfPages >= 1 and the whole range lies in the source. Returns
+  // the number of pages inserted. A damaged page box (ExBadPage) ends the
+  // insertion at that page; the pages before it stay.
+  int InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+                  TgtPageInsertFlages insertFlags);
+  // Replaces pages startPage to startPage + numOfPages - 1 by copies of as
+  // many pages of sourceDoc from sourceStartPage on. Nothing at all unless
+  // both ranges are whole, so a replace never only deletes. mergeTextAnnots
+  // is not consulted.
+  void ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+                    bool mergeTextAnnots);
+  // Makes sure the tree is read and its pages from startPages - 1 on are
+  // wrapped; the event is not called (see TgtRequestPagesEvent).
+  void RequestPages(int startPages, int numOfPages, const TgtRequestPagesEvent& requestPagesEvent);
 
   // Writes the tree back before a save (nothing when it was never read).
   void Update() override;
