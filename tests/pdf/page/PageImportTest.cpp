@@ -1,7 +1,9 @@
 // Pages copied from another document: InsertPages, AppendPages,
 // ReplacePages, and what a copied page carries with it. Checked in the
 // object model and in the written file (qpdf, pdftotext, pdfinfo).
+#include <ostream>
 #include <regex>
+#include <stdexcept>
 #include <set>
 #include <unordered_set>
 
@@ -20,6 +22,14 @@
 
 namespace rotulix::pdf::pagetest {
 namespace {
+
+// For chains of lookups: a missing link fails the test (as an exception)
+// instead of crashing the whole run.
+template <class T>
+T& Need(T* object, const char* what) {
+  if (!object) throw std::runtime_error(std::string("missing: ") + what);
+  return *object;
+}
 
 // The copies keep the source's labels; 0 marks a page without one.
 void ExpectWrittenOrder(TgtPDDocument& doc, const std::vector<int>& order,
@@ -70,6 +80,8 @@ struct InsertCase {
   std::vector<int> order;  // labels of the target afterwards
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
+
 class InsertPagesTest : public ::testing::TestWithParam<InsertCase> {};
 
 // Target: two pages labelled 1 and 2. Source: three pages 11, 12, 13 in
@@ -81,10 +93,10 @@ TEST_P(InsertPagesTest, PlacesCopiesAndCountsAtOnce) {
   target->InsertPages(c.afterPage, *source, c.sourceStart, c.numOfPages);
 
   const int pages = static_cast<int>(c.order.size());
-  EXPECT_EQ(target->GetPageCount(), pages);  // "Count" follows at once
+  ASSERT_EQ(target->GetPageCount(), pages);  // "Count" follows at once
   EXPECT_EQ(Labels(*target, pages), c.order);
   for (int number = 1; number <= pages; ++number) {
-    EXPECT_EQ(target->GetPage(number)->GetPageNum(), number);
+    EXPECT_EQ(Need(target->GetPage(number), "page").GetPageNum(), number);
   }
   EXPECT_EQ(source->GetPageCount(), 3);  // the source keeps its pages
   EXPECT_EQ(Labels(*source, 3), (std::vector<int>{11, 12, 13}));
@@ -135,6 +147,8 @@ struct ReplaceCase {
   std::vector<int> order;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
 class ReplacePagesTest : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplacePagesTest, SwapsRangeForCopies) {
@@ -183,6 +197,8 @@ struct InheritCase {
   std::string pdfinfoSize;  // the displayed size (crop box)
 };
 
+void PrintTo(const InheritCase& c, std::ostream* os) { *os << c.name; }
+
 class InheritedAttributesTest : public ::testing::TestWithParam<InheritCase> {};
 
 TEST_P(InheritedAttributesTest, BecomeTheCopysOwn) {
@@ -203,7 +219,8 @@ TEST_P(InheritedAttributesTest, BecomeTheCopysOwn) {
   ASSERT_NE(resources, nullptr);
   const auto* fonts = resources->LookUpAs<TgtPDDictionary>("Font");
   ASSERT_NE(fonts, nullptr);
-  EXPECT_EQ(fonts->LookUpAs<TgtPDDictionary>("F1")->LookUpName("BaseFont"), "Helvetica");
+  EXPECT_EQ(Need(fonts->LookUpAs<TgtPDDictionary>("F1"), "F1").LookUpName("BaseFont"),
+            "Helvetica");
   EXPECT_EQ(copy->LookupRefObj("Parent"), nullptr);  // until the tree is written back
 
   const fs::path path = Save(*target, c.name);
@@ -239,8 +256,8 @@ TEST(PageImport, SourcePageLosesParentAndCopyGetsTargetRoot) {
   ASSERT_NE(sourcePage->LookupRefObj("Parent"), nullptr);
   target->InsertPages(1, *source, 2, 1);
   EXPECT_EQ(sourcePage->LookupRefObj("Parent"), nullptr);
-  EXPECT_EQ(source->GetPageBaseObject(1)->LookupRefObj("Parent") != nullptr, true);
-  EXPECT_EQ(target->GetPageBaseObject(2)->LookupRefObj("Parent"), nullptr);
+  EXPECT_NE(Need(source->GetPageBaseObject(1), "page 1").LookupRefObj("Parent"), nullptr);
+  EXPECT_EQ(Need(target->GetPageBaseObject(2), "copy").LookupRefObj("Parent"), nullptr);
   // The copy is a new object of the target, not the source's number.
   EXPECT_NE(target->GetPageBaseObject(2), sourcePage);
   ExpectWrittenOrder(*target, {1, 12}, "parent");  // includes Parent == root
@@ -279,8 +296,8 @@ TEST(PageImport, ContentArrayOfThreeStreamsKeepsItsBytes) {
   auto target = LoadBytes(TreePdf("[1]").Build());
   target->InsertPages(1, *source, 1, 1);
 
-  TgtPDDictionary* copy = target->GetPageBaseObject(2);
-  const auto* contents = As<TgtPDArray>(copy->LookupRefObj("Contents"));
+  TgtPDDictionary& copy = Need(target->GetPageBaseObject(2), "copy");
+  const auto* contents = As<TgtPDArray>(copy.LookupRefObj("Contents"));
   ASSERT_NE(contents, nullptr);
   ASSERT_EQ(contents->GetLength(), 3u);
   std::set<std::uint32_t> numbers;
@@ -291,6 +308,7 @@ TEST(PageImport, ContentArrayOfThreeStreamsKeepsItsBytes) {
     auto* stream = As<TgtPDStream>(target->GetBaseDoc()->GetObject(ref->ObjNumber()));
     ASSERT_NE(stream, nullptr);
     auto* original = As<TgtPDStream>(source->GetBaseDoc()->GetObject(5 + static_cast<int>(i)));
+    ASSERT_NE(original, nullptr);
     EXPECT_NE(stream, original);
     EXPECT_EQ(stream->GetDecodedData(), parts[i]);
     EXPECT_EQ(stream->GetEncodedData(), original->GetEncodedData());
@@ -340,6 +358,7 @@ TEST(PageImport, LinkLosesDestAndGoToBringsItsPage) {
   ASSERT_EQ(target->GetPageCount(), 2);
 
   TgtPDDictionary* copy = target->GetPageBaseObject(1);
+  ASSERT_NE(copy, nullptr);
   const auto* annots = copy->LookUpAs<TgtPDArray>("Annots");
   ASSERT_NE(annots, nullptr);
   ASSERT_EQ(annots->GetLength(), 2u);
@@ -350,7 +369,8 @@ TEST(PageImport, LinkLosesDestAndGoToBringsItsPage) {
   EXPECT_EQ(withDest->LookupRefObj("P"), nullptr);
   EXPECT_EQ(withAction->LookupRefObj("P"), nullptr);
   // The border style both annotations use is copied once.
-  EXPECT_EQ(withDest->LookupRefObj("BS")->ObjNumber(), withAction->LookupRefObj("BS")->ObjNumber());
+  EXPECT_EQ(Need(withDest->LookupRefObj("BS"), "BS").ObjNumber(),
+            Need(withAction->LookupRefObj("BS"), "BS").ObjNumber());
 
   const auto* action = withAction->LookUpAs<TgtPDDictionary>("A");
   ASSERT_NE(action, nullptr);
@@ -367,14 +387,17 @@ TEST(PageImport, LinkLosesDestAndGoToBringsItsPage) {
   EXPECT_NE(destPage, target->GetPageBaseObject(2));
   // Its link back to page 1 ends at the imported copy: the cycle is closed
   // by the copy, not followed again.
-  const auto* backLink = As<TgtPDDictionary>(destPage->LookUpAs<TgtPDArray>("Annots")->Get(0));
-  const auto* back = backLink->LookUpAs<TgtPDDictionary>("A")->LookUpAs<TgtPDArray>("D");
-  EXPECT_EQ(back->GetRefObj(0)->ObjNumber(), copy->ObjNumber());
+  const auto& backLink =
+      Need(As<TgtPDDictionary>(Need(destPage->LookUpAs<TgtPDArray>("Annots"), "Annots").Get(0)),
+           "back link");
+  const auto& back =
+      Need(Need(backLink.LookUpAs<TgtPDDictionary>("A"), "A").LookUpAs<TgtPDArray>("D"), "D");
+  EXPECT_EQ(Need(back.GetRefObj(0), "page").ObjNumber(), copy->ObjNumber());
 
   // The source annotations lost their page links as well.
-  EXPECT_EQ(As<TgtPDDictionary>(source->GetBaseDoc()->GetObject(8))->LookupRefObj("P"), nullptr);
-  EXPECT_NE(As<TgtPDDictionary>(source->GetBaseDoc()->GetObject(8))->LookupRefObj("Dest"),
-            nullptr);
+  const auto& sourceLink = Need(As<TgtPDDictionary>(source->GetBaseDoc()->GetObject(8)), "8");
+  EXPECT_EQ(sourceLink.LookupRefObj("P"), nullptr);
+  EXPECT_NE(sourceLink.LookupRefObj("Dest"), nullptr);
 
   const fs::path path = Save(*target, "links");
   const WrittenFile file = Inspect(path);
@@ -389,19 +412,22 @@ TEST(PageImport, SamePageTwiceGivesIndependentCopies) {
   target->InsertPages(0, *source, 2, 1);
   target->InsertPages(0, *source, 2, 1);
   ASSERT_EQ(target->GetPageCount(), 3);
-  TgtPDDictionary* a = target->GetPageBaseObject(1);
-  TgtPDDictionary* b = target->GetPageBaseObject(2);
-  EXPECT_NE(a->ObjNumber(), b->ObjNumber());
-  EXPECT_NE(a->LookupRefObj("Contents")->ObjNumber(), b->LookupRefObj("Contents")->ObjNumber());
+  TgtPDDictionary& a = Need(target->GetPageBaseObject(1), "first copy");
+  TgtPDDictionary& b = Need(target->GetPageBaseObject(2), "second copy");
+  EXPECT_NE(a.ObjNumber(), b.ObjNumber());
+  EXPECT_NE(Need(a.LookupRefObj("Contents"), "Contents").ObjNumber(),
+            Need(b.LookupRefObj("Contents"), "Contents").ObjNumber());
   // Each import copies the font anew.
-  const auto font = [](TgtPDDictionary* page) {
-    return page->LookUpAs<TgtPDDictionary>("Resources")->LookUpAs<TgtPDDictionary>("Font")
-        ->LookupRefObj("F1")->ObjNumber();
+  const auto font = [](TgtPDDictionary& page) {
+    auto& resources = Need(page.LookUpAs<TgtPDDictionary>("Resources"), "Resources");
+    auto& fonts = Need(resources.LookUpAs<TgtPDDictionary>("Font"), "Font");
+    return Need(fonts.LookupRefObj("F1"), "F1").ObjNumber();
   };
   EXPECT_NE(font(a), font(b));
   // Changing one copy leaves the other alone.
-  a->SetKeyValue("TestLabel", std::make_unique<TgtPDInteger>(5));
-  EXPECT_EQ(b->LookUpInteger("TestLabel", 0), 2);
+  a.SetKeyValue("TestLabel", std::make_unique<TgtPDInteger>(5));
+  EXPECT_EQ(b.LookUpInteger("TestLabel", 0), 2);
+  a.SetKeyValue("TestLabel", std::make_unique<TgtPDInteger>(2));
   ExpectWrittenOrder(*target, {2, 2, 7}, "twice");
 }
 
@@ -428,9 +454,10 @@ TEST(PageImport, LongReferenceChainWithCycleIsCopiedOnce) {
   ASSERT_EQ(target->GetPageCount(), 2);
 
   TgtPDBaseDoc* doc = target->GetBaseDoc();
-  const auto* info = target->GetPageBaseObject(2)->LookUpAs<TgtPDDictionary>("PieceInfo");
+  const auto* info =
+      Need(target->GetPageBaseObject(2), "copy").LookUpAs<TgtPDDictionary>("PieceInfo");
   ASSERT_NE(info, nullptr);
-  const std::uint32_t first = info->LookupRefObj("Chain")->ObjNumber();
+  const std::uint32_t first = Need(info->LookupRefObj("Chain"), "Chain").ObjNumber();
   std::unordered_set<std::uint32_t> seen;
   std::uint32_t number = first;
   for (int i = 0; i < kChain; ++i) {
@@ -438,7 +465,7 @@ TEST(PageImport, LongReferenceChainWithCycleIsCopiedOnce) {
     ASSERT_NE(link, nullptr) << i;
     ASSERT_EQ(link->LookUpInteger("I", -1), i);
     ASSERT_TRUE(seen.insert(number).second) << i;
-    number = link->LookupRefObj("Next")->ObjNumber();
+    number = Need(link->LookupRefObj("Next"), "Next").ObjNumber();
   }
   EXPECT_EQ(number, first);  // the last copy points back at the first
 
@@ -467,14 +494,15 @@ TEST(PageImport, MalformedObjectsAreLeftOut) {
   target->InsertPages(0, *source, 1, 1);
   ASSERT_EQ(target->GetPageCount(), 2);
 
-  TgtPDDictionary* copy = target->GetPageBaseObject(1);
-  EXPECT_EQ(As<TgtPDArray>(copy->LookupRefObj("Contents"))->GetLength(), 1u);
-  const auto* annots = As<TgtPDArray>(copy->LookupRefObj("Annots"));
-  ASSERT_EQ(annots->GetLength(), 1u);  // only the page itself
-  EXPECT_EQ(annots->GetRefObj(0)->ObjNumber(), copy->ObjNumber());
-  const auto* odd = As<TgtPDArray>(copy->LookupRefObj("Odd"));
-  ASSERT_EQ(odd->GetLength(), 2u);  // 1 and (x)
-  EXPECT_EQ(odd->Get(0)->GetNumber(), 1);
+  TgtPDDictionary* copy = &Need(target->GetPageBaseObject(1), "copy");
+  EXPECT_EQ(Need(As<TgtPDArray>(copy->LookupRefObj("Contents")), "Contents").GetLength(), 1u);
+  const auto& annots = Need(As<TgtPDArray>(copy->LookupRefObj("Annots")), "Annots");
+  ASSERT_EQ(annots.GetLength(), 1u);  // only the page itself
+  EXPECT_EQ(annots.GetRefObj(0)->ObjNumber(), copy->ObjNumber());
+  const auto& odd = Need(As<TgtPDArray>(copy->LookupRefObj("Odd")), "Odd");
+  ASSERT_EQ(odd.GetLength(), 2u);  // 1 and (x)
+  EXPECT_EQ(odd.Get(0)->GetNumber(), 1);
+  EXPECT_TRUE(odd.Get(1)->IsString());
   EXPECT_EQ(copy->LookupRefObj("Empty"), nullptr);
   EXPECT_EQ(copy->LookupRefObj("Gone"), nullptr);
   EXPECT_EQ(copy->LookupRefObj("B"), nullptr);
@@ -521,6 +549,8 @@ struct FormCase {
   // The target's AcroForm afterwards, as qpdf shows it ("" when none).
   std::string expected;
 };
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 class NeedAppearancesTest : public ::testing::TestWithParam<FormCase> {};
 
