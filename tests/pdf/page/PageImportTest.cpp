@@ -1,6 +1,7 @@
 // Pages copied from another document: InsertPages, AppendPages,
 // ReplacePages, and what a copied page carries with it. Checked in the
 // object model and in the written file (qpdf, pdftotext, pdfinfo).
+#include <fstream>
 #include <ostream>
 #include <regex>
 #include <stdexcept>
@@ -584,6 +585,57 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"SourceWithoutEntry", "/AcroForm << /Fields [] >>", "", 1, ""},
         FormCase{"NothingInserted", "/AcroForm << /NeedAppearances true >>", "", 5, ""}),
     [](const auto& info) { return info.param.name; });
+
+// ------------------------------------------------------- encrypted source
+
+class EncryptedSourceTest : public ::testing::TestWithParam<std::string> {};
+
+// qpdf encrypts (and compresses) the source; the copies must carry the
+// decrypted bytes and strings, re-encoded for the unencrypted target.
+TEST_P(EncryptedSourceTest, CopiesArriveDecrypted) {
+  const fs::path plain = TempPdf("plain");
+  const fs::path locked = TempPdf("locked");
+  TempFiles::Remember(plain);
+  TempFiles::Remember(locked);
+  {
+    std::ofstream out(plain, std::ios::binary);
+    out << TreePdf("[11 [12 {/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] "
+                   "/Contents (Secret note) >>]}]]")
+               .Build();
+  }
+  // RC4 is what the handler reads most often; qpdf writes it only when asked.
+  const auto made = RunCommand("qpdf --allow-weak-crypto --encrypt user owner " + GetParam() +
+                               " -- " +
+                               ShellQuote(plain.string()) + " " + ShellQuote(locked.string()) +
+                               " 2>&1");
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  TgtPDDocument source;
+  source.SetPassword("user");
+  source.LoadDocument(locked);
+  ASSERT_TRUE(source.GetIsEncrypted());
+  auto target = LoadBytes(TreePdf("[1]").Build());
+  target->InsertPages(0, source, 2, 1);
+
+  const fs::path path = Save(*target, "encrypted");
+  const WrittenFile file = Inspect(path);
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{12, 1}));
+  const auto& page = file.Object(file.RootPages().at("/Kids").at(0).get<std::string>());
+  auto annot = page.at("/Annots").at(0);
+  if (annot.is_string()) annot = file.Object(annot.get<std::string>());
+  EXPECT_EQ(annot.at("/Contents"), "u:Secret note");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EncryptedSourceTest,
+                         ::testing::Values("40", "128 --use-aes=n", "128 --use-aes=y"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace rotulix::pdf::pagetest
