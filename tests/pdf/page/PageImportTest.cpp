@@ -128,6 +128,25 @@ TEST(PageImport, AppendPagesAddsAfterTheLastPage) {
   ExpectWrittenOrder(*target, {1, 2, 12, 13}, "append");
 }
 
+TEST(PageImport, PagesOfTheDocumentItself) {
+  auto doc = LoadBytes(TreePdf("[1 [2 3]]").Build());
+  doc->InsertPages(3, *doc, 1, 2);
+  EXPECT_EQ(doc->GetPageCount(), 5);
+  EXPECT_EQ(Labels(*doc, 5), (std::vector<int>{1, 2, 3, 1, 2}));
+  EXPECT_NE(doc->GetPageBaseObject(1), doc->GetPageBaseObject(4));
+  ExpectWrittenOrder(*doc, {1, 2, 3, 1, 2}, "itself");
+}
+
+TEST(PageImport, IntoANewDocument) {
+  TgtPDDocument doc;
+  doc.NewDocument(TgtPDRect(0, 0, 200, 200));
+  auto source = LoadBytes(TreePdf("[11 12]").Build());
+  doc.AppendPages(*source, 1, 2);
+  EXPECT_EQ(doc.GetPageCount(), 3);
+  EXPECT_EQ(Labels(doc, 3), (std::vector<int>{0, 11, 12}));
+  ExpectWrittenOrder(doc, {0, 11, 12}, "newdoc");
+}
+
 TEST(PageImport, PagesFromSeveralSourcesInOneTarget) {
   // The merge road: every source stays loaded until the target is saved.
   auto target = LoadBytes(TreePdf("[3]").Build());
@@ -405,6 +424,31 @@ TEST(PageImport, LinkLosesDestAndGoToBringsItsPage) {
   EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
   EXPECT_EQ(file.textLabels, (std::vector<int>{1, 7}));
   ExpectFlatTree(file, 2);
+}
+
+TEST(PageImport, ImportSurvivesIncrementalSave) {
+  const std::string original = TreePdf("[5 [6]]").Build();
+  auto target = LoadBytes(original);
+  auto source = LoadBytes(LinkedSource());
+  target->InsertPages(1, *source, 1, 2);
+  TgtPDSaveFlags flags;
+  flags.Incremental = true;
+  flags.Full = false;
+  const fs::path path = TempPdf("incremental");
+  TempFiles::Remember(path);
+  target->SaveDocument(path, flags);
+
+  std::string written;
+  {
+    std::ifstream in(path, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(written.size(), original.size());
+  EXPECT_EQ(written.compare(0, original.size(), original), 0) << "the original bytes stay";
+  const WrittenFile file = Inspect(path);
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{5, 1, 2, 6}));
+  ExpectFlatTree(file, 4);
 }
 
 TEST(PageImport, SamePageTwiceGivesIndependentCopies) {
