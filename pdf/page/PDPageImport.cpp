@@ -16,7 +16,9 @@ namespace {
 
 // Destinations given directly name pages of the source; they are dropped
 // rather than left pointing at objects the target does not have.
-bool IsDroppedKey(std::string_view key) { return key == "Dest" || key == "DPart"; }
+bool IsDroppedKey(std::string_view key) {
+  return key == "Dest" || key == "DPart";
+}
 
 // Links into the source's page tree, form hierarchy and article threads.
 bool IsStrippedKey(std::string_view key, bool isPage) {

@@ -9,7 +9,7 @@ class TgtPDPage;
 
 // What may travel with pages inserted from another document, as a set of
 // bits. Page insertion does not consult it: only the pages themselves are
-// copied. Callers pass kInsertThreads, the value the merge has always used.
+// copied. Callers pass kInsertThreads (2).
 using TgtPageInsertFlages = std::uint8_t;
 inline constexpr TgtPageInsertFlages kInsertBookmarks = 1;
 inline constexpr TgtPageInsertFlages kInsertThreads = 2;

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <ostream>
 #include <regex>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "pdf/core/PDArray.h"
@@ -33,8 +33,7 @@ T& Need(T* object, const char* what) {
 }
 
 // The copies keep the source's labels; 0 marks a page without one.
-void ExpectWrittenOrder(TgtPDDocument& doc, const std::vector<int>& order,
-                        const std::string& tag) {
+void ExpectWrittenOrder(TgtPDDocument& doc, const std::vector<int>& order, const std::string& tag) {
   const fs::path path = Save(doc, tag);
   const WrittenFile file = Inspect(path);
   EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
@@ -49,9 +48,9 @@ struct PageInfo {
 };
 
 PageInfo InfoOf(const fs::path& path, int page) {
-  const auto result = RunCommand("pdfinfo -f " + std::to_string(page) + " -l " +
-                                 std::to_string(page) + " " + ShellQuote(path.string()) +
-                                 " 2>/dev/null");
+  const auto result =
+      RunCommand("pdfinfo -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                 ShellQuote(path.string()) + " 2>/dev/null");
   PageInfo info;
   std::smatch match;
   if (std::regex_search(result.output, match, std::regex(R"(size:\s+([0-9.]+ x [0-9.]+) pts)"))) {
@@ -67,7 +66,8 @@ std::vector<double> Numbers(const TgtPDBaseObject* object) {
   std::vector<double> numbers;
   const auto* array = As<TgtPDArray>(object);
   if (!array) return numbers;
-  for (std::size_t i = 0; i < array->GetLength(); ++i) numbers.push_back(array->Get(i)->GetNumber(-1));
+  for (std::size_t i = 0; i < array->GetLength(); ++i)
+    numbers.push_back(array->Get(i)->GetNumber(-1));
   return numbers;
 }
 
@@ -81,7 +81,9 @@ struct InsertCase {
   std::vector<int> order;  // labels of the target afterwards
 };
 
-void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InsertCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InsertPagesTest : public ::testing::TestWithParam<InsertCase> {};
 
@@ -104,20 +106,19 @@ TEST_P(InsertPagesTest, PlacesCopiesAndCountsAtOnce) {
   ExpectWrittenOrder(*target, c.order, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InsertPagesTest,
-    ::testing::Values(InsertCase{"ThreeInFront", 0, 1, 3, {11, 12, 13, 1, 2}},
-                      InsertCase{"TwoAtEnd", 2, 2, 2, {1, 2, 12, 13}},
-                      InsertCase{"OneInMiddle", 1, 3, 1, {1, 13, 2}},
-                      InsertCase{"TooManyForSource", 0, 2, 3, {1, 2}},
-                      InsertCase{"AfterBeyondCount", 3, 1, 1, {1, 2}},
-                      InsertCase{"AfterNegative", -1, 1, 1, {1, 2}},
-                      InsertCase{"SourceStartZero", 0, 0, 1, {1, 2}},
-                      InsertCase{"SourceStartBeyond", 0, 4, 1, {1, 2}},
-                      InsertCase{"NoPages", 0, 1, 0, {1, 2}},
-                      InsertCase{"NegativeCount", 0, 1, -2, {1, 2}},
-                      InsertCase{"HugeCount", 0, 2, 2147483647, {1, 2}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, InsertPagesTest,
+                         ::testing::Values(InsertCase{"ThreeInFront", 0, 1, 3, {11, 12, 13, 1, 2}},
+                                           InsertCase{"TwoAtEnd", 2, 2, 2, {1, 2, 12, 13}},
+                                           InsertCase{"OneInMiddle", 1, 3, 1, {1, 13, 2}},
+                                           InsertCase{"TooManyForSource", 0, 2, 3, {1, 2}},
+                                           InsertCase{"AfterBeyondCount", 3, 1, 1, {1, 2}},
+                                           InsertCase{"AfterNegative", -1, 1, 1, {1, 2}},
+                                           InsertCase{"SourceStartZero", 0, 0, 1, {1, 2}},
+                                           InsertCase{"SourceStartBeyond", 0, 4, 1, {1, 2}},
+                                           InsertCase{"NoPages", 0, 1, 0, {1, 2}},
+                                           InsertCase{"NegativeCount", 0, 1, -2, {1, 2}},
+                                           InsertCase{"HugeCount", 0, 2, 2147483647, {1, 2}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PageImport, AppendPagesAddsAfterTheLastPage) {
   auto target = LoadBytes(TreePdf("[1 [2]]").Build());
@@ -167,7 +168,9 @@ struct ReplaceCase {
   std::vector<int> order;
 };
 
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReplacePagesTest : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -217,7 +220,9 @@ struct InheritCase {
   std::string pdfinfoSize;  // the displayed size (crop box)
 };
 
-void PrintTo(const InheritCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InheritCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InheritedAttributesTest : public ::testing::TestWithParam<InheritCase> {};
 
@@ -239,8 +244,7 @@ TEST_P(InheritedAttributesTest, BecomeTheCopysOwn) {
   ASSERT_NE(resources, nullptr);
   const auto* fonts = resources->LookUpAs<TgtPDDictionary>("Font");
   ASSERT_NE(fonts, nullptr);
-  EXPECT_EQ(Need(fonts->LookUpAs<TgtPDDictionary>("F1"), "F1").LookUpName("BaseFont"),
-            "Helvetica");
+  EXPECT_EQ(Need(fonts->LookUpAs<TgtPDDictionary>("F1"), "F1").LookUpName("BaseFont"), "Helvetica");
   EXPECT_EQ(copy->LookupRefObj("Parent"), nullptr);  // until the tree is written back
 
   const fs::path path = Save(*target, c.name);
@@ -257,16 +261,34 @@ TEST_P(InheritedAttributesTest, BecomeTheCopysOwn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InheritedAttributesTest,
     ::testing::Values(
-        InheritCase{"FromRoot", "[{/MediaBox [0 0 300 500] /Rotate 90} 11 12 13]", 2,
-                    {0, 0, 300, 500}, {0, 0, 300, 500}, 90, "300 x 500"},
+        InheritCase{"FromRoot",
+                    "[{/MediaBox [0 0 300 500] /Rotate 90} 11 12 13]",
+                    2,
+                    {0, 0, 300, 500},
+                    {0, 0, 300, 500},
+                    90,
+                    "300 x 500"},
         InheritCase{"FromMiddleNode",
                     "[11 [{/Rotate 270 /MediaBox [0 0 400 350] /CropBox [10 10 390 340]} 12] 13]",
-                    2, {0, 0, 400, 350}, {10, 10, 390, 340}, 270, "380 x 330"},
+                    2,
+                    {0, 0, 400, 350},
+                    {10, 10, 390, 340},
+                    270,
+                    "380 x 330"},
         InheritCase{"OwnWinsOverNode",
-                    "[11 [{/Rotate 180} 12 {/MediaBox [0 0 612 792] /Rotate 0}] 13]", 2,
-                    {0, 0, 612, 792}, {0, 0, 612, 792}, 0, "612 x 792"},
-        InheritCase{"ThreeLevelsUp", "[{/Rotate 90} 11 [[[12]]]]", 2, {0, 0, 400, 400},
-                    {0, 0, 400, 400}, 90, "400 x 400"}),
+                    "[11 [{/Rotate 180} 12 {/MediaBox [0 0 612 792] /Rotate 0}] 13]",
+                    2,
+                    {0, 0, 612, 792},
+                    {0, 0, 612, 792},
+                    0,
+                    "612 x 792"},
+        InheritCase{"ThreeLevelsUp",
+                    "[{/Rotate 90} 11 [[[12]]]]",
+                    2,
+                    {0, 0, 400, 400},
+                    {0, 0, 400, 400},
+                    90,
+                    "400 x 400"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PageImport, SourcePageLosesParentAndCopyGetsTargetRoot) {
@@ -305,12 +327,13 @@ TEST(PageImport, ContentArrayOfThreeStreamsKeepsItsBytes) {
   test::PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 400] >>");
-  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents [5 0 R 6 0 R 7 0 R] /TestLabel 77 >>");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 4 0 R >> >> "
+          "/Contents [5 0 R 6 0 R 7 0 R] /TestLabel 77 >>");
   pdf.Add(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   pdf.AddStream(5, "", parts[0]);
-  pdf.Add(6, "<< /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
-                 " >>\nstream\n" + packed + "\nendstream");
+  pdf.Add(6, "<< /Filter /FlateDecode /Length " + std::to_string(packed.size()) + " >>\nstream\n" +
+                 packed + "\nendstream");
   pdf.AddStream(7, "", parts[2]);
   auto source = LoadBytes(pdf.Build());
   auto target = LoadBytes(TreePdf("[1]").Build());
@@ -354,19 +377,23 @@ TEST(PageImport, ContentArrayOfThreeStreamsKeepsItsBytes) {
 std::string LinkedSource() {
   test::PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 400 400] "
-             "/Resources << /Font << /F1 5 0 R >> >> >>");
+  pdf.Add(2,
+          "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 400 400] "
+          "/Resources << /Font << /F1 5 0 R >> >> >>");
   pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Annots [8 0 R 9 0 R] /TestLabel 1 >>");
   pdf.Add(4, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R /Annots [10 0 R] /TestLabel 2 >>");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   pdf.AddStream(6, "", "BT /F1 24 Tf 72 300 Td (P1) Tj ET");
   pdf.AddStream(7, "", "BT /F1 24 Tf 72 300 Td (P2) Tj ET");
-  pdf.Add(8, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 3 0 R /BS 11 0 R "
-             "/Dest [4 0 R /Fit] >>");
-  pdf.Add(9, "<< /Type /Annot /Subtype /Link /Rect [0 20 10 30] /P 3 0 R /BS 11 0 R "
-             "/A << /S /GoTo /D [4 0 R /Fit] >> >>");
-  pdf.Add(10, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 4 0 R "
-              "/A << /S /GoTo /D [3 0 R /XYZ 0 400 0] >> >>");
+  pdf.Add(8,
+          "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 3 0 R /BS 11 0 R "
+          "/Dest [4 0 R /Fit] >>");
+  pdf.Add(9,
+          "<< /Type /Annot /Subtype /Link /Rect [0 20 10 30] /P 3 0 R /BS 11 0 R "
+          "/A << /S /GoTo /D [4 0 R /Fit] >> >>");
+  pdf.Add(10,
+          "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 4 0 R "
+          "/A << /S /GoTo /D [3 0 R /XYZ 0 400 0] >> >>");
   pdf.Add(11, "<< /W 2 /S /S >>");
   return pdf.Build();
 }
@@ -483,15 +510,19 @@ TEST(PageImport, LongReferenceChainWithCycleIsCopiedOnce) {
   constexpr int kFirst = 10;
   test::PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 400] "
-             "/Resources << /Font << /F1 5 0 R >> >> >>");
-  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /TestLabel 9 /PieceInfo "
-             "<< /Chain " + std::to_string(kFirst) + " 0 R >> >>");
+  pdf.Add(2,
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 400] "
+          "/Resources << /Font << /F1 5 0 R >> >> >>");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /TestLabel 9 /PieceInfo "
+          "<< /Chain " +
+              std::to_string(kFirst) + " 0 R >> >>");
   pdf.AddStream(4, "", "BT /F1 24 Tf 72 300 Td (P9) Tj ET");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   for (int i = 0; i < kChain; ++i) {
     const int next = i + 1 < kChain ? kFirst + i + 1 : kFirst;
-    pdf.Add(kFirst + i, "<< /I " + std::to_string(i) + " /Next " + std::to_string(next) + " 0 R >>");
+    pdf.Add(kFirst + i,
+            "<< /I " + std::to_string(i) + " /Next " + std::to_string(next) + " 0 R >>");
   }
   auto source = LoadBytes(pdf.Build());
   auto target = LoadBytes(TreePdf("[1]").Build());
@@ -523,13 +554,15 @@ TEST(PageImport, LongReferenceChainWithCycleIsCopiedOnce) {
 TEST(PageImport, MalformedObjectsAreLeftOut) {
   test::PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 400] "
-             "/Resources << /Font << /F1 5 0 R >> >> >>");
+  pdf.Add(2,
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 400] "
+          "/Resources << /Font << /F1 5 0 R >> >> >>");
   // Missing objects, a reference to a reference, an empty dictionary, a
   // reference to the tree node, and a page that lists itself in its Annots.
-  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents [4 0 R 99 0 R] /TestLabel 8 "
-             "/Annots [3 0 R 98 0 R 6 0 R] /Odd [6 0 R 7 0 R 2 0 R << >> 1 (x)] "
-             "/Empty << >> /Gone 97 0 R /B [1 2] >>");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /Contents [4 0 R 99 0 R] /TestLabel 8 "
+          "/Annots [3 0 R 98 0 R 6 0 R] /Odd [6 0 R 7 0 R 2 0 R << >> 1 (x)] "
+          "/Empty << >> /Gone 97 0 R /B [1 2] >>");
   pdf.AddStream(4, "", "BT /F1 24 Tf 72 300 Td (P8) Tj ET");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   pdf.Add(6, "7 0 R");
@@ -595,7 +628,9 @@ struct FormCase {
   std::string expected;
 };
 
-void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NeedAppearancesTest : public ::testing::TestWithParam<FormCase> {};
 
@@ -620,14 +655,14 @@ TEST_P(NeedAppearancesTest, OnlyThatEntryTravels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NeedAppearancesTest,
-    ::testing::Values(
-        FormCase{"Copied", "/AcroForm << /NeedAppearances true /Fields [] /DA (x) >>", "", 1,
-                 R"({"/NeedAppearances":true})"},
-        FormCase{"UnresolvableForm", "/AcroForm 50 0 R", "", 2, ""},
-        FormCase{"TargetHasForm", "/AcroForm << /NeedAppearances true >>",
-                 "/AcroForm << /Fields [] >>", 1, R"({"/Fields":[]})"},
-        FormCase{"SourceWithoutEntry", "/AcroForm << /Fields [] >>", "", 1, ""},
-        FormCase{"NothingInserted", "/AcroForm << /NeedAppearances true >>", "", 5, ""}),
+    ::testing::Values(FormCase{"Copied", "/AcroForm << /NeedAppearances true /Fields [] /DA (x) >>",
+                               "", 1, R"({"/NeedAppearances":true})"},
+                      FormCase{"UnresolvableForm", "/AcroForm 50 0 R", "", 2, ""},
+                      FormCase{"TargetHasForm", "/AcroForm << /NeedAppearances true >>",
+                               "/AcroForm << /Fields [] >>", 1, R"({"/Fields":[]})"},
+                      FormCase{"SourceWithoutEntry", "/AcroForm << /Fields [] >>", "", 1, ""},
+                      FormCase{"NothingInserted", "/AcroForm << /NeedAppearances true >>", "", 5,
+                               ""}),
     [](const auto& info) { return info.param.name; });
 
 // ------------------------------------------------------- encrypted source
@@ -643,15 +678,15 @@ TEST_P(EncryptedSourceTest, CopiesArriveDecrypted) {
   TempFiles::Remember(locked);
   {
     std::ofstream out(plain, std::ios::binary);
-    out << TreePdf("[11 [12 {/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] "
-                   "/Contents (Secret note) >>]}]]")
+    out << TreePdf(
+               "[11 [12 {/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] "
+               "/Contents (Secret note) >>]}]]")
                .Build();
   }
   // RC4 is what the handler reads most often; qpdf writes it only when asked.
-  const auto made = RunCommand("qpdf --allow-weak-crypto --encrypt user owner " + GetParam() +
-                               " -- " +
-                               ShellQuote(plain.string()) + " " + ShellQuote(locked.string()) +
-                               " 2>&1");
+  const auto made =
+      RunCommand("qpdf --allow-weak-crypto --encrypt user owner " + GetParam() + " -- " +
+                 ShellQuote(plain.string()) + " " + ShellQuote(locked.string()) + " 2>&1");
   ASSERT_EQ(made.exitCode, 0) << made.output;
 
   TgtPDDocument source;
