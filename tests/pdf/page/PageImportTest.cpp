@@ -591,6 +591,62 @@ TEST(PageImport, MalformedObjectsAreLeftOut) {
   EXPECT_EQ(file.textLabels, (std::vector<int>{8, 1}));
 }
 
+TEST(PageImport, SelfReferencesPointAtTheirOwnCopies) {
+  test::PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 400] >>");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources 22 0 R /TestLabel 6 "
+          "/Annots 20 0 R >>");
+  // A stream whose dictionary refers to the stream itself: its number is
+  // needed before its dictionary is done.
+  pdf.Add(4, "<< /Length 33 /Self 4 0 R >>\nstream\nBT /F1 24 Tf 72 300 Td (P6) Tj ET\nendstream");
+  pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  // An array that holds itself, and a link whose target page climbs a
+  // "Parent" loop looking for resources.
+  pdf.Add(20, "[20 0 R 21 0 R]");
+  pdf.Add(21,
+          "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /P 3 0 R "
+          "/A << /S /GoTo /D [40 0 R /Fit] >> >>");
+  pdf.Add(22, "<< /Font << /F1 5 0 R >> /Me 22 0 R >>");
+  pdf.Add(40, "<< /Type /Page /Parent 41 0 R /TestLabel 40 >>");
+  pdf.Add(41, "<< /Type /Catalog /Parent 42 0 R >>");
+  pdf.Add(42, "<< /Type /Catalog /Parent 41 0 R >>");
+  auto source = LoadBytes(pdf.Build());
+  auto target = LoadBytes(TreePdf("[1]").Build());
+  target->InsertPages(1, *source, 1, 1);
+  ASSERT_EQ(target->GetPageCount(), 2);
+  TgtPDBaseDoc* doc = target->GetBaseDoc();
+  TgtPDDictionary& copy = Need(target->GetPageBaseObject(2), "copy");
+
+  const std::uint32_t stream = Need(copy.LookupRefObj("Contents"), "Contents").ObjNumber();
+  auto& streamCopy = Need(As<TgtPDStream>(doc->GetObject(stream)), "stream");
+  EXPECT_EQ(Need(streamCopy.GetDict()->LookupRefObj("Self"), "Self").ObjNumber(), stream);
+  EXPECT_EQ(streamCopy.GetDecodedData(),
+            Need(As<TgtPDStream>(source->GetBaseDoc()->GetObject(4)), "4").GetDecodedData());
+
+  const std::uint32_t annots = Need(copy.LookupRefObj("Annots"), "Annots").ObjNumber();
+  auto& array = Need(As<TgtPDArray>(doc->GetObject(annots)), "array");
+  ASSERT_EQ(array.GetLength(), 2u);
+  EXPECT_EQ(array.GetRefObj(0)->ObjNumber(), annots);
+  auto& link = Need(As<TgtPDDictionary>(array.Get(1)), "link");
+  auto& destination =
+      Need(As<TgtPDDictionary>(
+               Need(Need(link.LookUpAs<TgtPDDictionary>("A"), "A").LookUpAs<TgtPDArray>("D"), "D")
+                   .Get(0)),
+           "destination page");
+  EXPECT_EQ(destination.LookUpInteger("TestLabel", 0), 40);
+  EXPECT_EQ(destination.LookupRefObj("Resources"), nullptr);
+
+  const std::uint32_t resources = Need(copy.LookupRefObj("Resources"), "Resources").ObjNumber();
+  auto& resourceCopy = Need(As<TgtPDDictionary>(doc->GetObject(resources)), "resources");
+  EXPECT_EQ(Need(resourceCopy.LookupRefObj("Me"), "Me").ObjNumber(), resources);
+
+  const WrittenFile file = Inspect(Save(*target, "selfrefs"));
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{1, 6}));
+}
+
 TEST(PageImport, DuplicateObjectCopiesIntoThePagesDocument) {
   auto source = LoadBytes(LinkedSource());
   auto target = LoadBytes(TreePdf("[1]").Build());
