@@ -337,8 +337,11 @@ void TgtPDPageTree::ReplacePages(int startPage, TgtPDDocument& sourceDoc, int so
       lastSource > sourceCount) {
     return;
   }
-  DeletePages(startPage, static_cast<int>(lastPage));
-  InsertPages(startPage - 1, sourceDoc, sourceStartPage, numOfPages, kInsertThreads);
+  // The copies go in behind the range before the range goes, so that a
+  // source that is this document still has its pages under their numbers.
+  const int inserted = InsertPages(static_cast<int>(lastPage), sourceDoc, sourceStartPage,
+                                   numOfPages, kInsertThreads);
+  if (inserted > 0) DeletePages(startPage, static_cast<int>(lastPage));
 }
 
 void TgtPDPageTree::RequestPages(int startPages, int numOfPages,

@@ -87,8 +87,11 @@ class TgtPDPageTree : public TgtPDElement {
                   TgtPageInsertFlages insertFlags);
   // Replaces pages startPage to startPage + numOfPages - 1 by copies of as
   // many pages of sourceDoc from sourceStartPage on. Nothing at all unless
-  // both ranges are whole, so a replace never only deletes. mergeTextAnnots
-  // is not consulted.
+  // both ranges are whole, so a replace never only deletes; the source may
+  // be this document. The copies go in behind the range before the range
+  // is deleted, so a damaged source box (ExBadPage) leaves the range in
+  // place with the copies made so far behind it. mergeTextAnnots is not
+  // consulted.
   void ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
                     bool mergeTextAnnots);
   // Makes sure the tree is read and its pages from startPages - 1 on are

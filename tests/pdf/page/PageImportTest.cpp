@@ -198,6 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"NoPages", 2, 1, 0, {1, 2, 3, 4}}),
     [](const auto& info) { return info.param.name; });
 
+TEST(PageImport, ReplacePagesFromTheDocumentItself) {
+  auto doc = LoadBytes(TreePdf("[1 [2 3] 4]").Build());
+  doc->ReplacePages(1, *doc, 3, 2);
+  EXPECT_EQ(doc->GetPageCount(), 4);
+  EXPECT_EQ(Labels(*doc, 4), (std::vector<int>{3, 4, 3, 4}));
+  ExpectWrittenOrder(*doc, {3, 4, 3, 4}, "replaceself");
+}
+
 TEST(PageImport, RequestPagesReadsTheTreeAndChangesNothing) {
   auto doc = LoadBytes(TreePdf("[1 [2 3]]").Build());
   int calls = 0;
