@@ -1,5 +1,6 @@
 #include "fuzz/FuzzInputs.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "pdf/core/MemoryStream.h"
@@ -85,6 +86,14 @@ void LoadAndSaveDocument(const std::string& data) {
       doc.LoadDocument(std::make_shared<TgtMemoryStream>(data));
       const int pages = doc.GetPageCount();
       for (int i = 1; i <= pages && i <= 64; ++i) doc.GetPage(i);
+      if (!incremental && pages > 0) {
+        // Page import: a new document receives copies of the first pages.
+        TgtPDDocument target;
+        target.NewDocument(TgtPDRect(0, 0, 612, 792));
+        target.AppendPages(doc, 1, std::min(pages, 4));
+        TgtMemoryStream copies;
+        target.SaveDocument(copies, TgtPDSaveFlags{});
+      }
       TgtMemoryStream out;
       TgtPDSaveFlags flags;
       flags.Incremental = incremental;
