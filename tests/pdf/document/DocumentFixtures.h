@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/support/PdfBuilder.h"
+#include "tests/support/OutsideJudges.h"
 #include "tests/support/RunCommand.h"
 
 namespace rotulix::test {
@@ -29,26 +30,6 @@ inline PdfBuilder MarkedDocument(int pages) {
   pdf.Add(info, "<< /Title (Fixture) >>");
   pdf.SetTrailerExtra("/Info " + std::to_string(info) + " 0 R");
   return pdf;
-}
-
-// Text of a PDF file as pdftotext reads it, or "" when it cannot.
-inline std::string TextOf(const std::string& path, const std::string& password = "") {
-  std::string command = "pdftotext -q ";
-  if (!password.empty()) command += "-upw " + ShellQuote(password) + " ";
-  return RunCommand(command + ShellQuote(path) + " - 2>/dev/null").output;
-}
-
-inline bool QpdfAccepts(const std::string& path, const std::string& password = "") {
-  std::string command = "qpdf --check ";
-  if (!password.empty()) command += "--password=" + ShellQuote(password) + " ";
-  return RunCommand(command + ShellQuote(path) + " >/dev/null 2>&1").exitCode == 0;
-}
-
-inline int QpdfPageCount(const std::string& path, const std::string& password = "") {
-  std::string command = "qpdf --show-npages ";
-  if (!password.empty()) command += "--password=" + ShellQuote(password) + " ";
-  const auto result = RunCommand(command + ShellQuote(path) + " 2>/dev/null");
-  return result.output.empty() ? -1 : std::stoi(result.output);
 }
 
 }  // namespace rotulix::test

@@ -4,6 +4,7 @@
 #include "pdf/page/PDPageTree.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/OutsideJudges.h"
 
 namespace rotulix::pdf::pagetest {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 // page count.
 std::vector<fs::path> CorpusFiles() {
   return test::CorpusFiles({"005-", "017-"});
-}
-
-std::vector<std::string> PageTexts(const fs::path& path) {
-  const auto text = RunCommand("pdftotext -q " + ShellQuote(path.string()) + " - 2>/dev/null");
-  std::vector<std::string> pages;
-  std::istringstream in(text.output);
-  std::string page;
-  while (std::getline(in, page, '\f')) pages.push_back(page);
-  return pages;
 }
 
 TEST(CorpusPageImport, AppendedPagesReadAsTheirOriginals) {
@@ -43,10 +35,10 @@ TEST(CorpusPageImport, AppendedPagesReadAsTheirOriginals) {
     const WrittenFile file = Inspect(saved);
     EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
     ExpectFlatTree(file, static_cast<std::size_t>(pages) + 1);
-    std::vector<std::string> copies = PageTexts(saved);
+    std::vector<std::string> copies = test::PageTexts(saved.string());
     ASSERT_FALSE(copies.empty());
     copies.erase(copies.begin());  // the target's own page
-    EXPECT_EQ(copies, PageTexts(path));
+    EXPECT_EQ(copies, test::PageTexts(path.string()));
   }
 }
 
