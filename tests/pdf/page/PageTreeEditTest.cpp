@@ -5,6 +5,7 @@
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPageTree.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf::pagetest {
 namespace {
@@ -232,11 +233,7 @@ TEST(PageTreeEdit, EditsSurviveIncrementalSave) {
   TempFiles::Remember(path);
   doc->SaveDocument(path, flags);
 
-  std::string written;
-  {
-    std::ifstream in(path, std::ios::binary);
-    written.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string written = test::ReadFile(path);
   ASSERT_GT(written.size(), original.size());
   EXPECT_EQ(written.compare(0, original.size(), original), 0) << "the original bytes stay";
 
