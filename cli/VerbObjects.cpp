@@ -11,22 +11,21 @@
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/filters/PDFilterManager.h"
 
 namespace rotulix::cli {
 namespace {
 
 using namespace rotulix::pdf;
 
-std::string FilterNames(const TgtPDDictionary& dict) {
-  const TgtPDBaseObject* filter = dict.LookUp("Filter");
-  if (const auto* name = As<TgtPDName>(filter)) return "/" + name->GetValue();
-  std::string names;
-  if (const auto* array = As<TgtPDArray>(filter)) {
-    for (std::size_t i = 0; i < array->GetLength(); ++i) {
-      if (const auto* name = As<TgtPDName>(array->Get(i))) names += "/" + name->GetValue() + " ";
-    }
+std::string FilterList(const TgtPDDictionary& dict) {
+  bool malformed = false;
+  std::string list;
+  for (const std::string& name : TgtPDFilterManager::FilterNames(dict, malformed)) {
+    list += (list.empty() ? "/" : " /") + name;
   }
-  return names.empty() ? "unfiltered" : names.substr(0, names.size() - 1);
+  if (malformed) list += list.empty() ? "malformed filter" : " (malformed)";
+  return list.empty() ? "unfiltered" : list;
 }
 
 std::string Describe(const TgtPDBaseObject& object) {
@@ -40,7 +39,7 @@ std::string Describe(const TgtPDBaseObject& object) {
     text += " (" + std::to_string(dict->GetLength()) + " keys)";
   }
   if (stream) {
-    text += "  " + FilterNames(*stream->GetDict()) + "  raw " +
+    text += "  " + FilterList(*stream->GetDict()) + "  raw " +
             std::to_string(stream->GetRawData().size()) + " B -> decoded " +
             std::to_string(stream->GetDecodedData().size()) + " B";
   }

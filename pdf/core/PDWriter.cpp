@@ -1,7 +1,6 @@
 #include "pdf/core/PDWriter.h"
 
 #include <algorithm>
-#include <set>
 
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
@@ -15,44 +14,12 @@
 #include "pdf/core/PDStream.h"
 #include "pdf/core/PDString.h"
 #include "pdf/filters/FlateEncode.h"
+#include "pdf/filters/PDFilterManager.h"
 #include "pdf/security/SecurityHandler.h"
 
 namespace rotulix::pdf {
 
 namespace {
-
-// Filters this library decodes completely; a stream whose chain has any
-// other filter (an image codec, an unknown name) keeps its stored bytes.
-bool IsDecodableFilter(const std::string& name) {
-  static const std::set<std::string> names = {
-      "FlateDecode", "Fl",  "LZWDecode",       "LZW", "ASCIIHexDecode",
-      "AHx",         "A85", "ASCII85Decode", "RunLengthDecode", "RL"};
-  return names.count(name) > 0;
-}
-
-// The filter names of a stream dictionary; nullopt-like empty with
-// `malformed` set when the entry is neither a name nor an array of names.
-std::vector<std::string> FilterNames(const TgtPDDictionary& dict, bool& malformed) {
-  std::vector<std::string> names;
-  malformed = false;
-  const TgtPDBaseObject* filter = dict.LookUp("Filter");
-  if (!filter || filter->IsNull()) return names;
-  if (const auto* name = As<TgtPDName>(filter)) {
-    names.push_back(name->GetValue());
-  } else if (const auto* array = As<TgtPDArray>(filter)) {
-    for (std::size_t i = 0; i < array->GetLength(); ++i) {
-      const auto* element = As<TgtPDName>(array->Get(i));
-      if (!element) {
-        malformed = true;
-        break;
-      }
-      names.push_back(element->GetValue());
-    }
-  } else {
-    malformed = true;
-  }
-  return names;
-}
 
 void CollectRefsOf(TgtPDBaseObject& object, std::vector<TgtPDIndirectRef*>& refs) {
   if (const auto* array = As<TgtPDArray>(&object)) {
@@ -199,13 +166,12 @@ void TgtPDWriter::WriteIncremental(TgtStream& stream) {
   WriteTrailer(stream, xrefOffset);
 }
 
-std::uint32_t TgtPDWriter::Visit(TgtPDBaseObject& object) {
+void TgtPDWriter::Visit(TgtPDBaseObject& object) {
   const std::uint32_t registered = object.ObjNumber();
   if (registered >= FOutNumbers.size()) FOutNumbers.resize(static_cast<std::size_t>(registered) + 1);
   FOutNumbers[registered] = ++FLastOutput;
   object.SetIsWritten(true);
   if (auto* stream = As<TgtPDStream>(&object)) PrepareStream(*stream);
-  return FLastOutput;
 }
 
 void TgtPDWriter::WriteReachable(TgtStream& stream, TgtPDBaseObject* root) {
@@ -276,10 +242,12 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
   TgtPDDictionary* dict = stream.GetDict();
   if (!dict) return;
   bool malformed = false;
-  const std::vector<std::string> filters = FilterNames(*dict, malformed);
+  const std::vector<std::string> filters = TgtPDFilterManager::FilterNames(*dict, malformed);
   const bool changed = stream.IsChanged() || DeepChanged(*dict);
   const bool decodable =
-      !malformed && std::all_of(filters.begin(), filters.end(), IsDecodableFilter);
+      !malformed && std::all_of(filters.begin(), filters.end(), [](const std::string& name) {
+        return TgtPDFilterManager::DecodesCompletely(name);
+      });
   std::string data;
   if (!filters.empty() && (!changed || !decodable) && !FEncrypt) {
     // Unchanged (or not ours to decode): the stored bytes, byte for byte.

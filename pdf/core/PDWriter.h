@@ -50,7 +50,8 @@ class TgtPDWriter : public TgtPDSaveContext {
   // Writes object and, before it, every object it reaches that is not yet
   // written. Iterative, so long reference chains cannot exhaust the stack.
   void WriteReachable(TgtStream& stream, TgtPDBaseObject* root);
-  std::uint32_t Visit(TgtPDBaseObject& object);
+  // Gives object its output number and prepares a stream's data.
+  void Visit(TgtPDBaseObject& object);
   void WriteObject(TgtStream& stream, TgtPDBaseObject& object);
   void PrepareStream(TgtPDStream& stream);
   TgtPDDictionary* PrepareEncryption();

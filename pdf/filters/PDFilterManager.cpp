@@ -40,6 +40,36 @@ TgtPDBaseObject* LookUpEither(const TgtPDDictionary& dict, std::string_view key,
 
 }  // namespace
 
+std::vector<std::string> TgtPDFilterManager::FilterNames(const TgtPDDictionary& dict,
+                                                         bool& malformed) {
+  std::vector<std::string> names;
+  malformed = false;
+  const TgtPDBaseObject* filter = dict.LookUp("Filter");
+  if (!filter || filter->IsNull()) filter = dict.LookUp("F");
+  if (!filter || filter->IsNull()) return names;
+  if (const auto* name = As<TgtPDName>(filter)) {
+    names.push_back(name->GetValue());
+  } else if (const auto* array = As<TgtPDArray>(filter)) {
+    for (std::size_t i = 0; i < array->GetLength(); ++i) {
+      const auto* element = As<TgtPDName>(array->Get(i));
+      if (!element) {
+        malformed = true;
+        break;
+      }
+      names.push_back(element->GetValue());
+    }
+  } else {
+    malformed = true;
+  }
+  return names;
+}
+
+bool TgtPDFilterManager::DecodesCompletely(std::string_view name) {
+  return name == "FlateDecode" || name == "Fl" || name == "LZWDecode" || name == "LZW" ||
+         name == "ASCIIHexDecode" || name == "AHx" || name == "ASCII85Decode" || name == "A85" ||
+         name == "RunLengthDecode" || name == "RL";
+}
+
 TgtStreamPtr TgtPDFilterManager::MakeFilter(std::string_view name, const TgtPDBaseObject* params,
                                             TgtStreamPtr source, const TgtPDDictionary*) {
   if (!source) throw ExInvalidStream();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "pdf/core/PDBaseObject.h"
@@ -26,6 +28,15 @@ class TgtPDFilterManager {
   // pass-through TgtEOFStream.
   static TgtStreamPtr MakeFilter(std::string_view name, const TgtPDBaseObject* params,
                                  TgtStreamPtr source, const TgtPDDictionary* dict = nullptr);
+
+  // True for the filters whose chain delivers fully decoded data (Flate,
+  // LZW, ASCIIHex, ASCII85, RunLength); image codecs and unknown names
+  // deliver their stored bytes.
+  static bool DecodesCompletely(std::string_view name);
+
+  // The filter names of a stream dictionary (Filter, or F), in chain order;
+  // malformed is set when the entry is neither a name nor an array of names.
+  static std::vector<std::string> FilterNames(const TgtPDDictionary& dict, bool& malformed);
 };
 
 }  // namespace rotulix::pdf
