@@ -1,6 +1,7 @@
 #include "pdf/page/PDPage.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "pdf/core/PDArray.h"
@@ -123,6 +124,43 @@ TgtPDResource* TgtPDPage::GetResource() {
   }
   if (FResource) return FResource.get();
   return FInheritedProp ? FInheritedProp->GetInheritedResource() : nullptr;
+}
+
+TgtPageSize TgtPDPage::GetPageSize() {
+  const TgtPDRect* box = GetCropBox();
+  if (!box || !box->IsValid()) box = GetMediaBox();
+  if (!box || !box->IsValid()) return {612, 792};
+  return {std::abs(box->Right() - box->Left()), std::abs(box->Bottom() - box->Top())};
+}
+
+int TgtPDPage::GetNormalizedRotate() {
+  const int rotate = ((GetRotate() % 360) + 360) % 360;
+  return rotate - rotate % 90;
+}
+
+double TgtPDPage::GetNativeYPos(double y) {
+  const TgtPageSize size = GetPageSize();
+  const int rotate = GetNormalizedRotate();
+  const double height = rotate == 90 || rotate == 270 ? size.Width : size.Height;
+  if (height == 0) return 0;
+  return std::abs(height - y);
+}
+
+void TgtPDPage::AddResource(TgtPDResourceType type, const std::string& name,
+                            TgtPDBaseObject* object) {
+  TgtPDDictionary* dict = GetPageDict();
+  if (!dict || !object || !FParentDoc || ResourceSubDictionaryKey(type).empty()) return;
+  TgtPDResource* resource = GetResource();
+  if (!resource) {
+    auto fresh = std::make_unique<TgtPDDictionary>(FParentDoc, FParentDoc->NewObjectNumber(), 0);
+    auto* added = As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(fresh)));
+    dict->SetKeyValue("Resources",
+                      std::make_unique<TgtPDIndirectRef>(added->ObjNumber(), added->GenNumber()));
+    FResource = std::make_unique<TgtPDResource>(added, FParentDoc, this);
+    resource = FResource.get();
+  }
+  resource->AddEntry(type, name, object);
+  dict->SetIsChanged(true);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "pdf/core/PDElement.h"
 #include "pdf/core/PDRect.h"
+#include "pdf/page/PDResourceType.h"
 
 namespace rotulix::pdf {
 
@@ -13,6 +15,12 @@ class TgtPDDictionary;
 class TgtPDDocument;
 class TgtPDInheritedProperty;
 class TgtPDResource;
+
+// A page's size in points, rotation not applied.
+struct TgtPageSize {
+  double Width = 0;
+  double Height = 0;
+};
 
 // A view over one page dictionary: its boxes, rotation and resources, with
 // the attributes a page may inherit from the page tree resolved through its
@@ -55,6 +63,27 @@ class TgtPDPage : public TgtPDElement {
   int GetRotate();
   // Stores value mod 360 (keeping the sign of value) as the page's own "Rotate".
   void SetRotate(int value);
+
+  // The crop box's size (else the media box's), 612 x 792 without either.
+  TgtPageSize GetPageSize();
+  double GetPageWidth() { return GetPageSize().Width; }
+  double GetPageHeight() { return GetPageSize().Height; }
+
+  // A distance from the top edge of the page as displayed turned into a
+  // distance from the bottom edge of user space: |H - y|, where H is the
+  // page height, or its width when the page is turned a quarter (rotation
+  // normalised into 0..359, so -90 counts as 270); 0 when H is 0.
+  double GetNativeYPos(double y);
+
+  // The rotation normalised into 0, 90, 180 or 270 (other values count as
+  // the quarter below them).
+  int GetNormalizedRotate();
+
+  // Registers object (an indirect object) as a resource of the page under
+  // name. A page without resources first gets a new indirect resource
+  // dictionary; inherited resources receive the entry in the ancestor's
+  // dictionary, so every page sharing them sees it.
+  void AddResource(TgtPDResourceType type, const std::string& name, TgtPDBaseObject* object);
 
   // The page's own resource wrapper (owned), else the inherited one (owned
   // by the node that holds the dictionary), else nullptr.

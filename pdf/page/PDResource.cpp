@@ -1,13 +1,150 @@
 #include "pdf/page/PDResource.h"
 
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/page/PDColorSpace.h"
+#include "pdf/page/PDGState.h"
+#include "pdf/page/ResourceNames.h"
 
 namespace rotulix::pdf {
+
+namespace {
+
+// Calls add(value, name) for each entry of a sub-dictionary, in order.
+template <class Add>
+void ForEachEntry(const TgtPDDictionary* subDict, Add add) {
+  if (!subDict) return;
+  for (std::size_t i = 0; i < subDict->GetLength(); ++i) {
+    const std::string* key = subDict->GetKey(i);
+    if (key) add(subDict->GetValue(i), *key);
+  }
+}
+
+template <class T>
+T* FindByTag(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+  for (const auto& item : list) {
+    if (item->GetTag() == name) return item.get();
+  }
+  return nullptr;
+}
+
+template <class T>
+T* ItemAt(const std::vector<std::unique_ptr<T>>& list, std::size_t index) {
+  return index < list.size() ? list[index].get() : nullptr;
+}
+
+}  // namespace
 
 TgtPDResource::TgtPDResource(TgtPDDictionary* resourceDict, TgtPDBaseDoc* parentDoc,
                              TgtPDElement* parentElement)
     : TgtPDElement(resourceDict, parentDoc, parentElement) {}
 
+TgtPDResource::~TgtPDResource() = default;
+
 TgtPDDictionary* TgtPDResource::GetResourceDict() const { return As<TgtPDDictionary>(FBaseObject); }
+
+TgtPDDictionary* TgtPDResource::GetSubDictionary(TgtPDResourceType type) const {
+  const std::string_view key = ResourceSubDictionaryKey(type);
+  const TgtPDDictionary* dict = GetResourceDict();
+  return dict && !key.empty() ? dict->LookUpAs<TgtPDDictionary>(key) : nullptr;
+}
+
+void TgtPDResource::BuildGStates() {
+  if (FGStateList) return;
+  FGStateList.emplace();
+  ForEachEntry(GetSubDictionary(TgtPDResourceType::resExtGState),
+               [&](TgtPDBaseObject* value, const std::string& name) {
+                 FGStateList->push_back(
+                     std::make_unique<TgtPDGState>(value, FParentDoc, this, name));
+               });
+}
+
+void TgtPDResource::BuildColorSpaces() {
+  if (FColorSpaceList) return;
+  FColorSpaceList.emplace();
+  ForEachEntry(GetSubDictionary(TgtPDResourceType::resColorSpace),
+               [&](TgtPDBaseObject* value, const std::string& name) {
+                 FColorSpaceList->push_back(
+                     std::make_unique<TgtPDColorSpace>(value, FParentDoc, this, name));
+               });
+}
+
+TgtPDGState* TgtPDResource::LookUpGState(const std::string& name) {
+  BuildGStates();
+  return FindByTag(*FGStateList, name);
+}
+
+TgtPDGState* TgtPDResource::GetGState(std::size_t index) {
+  BuildGStates();
+  return ItemAt(*FGStateList, index);
+}
+
+std::size_t TgtPDResource::GetGStateCount() {
+  BuildGStates();
+  return FGStateList->size();
+}
+
+void TgtPDResource::AddExtGState(std::unique_ptr<TgtPDGState> state) {
+  BuildGStates();
+  FGStateList->push_back(std::move(state));
+}
+
+TgtPDColorSpace* TgtPDResource::LookUpColorSpace(const std::string& name) {
+  BuildColorSpaces();
+  return FindByTag(*FColorSpaceList, name);
+}
+
+TgtPDColorSpace* TgtPDResource::GetColorSpace(std::size_t index) {
+  BuildColorSpaces();
+  return ItemAt(*FColorSpaceList, index);
+}
+
+std::size_t TgtPDResource::GetColorSpaceCount() {
+  BuildColorSpaces();
+  return FColorSpaceList->size();
+}
+
+void TgtPDResource::AddColorSpace(std::unique_ptr<TgtPDColorSpace> colorSpace) {
+  BuildColorSpaces();
+  FColorSpaceList->push_back(std::move(colorSpace));
+}
+
+std::string TgtPDResource::GetResourceName(TgtPDResourceType type) const {
+  const TgtPDDictionary* subDict = GetSubDictionary(type);
+  return NewResourceName(ResourceNamePrefix(type), [subDict](const std::string& candidate) {
+    return subDict && subDict->LookupRefObj(candidate) != nullptr;
+  });
+}
+
+void TgtPDResource::AddEntry(TgtPDResourceType type, const std::string& name,
+                             TgtPDBaseObject* object) {
+  TgtPDDictionary* dict = GetResourceDict();
+  const std::string_view key = ResourceSubDictionaryKey(type);
+  if (!dict || !object || key.empty()) return;
+  TgtPDDictionary* subDict = dict->LookUpAs<TgtPDDictionary>(key);
+  if (!subDict) {
+    dict->SetKeyValue(key, std::make_unique<TgtPDDictionary>(FParentDoc));
+    subDict = dict->LookUpAs<TgtPDDictionary>(key);
+  }
+  subDict->Add(name, std::make_unique<TgtPDIndirectRef>(object->ObjNumber(), object->GenNumber()));
+  subDict->SetIsChanged(true);
+  dict->SetIsChanged(true);
+  switch (type) {
+    case TgtPDResourceType::resExtGState:
+      if (FGStateList) {
+        FGStateList->push_back(std::make_unique<TgtPDGState>(object, FParentDoc, this, name));
+      }
+      break;
+    case TgtPDResourceType::resColorSpace:
+      if (FColorSpaceList) {
+        FColorSpaceList->push_back(
+            std::make_unique<TgtPDColorSpace>(object, FParentDoc, this, name));
+      }
+      break;
+    default: break;
+  }
+}
+
+void TgtPDResource::Update() { FColorSpaceList.reset(); }
 
 }  // namespace rotulix::pdf

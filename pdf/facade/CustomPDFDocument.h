@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/core/Stream.h"
+#include "pdf/facade/MeasurementUnit.h"
+#include "pdf/facade/PDFBaseComponent.h"
+#include "pdf/facade/PDFEncryptionSettings.h"
+#include "pdf/security/PDPermissions.h"
+
+namespace rotulix::pdf {
+
+class TgtCustomPDFDocument;
+class TgtPDDocument;
+
+// Messages a facade sends to the controls linked to it.
+inline constexpr int kMsgDocumentLoaded = 48946;
+inline constexpr int kMsgDocumentClosed = 48947;  // destroyed, or saved without reload
+inline constexpr int kMsgPageMasked = 48949;
+
+// A viewer or other control that follows a facade's document.
+class TgtLinkedControl {
+ public:
+  virtual ~TgtLinkedControl() = default;
+  virtual void DocumentChanged(int message, TgtCustomPDFDocument* sender) = 0;
+};
+
+// The page and document operations that report progress.
+enum class TgtOperation { opMerge = 0, opAppend = 1, opInsert = 2, opExtract = 3, opDelete = 4 };
+
+using TgtNotifyEvent = std::function<void(TgtCustomPDFDocument& sender)>;
+// Asked for a password while a load fails for want of one; tries counts the
+// requests made before. Clearing cont gives up.
+using TgtPasswordEvent = std::function<void(TgtCustomPDFDocument& sender, std::string& password,
+                                            bool& cont, int tries)>;
+using TgtStatusMessageEvent =
+    std::function<void(TgtCustomPDFDocument& sender, const std::string& message)>;
+using TgtOperationProgressEvent = std::function<void(
+    TgtCustomPDFDocument& sender, TgtOperation operation, int currentCount, int totalCount)>;
+using TgtCalcVariablesEvent = std::function<void(TgtCustomPDFDocument& sender,
+                                                 const std::string& variable, std::string& value,
+                                                 int pageNo)>;
+
+// The one document object application code sees: it loads a PDF from a
+// file or a stream (keeping the file open, read-only, while it is loaded),
+// saves it to a file or stream or back over its own file, and carries the
+// settings of the stamping and merging operations.
+//
+// States: empty (after construction or Reset), loaded (after a load),
+// saved (after any save: the document must be loaded again before further
+// use, which SaveChanges(true) and SaveToFile(..., true) do themselves).
+class TgtCustomPDFDocument : public TgtPDFBaseComponent {
+ public:
+  TgtCustomPDFDocument();
+  ~TgtCustomPDFDocument() override;
+
+  // Loads fileName and keeps it open until the next load, Reset or
+  // destruction. EFileNotFound when there is no such file. Returns false
+  // when the password handler gave up; an encrypted file that the password
+  // does not open raises ExPasswordRequired when there is no handler.
+  bool LoadFromFile(const std::filesystem::path& fileName, const std::string& password = {});
+  // Loads from a copy of stream's whole content (read from its start).
+  bool LoadFromStream(TgtStream& stream, const std::string& password = {});
+  void Reset();
+
+  // Writes the document to a new file (EFileOpenError when it cannot be
+  // created). With autoReload the facade then loads that file.
+  void SaveToFile(const std::filesystem::path& fileName, bool incremental = false,
+                  bool autoReload = false);
+  void SaveToStream(TgtStream& stream, bool incremental = false);
+  // Writes the whole document back over the file (or, with autoReload, the
+  // stream) it was loaded from; never an incremental update.
+  void SaveChanges(bool autoReload);
+
+  int GetPageCount() const;
+  // A non-empty name loads that file with the empty password.
+  void SetFileName(const std::filesystem::path& fileName);
+  const std::filesystem::path& GetFileName() const { return FFilename; }
+
+  bool IsLoaded() const { return FIsLoaded; }
+  bool IsEncrypted() const { return FIsEncrypted; }
+  std::int64_t GetFileSize() const { return FFileSize; }
+
+  TgtMeasurementUnit GetMeasurementUnit() const { return FMeasurementUnit; }
+  void SetMeasurementUnit(TgtMeasurementUnit value) { FMeasurementUnit = value; }
+  bool GetOpenAfterSave() const { return FOpenAfterSave; }
+  void SetOpenAfterSave(bool value) { FOpenAfterSave = value; }
+  bool GetShowSetupDialog() const { return FShowSetupDialog; }
+  void SetShowSetupDialog(bool value) { FShowSetupDialog = value; }
+
+  // The encryption wanted for saving. Once an application sets it, saves
+  // follow it; until then a document loaded encrypted keeps the level,
+  // passwords and permissions it was opened with.
+  const TgtPDFEncryptionSettings& GetEncryption() const { return FEncryption; }
+  void SetEncryption(const TgtPDFEncryptionSettings& value);
+
+  void RegisterLinkedControl(TgtLinkedControl* control);
+  void UnRegisterLinkedControl(TgtLinkedControl* control);
+  // Sends message to every linked control, the last registered first.
+  void DoDocumentChanged(int message);
+
+  // The low-level document; nullptr before the first load.
+  TgtPDDocument* GetPDDocument() const { return FPDDoc.get(); }
+
+  TgtNotifyEvent OnBeginRead;
+  TgtNotifyEvent OnEndRead;
+  TgtPasswordEvent OnPassword;
+  TgtStatusMessageEvent OnStatusMessage;
+  TgtOperationProgressEvent OnOperationProgress;
+  TgtCalcVariablesEvent OnCalcVariables;
+  // How a saved file is opened when OpenAfterSave is set; the default asks
+  // the desktop's handler for the file type.
+  std::function<void(const std::filesystem::path&)> OnOpenFile;
+
+ protected:
+  void StatusMessage(const std::string& message);
+  void OperationProgress(TgtOperation operation, int currentCount, int totalCount);
+  // Source documents whose pages were copied into this one: they share
+  // stream data with it and live until the next save or reset.
+  void FreeSourceDocuments();
+
+  std::unique_ptr<TgtPDDocument> FPDDoc;
+  std::vector<std::unique_ptr<TgtCustomPDFDocument>> FMergeObjectList;
+  std::vector<std::unique_ptr<TgtPDDocument>> FAppendPagesObjList;
+  std::vector<std::unique_ptr<TgtPDDocument>> FInsertDocObjList;
+  bool FIsLoaded = false;
+  TgtMeasurementUnit FMeasurementUnit = TgtMeasurementUnit::muPixels;
+
+ private:
+  bool LoadFromOwnStream(const std::string& password);
+  void Authorize(bool forDocOpen);
+  void HandOverPermissions();
+  void SaveDoc(TgtStream& stream, bool incremental);
+  void SaveChangesToFile(bool autoReload);
+  void SaveChangesToStream();
+
+  std::shared_ptr<TgtBaseStream> FStream;  // what the document was read from
+  bool FLoadedFromFile = false;
+  std::filesystem::path FFilename;
+  std::filesystem::path FWorkFilename;
+  std::filesystem::path FOutputFilename;
+  std::int64_t FFileSize = 0;
+  bool FIsEncrypted = false;
+  bool FOpenAfterSave = false;
+  bool FShowSetupDialog = false;
+  bool FAutoReload = false;
+  std::string FPassword;
+  int FTries = 0;
+  bool FContinue = true;
+  TgtPDFEncryptionSettings FEncryption;
+  bool FEncryptionSetByApplication = false;
+  TgtPDPermissions FPermissions;
+  std::vector<TgtLinkedControl*> FLinkedControls;  // not owned
+};
+
+}  // namespace rotulix::pdf

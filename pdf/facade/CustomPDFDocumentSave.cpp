@@ -1,0 +1,125 @@
+// Saving a facade document: to a stream, to a new file, and back over the
+// file or stream it was loaded from.
+#include "pdf/core/FileStream.h"
+#include "pdf/core/MemoryStream.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PdfFiles.h"
+#include "pdf/facade/CustomPDFDocument.h"
+#include "pdf/facade/FacadeExceptions.h"
+#include "platform/AtomicFile.h"
+#include "platform/DesktopOpen.h"
+
+namespace rotulix::pdf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TgtPDSaveFlags FlagsFor(bool incremental) {
+  TgtPDSaveFlags flags;
+  flags.Incremental = incremental;
+  flags.Full = !incremental;
+  return flags;
+}
+
+}  // namespace
+
+void TgtCustomPDFDocument::SaveDoc(TgtStream& stream, bool incremental) {
+  if (!FPDDoc) return;
+  // No settings dialog exists: a save always goes ahead.
+  StatusMessage("Saving File " + FOutputFilename.string());
+  Authorize(false);
+  HandOverPermissions();
+  FPDDoc->SaveDocument(stream, FlagsFor(incremental));
+  FIsLoaded = false;
+  FreeSourceDocuments();
+  StatusMessage("Save Complete");
+}
+
+void TgtCustomPDFDocument::SaveToStream(TgtStream& stream, bool incremental) {
+  SaveDoc(stream, incremental);
+  if (!FAutoReload) DoDocumentChanged(kMsgDocumentClosed);
+}
+
+void TgtCustomPDFDocument::SaveToFile(const fs::path& fileName, bool incremental,
+                                      bool autoReload) {
+  std::unique_ptr<TgtFileStream> output;
+  try {
+    output = CreatePdfFile(fileName);
+  } catch (const ExPDFError&) {
+    throw EFileOpenError();
+  }
+  FOutputFilename = fileName;
+  SaveDoc(*output, incremental);
+  output->Flush();
+  output.reset();  // closed before anything opens or reloads the file
+  if (FOpenAfterSave) {
+    if (OnOpenFile) {
+      OnOpenFile(fileName);
+    } else {
+      platform::OpenWithDesktop(fileName);
+    }
+  }
+  if (autoReload) {
+    Reset();
+    LoadFromFile(fileName, {});
+    DoDocumentChanged(kMsgDocumentLoaded);
+  } else {
+    DoDocumentChanged(kMsgDocumentClosed);
+  }
+}
+
+void TgtCustomPDFDocument::SaveChanges(bool autoReload) {
+  FAutoReload = autoReload;
+  try {
+    if (!FFilename.empty()) {
+      SaveChangesToFile(autoReload);
+    } else if (FStream && autoReload) {
+      SaveChangesToStream();
+    }
+  } catch (...) {
+    FAutoReload = false;
+    throw;
+  }
+  FAutoReload = false;
+}
+
+void TgtCustomPDFDocument::SaveChangesToFile(bool autoReload) {
+  const fs::path fileName = FFilename;
+  const bool showSetupDialog = FShowSetupDialog;
+  FShowSetupDialog = false;
+  // The new document is written into memory while the source file is still
+  // open and readable, then replaces the file in one rename, so a failure
+  // leaves the old file whole.
+  TgtMemoryStream memory;
+  SaveToStream(memory, false);
+  Reset();
+  platform::WriteFileAtomically(fileName, [&memory](const fs::path& temporary) {
+    auto out = CreatePdfFile(temporary);
+    out->Write(memory.Data());
+    out->Flush();
+  });
+  if (autoReload) {
+    LoadFromFile(fileName, {});
+    FShowSetupDialog = showSetupDialog;
+    DoDocumentChanged(kMsgDocumentLoaded);
+  } else {
+    FShowSetupDialog = showSetupDialog;
+    DoDocumentChanged(kMsgDocumentClosed);
+  }
+}
+
+void TgtCustomPDFDocument::SaveChangesToStream() {
+  const bool showSetupDialog = FShowSetupDialog;
+  FStream->Reset();
+  TgtMemoryStream memory;
+  SaveToStream(memory, false);
+  Reset();
+  memory.Reset();
+  LoadFromStream(memory, {});
+  FShowSetupDialog = showSetupDialog;
+  DoDocumentChanged(kMsgDocumentLoaded);
+}
+
+}  // namespace rotulix::pdf

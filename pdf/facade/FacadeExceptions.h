@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rotulix::pdf {
+
+// Base of the errors raised by the document facade and its operations.
+class EPDFFacadeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EFileNotFound : public EPDFFacadeError {
+ public:
+  EFileNotFound() : EPDFFacadeError("File Not Found") {}
+};
+
+class EFileOpenError : public EPDFFacadeError {
+ public:
+  EFileOpenError() : EPDFFacadeError("Could not create file") {}
+};
+
+class EUnsupportedImageError : public EPDFFacadeError {
+ public:
+  explicit EUnsupportedImageError(const std::string& detail)
+      : EPDFFacadeError("Unsupported image: " + detail) {}
+};
+
+}  // namespace rotulix::pdf
