@@ -107,6 +107,10 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   // The low-level document; nullptr before the first load.
   TgtPDDocument* GetPDDocument() const { return FPDDoc.get(); }
 
+  // Watermarks and stamping (CustomPDFDocumentStamp*.cpp).
+
+  // Merging and page import from other documents (CustomPDFDocumentMerge*.cpp).
+
   TgtNotifyEvent OnBeginRead;
   TgtNotifyEvent OnEndRead;
   TgtPasswordEvent OnPassword;
@@ -130,6 +134,10 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   std::vector<std::unique_ptr<TgtPDDocument>> FInsertDocObjList;
   bool FIsLoaded = false;
   TgtMeasurementUnit FMeasurementUnit = TgtMeasurementUnit::muPixels;
+
+  // State of watermarks and stamping.
+
+  // State of merging.
 
  private:
   bool LoadFromOwnStream(const std::string& password);
