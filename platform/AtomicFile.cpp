@@ -11,12 +11,13 @@ namespace fs = std::filesystem;
 
 fs::path TemporaryPathBeside(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string name = "." + target.filename().string() + ".tmp-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                           "-" + std::to_string(counter++);
   return target.parent_path() / name;
 }
 
-void WriteFileAtomically(const fs::path& target, const std::function<void(const fs::path&)>& write) {
+void WriteFileAtomically(const fs::path& target,
+                         const std::function<void(const fs::path&)>& write) {
   const fs::path temporary = TemporaryPathBeside(target);
   try {
     write(temporary);

@@ -51,7 +51,9 @@ TgtPDPermissions ClearedPermissions() {
   return record;
 }
 
-std::uint8_t RecordLevel(TgtEncryptionLevel level) { return static_cast<std::uint8_t>(level); }
+std::uint8_t RecordLevel(TgtEncryptionLevel level) {
+  return static_cast<std::uint8_t>(level);
+}
 
 }  // namespace
 

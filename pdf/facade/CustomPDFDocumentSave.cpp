@@ -42,8 +42,7 @@ void TgtCustomPDFDocument::SaveToStream(TgtStream& stream, bool incremental) {
   if (!FAutoReload) DoDocumentChanged(kMsgDocumentClosed);
 }
 
-void TgtCustomPDFDocument::SaveToFile(const fs::path& fileName, bool incremental,
-                                      bool autoReload) {
+void TgtCustomPDFDocument::SaveToFile(const fs::path& fileName, bool incremental, bool autoReload) {
   std::unique_ptr<TgtFileStream> output;
   try {
     output = CreatePdfFile(fileName);

@@ -10,8 +10,8 @@ namespace rotulix::pdf {
 // its family ("ICCBased", "Indexed", "DeviceRGB", ...).
 class TgtPDColorSpace : public TgtPDElement {
  public:
-  TgtPDColorSpace(TgtPDBaseObject* colorSpace, TgtPDBaseDoc* parentDoc,
-                  TgtPDElement* parentElement, std::string tag);
+  TgtPDColorSpace(TgtPDBaseObject* colorSpace, TgtPDBaseDoc* parentDoc, TgtPDElement* parentElement,
+                  std::string tag);
 
   const std::string& GetTag() const { return FTag; }
   // The family name: the name itself, or the first element of an array.

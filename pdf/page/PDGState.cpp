@@ -14,7 +14,8 @@ double TgtPDGState::ReadAlpha(const char* key) const {
   const auto* dict = As<TgtPDDictionary>(FBaseObject);
   const TgtPDBaseObject* value = dict ? dict->LookUp(key) : nullptr;
   if (const auto* real = As<TgtPDReal>(value)) return real->GetValue();
-  if (const auto* integer = As<TgtPDInteger>(value)) return static_cast<double>(integer->GetValue());
+  if (const auto* integer = As<TgtPDInteger>(value))
+    return static_cast<double>(integer->GetValue());
   return -1.0;
 }
 

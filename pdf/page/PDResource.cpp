@@ -41,7 +41,9 @@ TgtPDResource::TgtPDResource(TgtPDDictionary* resourceDict, TgtPDBaseDoc* parent
 
 TgtPDResource::~TgtPDResource() = default;
 
-TgtPDDictionary* TgtPDResource::GetResourceDict() const { return As<TgtPDDictionary>(FBaseObject); }
+TgtPDDictionary* TgtPDResource::GetResourceDict() const {
+  return As<TgtPDDictionary>(FBaseObject);
+}
 
 TgtPDDictionary* TgtPDResource::GetSubDictionary(TgtPDResourceType type) const {
   const std::string_view key = ResourceSubDictionaryKey(type);
@@ -52,21 +54,19 @@ TgtPDDictionary* TgtPDResource::GetSubDictionary(TgtPDResourceType type) const {
 void TgtPDResource::BuildGStates() {
   if (FGStateList) return;
   FGStateList.emplace();
-  ForEachEntry(GetSubDictionary(TgtPDResourceType::resExtGState),
-               [&](TgtPDBaseObject* value, const std::string& name) {
-                 FGStateList->push_back(
-                     std::make_unique<TgtPDGState>(value, FParentDoc, this, name));
-               });
+  ForEachEntry(GetSubDictionary(TgtPDResourceType::resExtGState), [&](TgtPDBaseObject* value,
+                                                                      const std::string& name) {
+    FGStateList->push_back(std::make_unique<TgtPDGState>(value, FParentDoc, this, name));
+  });
 }
 
 void TgtPDResource::BuildColorSpaces() {
   if (FColorSpaceList) return;
   FColorSpaceList.emplace();
-  ForEachEntry(GetSubDictionary(TgtPDResourceType::resColorSpace),
-               [&](TgtPDBaseObject* value, const std::string& name) {
-                 FColorSpaceList->push_back(
-                     std::make_unique<TgtPDColorSpace>(value, FParentDoc, this, name));
-               });
+  ForEachEntry(GetSubDictionary(TgtPDResourceType::resColorSpace), [&](TgtPDBaseObject* value,
+                                                                       const std::string& name) {
+    FColorSpaceList->push_back(std::make_unique<TgtPDColorSpace>(value, FParentDoc, this, name));
+  });
 }
 
 TgtPDGState* TgtPDResource::LookUpGState(const std::string& name) {
@@ -141,10 +141,13 @@ void TgtPDResource::AddEntry(TgtPDResourceType type, const std::string& name,
             std::make_unique<TgtPDColorSpace>(object, FParentDoc, this, name));
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
-void TgtPDResource::Update() { FColorSpaceList.reset(); }
+void TgtPDResource::Update() {
+  FColorSpaceList.reset();
+}
 
 }  // namespace rotulix::pdf

@@ -55,7 +55,9 @@ bool ProcessHoldsOpen(const fs::path& path) {
   return false;
 }
 
-std::string Trailer(const fs::path& path) { return test::ReadFile(path); }
+std::string Trailer(const fs::path& path) {
+  return test::ReadFile(path);
+}
 
 class FacadeTest : public ::testing::Test {
  protected:
@@ -105,7 +107,8 @@ TEST_F(FacadeTest, SaveChangesWithoutReloadWritesAndLeavesTheFacadeEmpty) {
   EXPECT_EQ(doc.GetPageCount(), 0);
   EXPECT_FALSE(ProcessHoldsOpen(file)) << "the source was released";
   EXPECT_EQ(QpdfPageCount(file.string()), 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"c:48946", "c:48947"}));
+  // Once from the save, once for the facade left empty.
+  EXPECT_EQ(log, (std::vector<std::string>{"c:48946", "c:48947", "c:48947"}));
   doc.UnRegisterLinkedControl(&control);
 }
 
@@ -188,15 +191,16 @@ TEST_F(FacadeTest, ASecondLoadClosesTheFirstFile) {
 fs::path Protect(const TempDir& dir, const fs::path& source, const std::string& name,
                  const std::string& user, const std::string& owner, const std::string& level) {
   const fs::path out = dir.Path() / name;
-  const auto result = RunCommand("qpdf --encrypt " + ShellQuote(user) + " " + ShellQuote(owner) +
-                                 " " + level + " -- " + ShellQuote(source.string()) + " " +
-                                 ShellQuote(out.string()) + " 2>&1");
+  const auto result = RunCommand(
+      "qpdf --allow-weak-crypto --encrypt " + ShellQuote(user) + " " + ShellQuote(owner) + " " +
+      level + " -- " + ShellQuote(source.string()) + " " + ShellQuote(out.string()) + " 2>&1");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   return out;
 }
 
 TEST_F(FacadeTest, PasswordHandlerIsAskedWithRisingTriesUntilItSucceedsOrGivesUp) {
-  const fs::path file = Protect(FDir, Marked("a.pdf", 2), "p.pdf", "secret", "owner", "128");
+  const fs::path file =
+      Protect(FDir, Marked("a.pdf", 2), "p.pdf", "secret", "owner", "128 --use-aes=y");
   TgtPDFDocument doc;
   std::vector<int> tries;
   const std::vector<std::string> answers = {"wrong", "also wrong", "secret"};
@@ -236,9 +240,8 @@ class ProtectedResaveTest : public FacadeTest,
 
 TEST_P(ProtectedResaveTest, KeepsLevelPermissionsAndANonEmptyOwnerPassword) {
   const KeepLevelCase& c = GetParam();
-  const fs::path file =
-      Protect(FDir, Marked("a.pdf", 2), "p.pdf", "", "owner-secret",
-              std::string(c.qpdfLevel) + " --print=none --modify=none");
+  const fs::path file = Protect(FDir, Marked("a.pdf", 2), "p.pdf", "", "owner-secret",
+                                std::string(c.qpdfLevel) + " --print=none --modify=none");
   TgtPDFDocument doc;
   ASSERT_TRUE(doc.LoadFromFile(file));
   doc.SaveChanges(true);
@@ -255,11 +258,11 @@ TEST_P(ProtectedResaveTest, KeepsLevelPermissionsAndANonEmptyOwnerPassword) {
   EXPECT_NE(PageTexts(file.string()).at(1).find(test::PageText(2)), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ProtectedResaveTest,
-    ::testing::Values(KeepLevelCase{"Rc4_128", "128 --use-aes=n", "stream encryption method: RC4"},
-                      KeepLevelCase{"Aes128", "128 --use-aes=y", "stream encryption method: AESv2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, ProtectedResaveTest,
+                         ::testing::Values(KeepLevelCase{"Rc4_128", "128 --use-aes=n", "R = 3"},
+                                           KeepLevelCase{"Aes128", "128 --use-aes=y",
+                                                         "stream encryption method: AESv2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FacadeTest, EncryptionSetByTheApplicationIsApplied) {
   const fs::path file = Marked("a.pdf", 1);

@@ -27,7 +27,8 @@ class PageGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(PageGeometryTest, SizeAndNativeY) {
   const GeometryCase& c = GetParam();
-  auto doc = LoadBytes(TreePdf(std::string("[{/MediaBox null} 1 {") + c.pageEntries + "}]").Build());
+  auto doc =
+      LoadBytes(TreePdf(std::string("[{/MediaBox null} 1 {") + c.pageEntries + "}]").Build());
   TgtPDPage* page = doc->GetPage(1);
   ASSERT_NE(page, nullptr);
   EXPECT_DOUBLE_EQ(page->GetPageWidth(), c.width);
@@ -57,8 +58,8 @@ TEST(PageResourceTest, AddingToAPageWithoutResourcesMakesAnIndirectDictionary) {
   auto doc = LoadBytes(TreePdf("[{/Resources null} 1]").Build());
   TgtPDPage* page = doc->GetPage(1);
   ASSERT_EQ(page->GetResource(), nullptr);
-  auto font = std::make_unique<TgtPDDictionary>(doc->GetBaseDoc(),
-                                                doc->GetBaseDoc()->NewObjectNumber(), 0);
+  auto font =
+      std::make_unique<TgtPDDictionary>(doc->GetBaseDoc(), doc->GetBaseDoc()->NewObjectNumber(), 0);
   font->Add("Type", std::make_unique<TgtPDName>("Font"));
   font->Add("Subtype", std::make_unique<TgtPDName>("Type1"));
   font->Add("BaseFont", std::make_unique<TgtPDName>("Courier"));
@@ -84,8 +85,8 @@ TEST(PageResourceTest, AddingToAPageWithoutResourcesMakesAnIndirectDictionary) {
 
 TEST(PageResourceTest, InheritedResourcesReceiveTheEntryForEveryPage) {
   auto doc = LoadBytes(TreePdf("[1 2]").Build());
-  auto state = std::make_unique<TgtPDDictionary>(doc->GetBaseDoc(),
-                                                 doc->GetBaseDoc()->NewObjectNumber(), 0);
+  auto state =
+      std::make_unique<TgtPDDictionary>(doc->GetBaseDoc(), doc->GetBaseDoc()->NewObjectNumber(), 0);
   state->Add("ca", std::make_unique<TgtPDReal>(0.5));
   TgtPDBaseObject* added = doc->GetBaseDoc()->AddToCollection(std::move(state));
 
@@ -112,8 +113,8 @@ TEST(PageResourceTest, ListsFollowTheSubDictionaryOrderAndLaterAdditions) {
   EXPECT_EQ(resource->LookUpColorSpace("CS0")->GetFamily(), "ICCBased");
   EXPECT_EQ(resource->LookUpColorSpace("CS1")->GetFamily(), "DeviceGray");
 
-  auto state = std::make_unique<TgtPDDictionary>(doc->GetBaseDoc(),
-                                                 doc->GetBaseDoc()->NewObjectNumber(), 0);
+  auto state =
+      std::make_unique<TgtPDDictionary>(doc->GetBaseDoc(), doc->GetBaseDoc()->NewObjectNumber(), 0);
   TgtPDBaseObject* added = doc->GetBaseDoc()->AddToCollection(std::move(state));
   const std::string name = resource->GetResourceName(TgtPDResourceType::resExtGState);
   doc->GetPage(1)->AddResource(TgtPDResourceType::resExtGState, name, added);
