@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/Bitmap.h"
+
+namespace rotulix::platform {
+
+// A JPEG picture decoded with libjpeg-turbo into a 24-bit bitmap. Grey,
+// YCbCr and RGB files are read; anything that is not a complete JPEG
+// stream of a supported kind raises EImageError with the decoder's reason.
+class TJPEGImage {
+ public:
+  // Largest picture accepted, in pixels: a few bytes of JPEG header may
+  // declare up to 65535 × 65535 pixels, so the size is checked before the
+  // pixels are allocated. Far above a logo.
+  static constexpr long long kMaxPixels = 16LL * 1024 * 1024;
+
+  void LoadFromBytes(std::string_view bytes);
+
+  int Width() const { return FBitmap.Width(); }
+  int Height() const { return FBitmap.Height(); }
+  // The decoded picture (24 bits per pixel); empty before a load.
+  const TBitmap& Bitmap() const { return FBitmap; }
+
+ private:
+  TBitmap FBitmap;
+};
+
+// The bitmap of a JPEG file's bytes.
+TBitmap DecodeJpeg(std::string_view bytes);
+
+}  // namespace rotulix::platform
