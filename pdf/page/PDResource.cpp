@@ -4,6 +4,7 @@
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/page/PDColorSpace.h"
 #include "pdf/page/PDGState.h"
+#include "pdf/page/PDXObject.h"
 #include "pdf/page/ResourceNames.h"
 
 namespace rotulix::pdf {
@@ -67,6 +68,44 @@ void TgtPDResource::BuildColorSpaces() {
                                                                        const std::string& name) {
     FColorSpaceList->push_back(std::make_unique<TgtPDColorSpace>(value, FParentDoc, this, name));
   });
+}
+
+void TgtPDResource::BuildXObjects() {
+  if (FXObjectList) return;
+  FXObjectList.emplace();
+  ForEachEntry(GetSubDictionary(TgtPDResourceType::resXObject),
+               [&](TgtPDBaseObject* value, const std::string& name) {
+                 if (auto xobject = TgtPDXObject::MakeXObject(FParentDoc, this, name, value)) {
+                   FXObjectList->push_back(std::move(xobject));
+                 }
+               });
+}
+
+TgtPDXObject* TgtPDResource::LookUpXObject(const std::string& name) {
+  BuildXObjects();
+  for (const auto& xobject : *FXObjectList) {
+    if (xobject->GetTagName() == name) return xobject.get();
+  }
+  return nullptr;
+}
+
+TgtPDXObject* TgtPDResource::GetXObject(std::size_t index) {
+  BuildXObjects();
+  return ItemAt(*FXObjectList, index);
+}
+
+std::size_t TgtPDResource::GetXObjectCount() {
+  BuildXObjects();
+  return FXObjectList->size();
+}
+
+std::size_t TgtPDResource::AddXObject(std::unique_ptr<TgtPDXObject> xobject) {
+  BuildXObjects();
+  for (std::size_t i = 0; i < FXObjectList->size(); ++i) {
+    if ((*FXObjectList)[i]->GetBaseObject() == xobject->GetBaseObject()) return i;
+  }
+  FXObjectList->push_back(std::move(xobject));
+  return FXObjectList->size() - 1;
 }
 
 TgtPDGState* TgtPDResource::LookUpGState(const std::string& name) {
@@ -139,6 +178,13 @@ void TgtPDResource::AddEntry(TgtPDResourceType type, const std::string& name,
       if (FColorSpaceList) {
         FColorSpaceList->push_back(
             std::make_unique<TgtPDColorSpace>(object, FParentDoc, this, name));
+      }
+      break;
+    case TgtPDResourceType::resXObject:
+      if (FXObjectList) {
+        if (auto xobject = TgtPDXObject::MakeXObject(FParentDoc, this, name, object)) {
+          FXObjectList->push_back(std::move(xobject));
+        }
       }
       break;
     default:

@@ -13,6 +13,7 @@ namespace rotulix::pdf {
 class TgtPDColorSpace;
 class TgtPDDictionary;
 class TgtPDGState;
+class TgtPDXObject;
 
 // A view over one resource dictionary (the "Resources" entry of a page or of
 // a node of the page tree). Pages that inherit their resources share the
@@ -41,6 +42,12 @@ class TgtPDResource : public TgtPDElement {
   std::size_t GetColorSpaceCount();
   void AddColorSpace(std::unique_ptr<TgtPDColorSpace> colorSpace);
 
+  TgtPDXObject* LookUpXObject(const std::string& name);
+  TgtPDXObject* GetXObject(std::size_t index);
+  std::size_t GetXObjectCount();
+  // Appends xobject unless that same object is listed; returns its position.
+  std::size_t AddXObject(std::unique_ptr<TgtPDXObject> xobject);
+
   // A new name of a kind: its prefix and a random decimal suffix, drawn
   // again while the kind's sub-dictionary already has that name.
   std::string GetResourceName(TgtPDResourceType type) const;
@@ -59,9 +66,11 @@ class TgtPDResource : public TgtPDElement {
  private:
   void BuildGStates();
   void BuildColorSpaces();
+  void BuildXObjects();
 
   std::optional<std::vector<std::unique_ptr<TgtPDGState>>> FGStateList;
   std::optional<std::vector<std::unique_ptr<TgtPDColorSpace>>> FColorSpaceList;
+  std::optional<std::vector<std::unique_ptr<TgtPDXObject>>> FXObjectList;
 };
 
 }  // namespace rotulix::pdf

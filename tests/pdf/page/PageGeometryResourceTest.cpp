@@ -10,6 +10,7 @@
 #include "pdf/page/PDColorSpace.h"
 #include "pdf/page/PDGState.h"
 #include "pdf/page/PDResource.h"
+#include "pdf/page/PDXObject.h"
 #include "pdf/page/ResourceNames.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
 
@@ -150,6 +151,25 @@ TEST(ResourceNameTest, ATakenNameIsDrawnAgain) {
   });
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(name.rfind("PPFnt", 0), 0u);
+}
+
+
+TEST(PageResourceTest, XObjectsAreListedByKind) {
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << "
+             "/Im1 4 0 R /Fm1 5 0 R /Bad 6 0 R >> >> >>");
+  pdf.AddStream(4, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                   "/BitsPerComponent 8", std::string(1, '\x80'));
+  pdf.AddStream(5, "/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");
+  pdf.Add(6, "42");
+  auto doc = LoadBytes(pdf.Build());
+  TgtPDResource* resource = doc->GetPage(1)->GetResource();
+  ASSERT_EQ(resource->GetXObjectCount(), 2u) << "a value that is no XObject is left out";
+  EXPECT_TRUE(resource->LookUpXObject("Im1")->IsImage());
+  EXPECT_TRUE(resource->LookUpXObject("Fm1")->IsForm());
+  EXPECT_EQ(resource->LookUpXObject("Bad"), nullptr);
 }
 
 }  // namespace
