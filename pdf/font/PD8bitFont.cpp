@@ -198,8 +198,9 @@ double TgtPD8bitFont::GetHeight(std::string_view text, const TgtFont& font) {
 
 double TgtPD8bitFont::GetPDFCharSpacing(std::string_view text, const TgtFont& font) {
   if (text.empty()) return 0;
+  // The widths as written: a glyph the standard metrics lack counts 0.
   double sum = 0;
-  for (const char c : text) sum += FCharWidths[static_cast<unsigned char>(c)];
+  for (const char c : text) sum += std::max(0.0, FCharWidths[static_cast<unsigned char>(c)]);
   const double rest = GetWidth(text, font) - sum * font.GetSize() / 1000.0;
   if (std::abs(rest) < 0.0001) return 0;
   return rest / static_cast<double>(text.size());
@@ -406,7 +407,7 @@ void TgtPD8bitFont::ReadEncoding(TgtPDDictionary* fontDict, const TgtBuiltInFont
     const TgtPDBaseObject* item = differences->Get(i);
     if (!item) continue;
     if (item->IsNumber()) {
-      code = static_cast<std::int64_t>(item->GetNumber());
+      code = ClampedInt(item->GetNumber(), -1, 256);
     } else if (const auto* glyph = As<TgtPDName>(item)) {
       if (code >= 0 && code < 256) FEncoding[code] = glyph->GetValue();
       ++code;

@@ -73,7 +73,8 @@ void TgtPDCIDFont::ReadWidths(TgtPDDictionary* descendant) {
     const TgtPDBaseObject* first = widths->Get(i);
     const TgtPDBaseObject* second = widths->Get(i + 1);
     if (!first || !first->IsNumber() || !second) break;
-    const auto start = static_cast<long long>(first->GetNumber());
+    constexpr int kMaxCID = 0x7FFFFFFF - 0x10000;
+    const long long start = ClampedInt(first->GetNumber(), 0, kMaxCID);
     if (const auto* list = As<TgtPDArray>(second)) {
       for (std::size_t k = 0; k < list->GetLength() && FCIDWidths.size() < kMaxCIDWidths; ++k) {
         if (const auto* w = list->Get(k); w && w->IsNumber()) {
@@ -83,7 +84,7 @@ void TgtPDCIDFont::ReadWidths(TgtPDDictionary* descendant) {
       i += 2;
     } else if (i + 2 < length && second->IsNumber()) {
       const TgtPDBaseObject* w = widths->Get(i + 2);
-      const auto last = static_cast<long long>(second->GetNumber());
+      const long long last = ClampedInt(second->GetNumber(), 0, kMaxCID);
       if (w && w->IsNumber()) {
         for (long long cid = start; cid <= last && FCIDWidths.size() < kMaxCIDWidths; ++cid) {
           FCIDWidths[static_cast<int>(cid)] = w->GetNumber() * 0.001;

@@ -14,6 +14,12 @@
 
 namespace rotulix::pdf {
 
+int ClampedInt(double value, int low, int high) {
+  if (!(value >= low)) return low;  // also NaN
+  if (value > high) return high;
+  return static_cast<int>(value);
+}
+
 const char* FontSubtypeName(TgtPDFontType type) {
   switch (type) {
     case TgtPDFontType::Type1:
@@ -151,7 +157,7 @@ void TgtPDFont::ReadFontDescriptor(TgtPDDictionary* fontDict) {
 
   if (const TgtPDBaseObject* missing = descriptor->LookUp("MissingWidth");
       missing && missing->IsNumber()) {
-    FMissingWidth = static_cast<int>(std::nearbyint(missing->GetNumber()));
+    FMissingWidth = ClampedInt(std::nearbyint(missing->GetNumber()), -100000, 100000);
   }
   if (const TgtPDBaseObject* ascent = descriptor->LookUp("Ascent"); ascent && ascent->IsNumber()) {
     if (ascent->GetNumber() != 0) FAscent = ascent->GetNumber() * 0.001;

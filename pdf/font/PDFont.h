@@ -42,6 +42,10 @@ enum class TgtPDFontType {
   CIDType2OT
 };
 
+// A number read from a file as an int, clamped to [low, high] (huge reals
+// and infinities included).
+int ClampedInt(double value, int low, int high);
+
 // The "Subtype" name written for a font type.
 const char* FontSubtypeName(TgtPDFontType type);
 

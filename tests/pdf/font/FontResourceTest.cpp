@@ -371,6 +371,35 @@ TEST(ReadFont, SimpleFontDictionaries) {
   EXPECT_EQ(fonts.GetFontList().size(), 14u);
 }
 
+TEST(ReadFont, HostileNumbersAreClamped) {
+  auto doc = LoadBytes(
+      FontsPdf({{"H1",
+                 "<< /Type /Font /Subtype /Type1 /BaseFont /Huge /FirstChar "
+                 "1000000000000000000000.5 /LastChar 1000000000000000000000.5 "
+                 "/Encoding << /Differences [1000000000000000000000.5 /a -1000000000000000000000.5 "
+                 "/b 255 /c /d 4294967296 /e] >> "
+                 "/FontDescriptor << /MissingWidth 1000000000000000000000.5 /Ascent "
+                 "-1000000000000000000000.5 /FontBBox [1 2 (x) 4] >> >>"},
+                {"H2",
+                 "<< /Type /Font /Subtype /Type0 /BaseFont /HugeCID /DescendantFonts [<< "
+                 "/Subtype /CIDFontType0 /W [-5 [1] 1000000000000000000000.5 "
+                 "-1000000000000000000000.5 2 3000000000 3000000000 7 0 4000000000 8] >>] >>"}}));
+  TgtPDDocumentFonts fonts(*doc);
+  const auto& list = fonts.GetFontList();
+  ASSERT_EQ(list.size(), 2u);
+  auto* simple = dynamic_cast<TgtPD8bitFont*>(list[0].get());
+  ASSERT_NE(simple, nullptr);
+  EXPECT_EQ(simple->GetEncoding(255), "c");  // "d" and "e" fall outside 0..255
+  EXPECT_EQ(simple->GetMissingWidth(), 100000);
+  EXPECT_EQ(simple->GetFontBox().Right(), 0);  // an invalid box is not taken
+  auto* cid = dynamic_cast<TgtPDCIDFont*>(list[1].get());
+  ASSERT_NE(cid, nullptr);
+  // The last range covers CID 0 again; the huge range is read only up to
+  // the cap on stored widths, without running through its billions of CIDs.
+  EXPECT_DOUBLE_EQ(cid->GetCharWidth(0), 0.008);
+  EXPECT_DOUBLE_EQ(cid->GetCharWidth(5), 0.008);
+}
+
 TEST(ReadFont, CompositeFont) {
   auto doc = LoadBytes(FontsPdf(
       {{"C1",
