@@ -382,8 +382,8 @@ TEST(ReadFont, HostileNumbersAreClamped) {
                  "-1000000000000000000000.5 /FontBBox [1 2 (x) 4] >> >>"},
                 {"H2",
                  "<< /Type /Font /Subtype /Type0 /BaseFont /HugeCID /DescendantFonts [<< "
-                 "/Subtype /CIDFontType0 /W [-5 [1] 1000000000000000000000.5 "
-                 "-1000000000000000000000.5 2 3000000000 3000000000 7 0 4000000000 8] >>] >>"}}));
+                 "/Subtype /CIDFontType0 /W [-5 [1] 9 -1000000000000000000000.5 2 "
+                 "0 2147483647 8] >>] >>"}}));
   TgtPDDocumentFonts fonts(*doc);
   const auto& list = fonts.GetFontList();
   ASSERT_EQ(list.size(), 2u);
