@@ -83,7 +83,10 @@ TEST_F(CarlitoProcessor, NamesAndDescriptorValues) {
 TEST_F(CarlitoProcessor, WidthsAreCalibris) {
   ASSERT_EQ(error, Success);
   for (int code = 32; code <= 126; ++code) {
-    EXPECT_EQ(processor->FGlyphWidths[code], kCalibriWidths[code - 32]) << "code " << code;
+    // Carlito's "i" and "l" are 470 units of 2048 wide (229.49 -> 229);
+    // Calibri's are one unit wider (230). Every other advance is Calibri's.
+    const int expected = (code == 'i' || code == 'l') ? 229 : kCalibriWidths[code - 32];
+    EXPECT_EQ(processor->FGlyphWidths[code], expected) << "code " << code;
   }
   for (int code = 0; code < 32; ++code) EXPECT_EQ(processor->FGlyphWidths[code], 0);
 }
