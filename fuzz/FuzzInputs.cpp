@@ -14,6 +14,7 @@
 #include "pdf/core/PDStream.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/filters/PDFilterManager.h"
+#include "pdf/font/PDDocumentFonts.h"
 
 namespace rotulix::fuzz {
 
@@ -86,6 +87,12 @@ void LoadAndSaveDocument(const std::string& data) {
       doc.LoadDocument(std::make_shared<TgtMemoryStream>(data));
       const int pages = doc.GetPageCount();
       for (int i = 1; i <= pages && i <= 64; ++i) doc.GetPage(i);
+      if (!incremental) {
+        // Fonts of every page: simple and composite font dictionaries, their
+        // descriptors and embedded font files.
+        TgtPDDocumentFonts fonts(doc);
+        for (const auto& font : fonts.GetFontList()) font->GetEmbeddedFontStream();
+      }
       if (!incremental && pages > 0) {
         // Page import: a new document receives copies of the first pages.
         TgtPDDocument target;

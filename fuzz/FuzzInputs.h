@@ -15,9 +15,9 @@ void ParseAllObjects(const std::string& data);
 // decodes the rest of data through it.
 void DecodeThroughFilterChain(const std::uint8_t* data, std::size_t size);
 
-// Loads data as a whole document (repairing as needed), walks its pages and
-// writes it back in full and as an incremental update. Refusals with a PDF
-// error are fine; anything else is a finding.
+// Loads data as a whole document (repairing as needed), walks its pages,
+// reads their fonts, and writes it back in full and as an incremental
+// update. Refusals with a PDF error are fine; anything else is a finding.
 void LoadAndSaveDocument(const std::string& data);
 
 }  // namespace rotulix::fuzz

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   zlib1g-dev
   libssl-dev
-  libfreetype-dev libfontconfig-dev fonts-crosextra-carlito
+  libfreetype-dev libfontconfig-dev fonts-crosextra-carlito fonts-dejavu-core
   libturbojpeg0-dev
   libasio-dev nlohmann-json3-dev
   libsqlite3-dev
