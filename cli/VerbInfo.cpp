@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/PdfOptions.h"
+#include "cli/PageListing.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
@@ -62,6 +63,7 @@ int RunInfo(const std::vector<std::string>& args) {
                                                                   BytesToHex(permanent))
             << "\n"
             << "Repaired:    " << (base.WasRepaired() ? "yes" : "no") << "\n";
+  PrintPages(doc, std::cout);
   return kExitOk;
 }
 

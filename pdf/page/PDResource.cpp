@@ -2,6 +2,7 @@
 
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDIndirectRef.h"
+#include "pdf/font/PDFont.h"
 #include "pdf/page/PDColorSpace.h"
 #include "pdf/page/PDGState.h"
 #include "pdf/page/PDXObject.h"
@@ -68,6 +69,48 @@ void TgtPDResource::BuildColorSpaces() {
                                                                        const std::string& name) {
     FColorSpaceList->push_back(std::make_unique<TgtPDColorSpace>(value, FParentDoc, this, name));
   });
+}
+
+void TgtPDResource::BuildFonts() {
+  if (FFontList) return;
+  FFontList.emplace();
+  ForEachEntry(GetSubDictionary(TgtPDResourceType::resFont),
+               [&](TgtPDBaseObject* value, const std::string& name) {
+                 auto* fontDict = As<TgtPDDictionary>(value);
+                 if (!fontDict) return;
+                 if (auto font = TgtPDFont::MakeFont(FParentDoc, this, fontDict, name)) {
+                   FFontList->push_back(std::move(font));
+                 }
+               });
+}
+
+TgtPDFont* TgtPDResource::LookUpFont(const std::string& name) {
+  BuildFonts();
+  return FindByTag(*FFontList, name);
+}
+
+TgtPDFont* TgtPDResource::GetFont(std::size_t index) {
+  BuildFonts();
+  return ItemAt(*FFontList, index);
+}
+
+std::size_t TgtPDResource::GetFontCount() {
+  BuildFonts();
+  return FFontList->size();
+}
+
+TgtPDFont* TgtPDResource::GetFontByName(const std::string& postScriptName) {
+  if (!GetResourceDict()) return nullptr;
+  BuildFonts();
+  for (const auto& font : *FFontList) {
+    if (font->GetName() == postScriptName) return font.get();
+  }
+  return nullptr;
+}
+
+void TgtPDResource::AddFont(std::unique_ptr<TgtPDFont> font) {
+  BuildFonts();
+  FFontList->push_back(std::move(font));
 }
 
 void TgtPDResource::BuildXObjects() {
@@ -180,6 +223,15 @@ void TgtPDResource::AddEntry(TgtPDResourceType type, const std::string& name,
             std::make_unique<TgtPDColorSpace>(object, FParentDoc, this, name));
       }
       break;
+    case TgtPDResourceType::resFont:
+      if (FFontList) {
+        if (auto* fontDict = As<TgtPDDictionary>(object)) {
+          if (auto font = TgtPDFont::MakeFont(FParentDoc, this, fontDict, name)) {
+            FFontList->push_back(std::move(font));
+          }
+        }
+      }
+      break;
     case TgtPDResourceType::resXObject:
       if (FXObjectList) {
         if (auto xobject = TgtPDXObject::MakeXObject(FParentDoc, this, name, object)) {
@@ -193,6 +245,10 @@ void TgtPDResource::AddEntry(TgtPDResourceType type, const std::string& name,
 }
 
 void TgtPDResource::Update() {
+  if (FFontList) {
+    for (const auto& font : *FFontList) font->Update();
+  }
+  FFontList.reset();
   FColorSpaceList.reset();
 }
 

@@ -12,6 +12,7 @@ namespace rotulix::pdf {
 
 class TgtPDColorSpace;
 class TgtPDDictionary;
+class TgtPDFont;
 class TgtPDGState;
 class TgtPDXObject;
 
@@ -31,6 +32,14 @@ class TgtPDResource : public TgtPDElement {
   TgtPDDictionary* GetResourceDict() const;
   // The sub-dictionary of a kind ("Font", "XObject", ...), or nullptr.
   TgtPDDictionary* GetSubDictionary(TgtPDResourceType type) const;
+
+  TgtPDFont* LookUpFont(const std::string& name);
+  TgtPDFont* GetFont(std::size_t index);
+  std::size_t GetFontCount();
+  // The first font whose base font name (not its resource tag) is
+  // postScriptName; nullptr when there is none.
+  TgtPDFont* GetFontByName(const std::string& postScriptName);
+  void AddFont(std::unique_ptr<TgtPDFont> font);
 
   TgtPDGState* LookUpGState(const std::string& name);
   TgtPDGState* GetGState(std::size_t index);
@@ -64,10 +73,12 @@ class TgtPDResource : public TgtPDElement {
   void Update() override;
 
  private:
+  void BuildFonts();
   void BuildGStates();
   void BuildColorSpaces();
   void BuildXObjects();
 
+  std::optional<std::vector<std::unique_ptr<TgtPDFont>>> FFontList;
   std::optional<std::vector<std::unique_ptr<TgtPDGState>>> FGStateList;
   std::optional<std::vector<std::unique_ptr<TgtPDColorSpace>>> FColorSpaceList;
   std::optional<std::vector<std::unique_ptr<TgtPDXObject>>> FXObjectList;

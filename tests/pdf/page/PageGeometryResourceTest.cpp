@@ -7,6 +7,7 @@
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDReal.h"
+#include "pdf/font/PDFont.h"
 #include "pdf/page/PDColorSpace.h"
 #include "pdf/page/PDGState.h"
 #include "pdf/page/PDResource.h"
@@ -153,6 +154,20 @@ TEST(ResourceNameTest, ATakenNameIsDrawnAgain) {
   EXPECT_EQ(name.rfind("PPFnt", 0), 0u);
 }
 
+
+TEST(PageResourceTest, FontsAreFoundByBaseFontNameNotByTag) {
+  auto doc = LoadBytes(
+      TreePdf("[{/Resources << /Font << /F1 << /Type /Font /Subtype /TrueType /BaseFont /Calibri "
+              ">> /F2 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /F3 << /Type /Font "
+              ">> >> >>} 1]")
+          .Build());
+  TgtPDResource* resource = doc->GetPage(1)->GetResource();
+  EXPECT_EQ(resource->GetFontCount(), 2u) << "a font without Subtype is no font";
+  ASSERT_NE(resource->GetFontByName("Calibri"), nullptr);
+  EXPECT_EQ(resource->GetFontByName("Calibri")->GetTag(), "F1");
+  EXPECT_EQ(resource->GetFontByName("F1"), nullptr);
+  EXPECT_EQ(resource->LookUpFont("F2")->GetName(), "Helvetica");
+}
 
 TEST(PageResourceTest, XObjectsAreListedByKind) {
   PdfBuilder pdf;

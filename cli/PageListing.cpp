@@ -1,0 +1,50 @@
+#include "cli/PageListing.h"
+
+#include "pdf/core/NumberFormat.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/font/PDFont.h"
+#include "pdf/page/PDPage.h"
+#include "pdf/page/PDResource.h"
+
+namespace rotulix::cli {
+
+using namespace rotulix::pdf;
+
+namespace {
+
+void PrintFonts(TgtPDPage& page, std::ostream& out) {
+  TgtPDResource* resource = page.GetResource();
+  if (!resource) return;
+  for (std::size_t i = 0; i < resource->GetFontCount(); ++i) {
+    TgtPDFont* font = resource->GetFont(i);
+    const TgtPDDictionary* dict = font->GetFontDict();
+    const std::string subtype = dict ? dict->LookUpName("Subtype") : std::string();
+    out << "  Font " << font->GetTag() << ": "
+        << (font->GetName().empty() ? "(no name)" : font->GetName()) << " ("
+        << (subtype.empty() ? "unknown" : subtype) << ", "
+        << (font->HasFontFile() ? "embedded" : "not embedded") << ")\n";
+  }
+}
+
+}  // namespace
+
+void PrintPages(TgtPDDocument& doc, std::ostream& out) {
+  const int count = doc.GetPageCount();
+  for (int number = 1; number <= count; ++number) {
+    TgtPDPage* page = doc.GetPage(number);
+    if (!page) continue;
+    out << "Page " << number << ":";
+    try {
+      const TgtPageSize size = page->GetPageSize();
+      out << " " << FormatReal(size.Width) << " x " << FormatReal(size.Height) << " pt, rotation "
+          << page->GetRotate() << "\n";
+      PrintFonts(*page, out);
+    } catch (const ExPDFError& error) {
+      out << " " << error.what() << "\n";
+    }
+  }
+}
+
+}  // namespace rotulix::cli
