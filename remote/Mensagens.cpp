@@ -50,6 +50,32 @@ TLinha LeLinha(const json& linha, const std::vector<TCampoDef>& campos) {
   return valores;
 }
 
+// Counts the nesting of arrays and objects outside strings; true as soon as
+// it passes the limit. Malformed text is left to the parser.
+bool AninhamentoExcede(std::string_view conteudo, int limite) {
+  int profundidade = 0;
+  bool emTexto = false;
+  bool escape = false;
+  for (const char c : conteudo) {
+    if (emTexto) {
+      if (escape) {
+        escape = false;
+      } else if (c == '\\') {
+        escape = true;
+      } else if (c == '"') {
+        emTexto = false;
+      }
+    } else if (c == '"') {
+      emTexto = true;
+    } else if (c == '[' || c == '{') {
+      if (++profundidade > limite) return true;
+    } else if (c == ']' || c == '}') {
+      --profundidade;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string SerializaMensagem(const json& mensagem) {
@@ -57,6 +83,10 @@ std::string SerializaMensagem(const json& mensagem) {
 }
 
 json InterpretaMensagem(std::string_view conteudo) {
+  if (AninhamentoExcede(conteudo, kMaxNestingDepth)) {
+    throw EProtocolError("mensagem aninhada além de " + std::to_string(kMaxNestingDepth) +
+                         " níveis");
+  }
   json mensagem = json::parse(conteudo, nullptr, false);
   if (mensagem.is_discarded() || !mensagem.is_object()) {
     throw EProtocolError("mensagem não é um objeto JSON válido");
@@ -162,7 +192,13 @@ std::vector<TParametro> LeEntradas(const json& pedido) {
     const auto tipo = TipoDoParametro(parametro);
     const auto valor = parametro.find("value");
     if (valor == parametro.end()) throw EProtocolError("parâmetro sem valor");
-    entradas.push_back({ordinal++, tipo, JsonParaValor(*valor, tipo)});
+    auto lido = JsonParaValor(*valor, tipo);
+    // SQLite reads a pattern only up to a NUL, so the search would be cut short.
+    if (const auto* texto = std::get_if<std::string>(&lido);
+        texto && texto->find('\0') != std::string::npos) {
+      throw EProtocolError("o parâmetro " + std::to_string(ordinal) + " contém um caractere NUL");
+    }
+    entradas.push_back({ordinal++, tipo, std::move(lido)});
   }
   return entradas;
 }

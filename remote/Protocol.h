@@ -20,4 +20,9 @@ inline constexpr std::size_t kFrameHeaderSize = 4;
 inline constexpr std::size_t kMaxFrameSize = 16u * 1024u * 1024u;
 inline constexpr std::size_t kMaxRequestFrameSize = 256u * 1024u;
 
+// Arrays and objects nest at most this deep in a message; no message of the
+// protocol needs more than four levels, and a deeper frame is refused before
+// any code walks it.
+inline constexpr int kMaxNestingDepth = 32;
+
 }  // namespace rotulix::remote

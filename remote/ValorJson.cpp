@@ -4,6 +4,7 @@
 
 #include "remote/Base64.h"
 #include "remote/RemoteErrors.h"
+#include "remote/Trecho.h"
 
 namespace rotulix::remote {
 namespace {
@@ -16,8 +17,10 @@ std::int32_t LeInt32(const nlohmann::json& json) {
       return static_cast<std::int32_t>(valor);
     }
   }
-  throw EProtocolError("valor não é um inteiro de 32 bits: " +
-                       json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  // Name what was found; a number is short and flat, anything else may be huge or deep.
+  throw EProtocolError(
+      "valor não é um inteiro de 32 bits: " +
+      (json.is_number() ? json.dump() : std::string("recebido ") + json.type_name()));
 }
 
 std::string LeTexto(const nlohmann::json& json) {
@@ -68,7 +71,9 @@ TTipoDado TipoDoParametro(const nlohmann::json& parametro) {
     throw EProtocolError("parâmetro sem tipo");
   }
   const auto resultado = TipoPeloNome(tipo->get_ref<const std::string&>());
-  if (!resultado) throw EProtocolError("tipo de parâmetro desconhecido: " + tipo->get<std::string>());
+  if (!resultado)
+    throw EProtocolError("tipo de parâmetro desconhecido: " +
+                         TrechoCurto(tipo->get_ref<const std::string&>()));
   return *resultado;
 }
 
