@@ -6,6 +6,8 @@
 #include "appserver/Sessao.h"
 #include "remote/Mensagens.h"
 #include "remote/RemoteErrors.h"
+#include "remote/Trecho.h"
+#include "remote/ValorLeitura.h"
 #include "rotulix/Version.h"
 
 namespace rotulix::appserver {
@@ -19,8 +21,9 @@ constexpr std::string_view kSemLogin = "usuário não conectado: entre com Busca
 
 void ConfereEntradas(const TMetodo& metodo, const std::vector<remote::TParametro>& entradas) {
   if (entradas.size() != metodo.Entradas.size()) {
-    throw EProtocolError(std::string(metodo.Nome) + " espera " + std::to_string(metodo.Entradas.size()) +
-                         " parâmetro(s), recebeu " + std::to_string(entradas.size()));
+    throw EProtocolError(std::string(metodo.Nome) + " espera " +
+                         std::to_string(metodo.Entradas.size()) + " parâmetro(s), recebeu " +
+                         std::to_string(entradas.size()));
   }
   for (std::size_t i = 0; i < entradas.size(); ++i) {
     if (entradas[i].Tipo != metodo.Entradas[i]) {
@@ -30,17 +33,39 @@ void ConfereEntradas(const TMetodo& metodo, const std::vector<remote::TParametro
   }
 }
 
-json Chamada(TContexto& contexto, std::int64_t id, const json& pedido) {
-  const auto& nome = remote::MembroTexto(pedido, "method");
-  const TMetodo* metodo = ProcuraMetodo(nome);
-  if (metodo == nullptr) throw EServerError("método desconhecido: " + nome);
-  if (!metodo->AntesDoLogin && !contexto.Sessao.Usuario) throw EServerError(std::string(kSemLogin));
+std::string NomeParaMensagem(const std::string& nome) {
+  return remote::TrechoCurto(nome);
+}
+
+// BuscaProfessor: signs out before anything can fail, so a refused or
+// malformed sign-in never leaves an earlier user signed in. The password is
+// checked later, off the network threads.
+TResposta Entrada(TContexto& contexto, std::int64_t id, const TMetodo& metodo, const json& pedido,
+                  const std::string& hashFicticio) {
+  contexto.Sessao.Usuario.reset();
+  contexto.Sessao.Selecoes.clear();
   const auto entradas = remote::LeEntradas(pedido);
-  ConfereEntradas(*metodo, entradas);
+  ConfereEntradas(metodo, entradas);
+  TPedidoDeEntrada entrada{id, remote::ValorComoTexto(entradas[0].Valor),
+                           remote::ValorComoTexto(entradas[1].Valor), std::nullopt, hashFicticio};
+  // Empty credentials are refused at once: they guess nothing.
+  if (entrada.Login.empty() || entrada.Senha.empty())
+    return ConcluiEntrada(contexto.Sessao, entrada, false);
+  if (auto credenciais = BuscaCredenciais(contexto.Banco, entrada.Login)) {
+    entrada.Usuario = std::move(credenciais->Usuario);
+    entrada.Hash = std::move(credenciais->Hash);
+  }
+  return {{}, false, std::move(entrada)};
+}
+
+json Chamada(TContexto& contexto, std::int64_t id, const TMetodo& metodo, const json& pedido) {
+  if (!metodo.AntesDoLogin && !contexto.Sessao.Usuario) throw EServerError(std::string(kSemLogin));
+  const auto entradas = remote::LeEntradas(pedido);
+  ConfereEntradas(metodo, entradas);
   std::vector<remote::TParametro> saidas;
-  if (metodo->Executa) saidas = metodo->Executa(contexto, entradas);
-  if (!metodo->Alimenta.empty()) {
-    auto& selecao = contexto.Sessao.Selecoes[std::string(metodo->Alimenta)];
+  if (metodo.Executa) saidas = metodo.Executa(contexto, entradas);
+  if (!metodo.Alimenta.empty()) {
+    auto& selecao = contexto.Sessao.Selecoes[std::string(metodo.Alimenta)];
     selecao.clear();
     for (const auto& entrada : entradas) selecao.push_back(entrada.Valor);
   }
@@ -51,7 +76,7 @@ json Busca(TContexto& contexto, std::int64_t id, const json& pedido) {
   const std::string nome =
       remote::MembroTexto(pedido, "class") + "." + remote::MembroTexto(pedido, "provider");
   const TProvider* provider = ProcuraProvider(nome);
-  if (provider == nullptr) throw EServerError("provider desconhecido: " + nome);
+  if (provider == nullptr) throw EServerError("provider desconhecido: " + NomeParaMensagem(nome));
   if (!contexto.Sessao.Usuario) throw EServerError(std::string(kSemLogin));
   const auto selecao = contexto.Sessao.Selecoes.find(nome);
   // Before any call selects its rows, a provider answers with its fields and no rows.
@@ -64,16 +89,26 @@ json Busca(TContexto& contexto, std::int64_t id, const json& pedido) {
 
 std::int64_t IdDoPedido(const json& pedido) {
   const auto id = pedido.find("id");
-  if (id == pedido.end() || !id->is_number_integer()) throw EProtocolError("pedido sem \"id\" inteiro");
+  if (id == pedido.end() || !id->is_number_integer())
+    throw EProtocolError("pedido sem \"id\" inteiro");
+  // An id beyond the signed 64-bit range would come back as another number.
+  if (id->is_number_unsigned() && id->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) {
+    throw EProtocolError("\"id\" fora do intervalo de inteiros de 64 bits com sinal");
+  }
   return id->get<std::int64_t>();
 }
 
-json Pedido(TContexto& contexto, const json& pedido) {
+TResposta Pedido(TContexto& contexto, const json& pedido, const std::string& hashFicticio) {
   const auto id = IdDoPedido(pedido);
   const auto& operacao = remote::MembroTexto(pedido, "op");
-  if (operacao == "call") return Chamada(contexto, id, pedido);
-  if (operacao == "fetch") return Busca(contexto, id, pedido);
-  throw EProtocolError("operação desconhecida: " + operacao);
+  if (operacao == "fetch") return {remote::SerializaMensagem(Busca(contexto, id, pedido))};
+  if (operacao != "call")
+    throw EProtocolError("operação desconhecida: " + NomeParaMensagem(operacao));
+  const auto& nome = remote::MembroTexto(pedido, "method");
+  const TMetodo* metodo = ProcuraMetodo(nome);
+  if (metodo == nullptr) throw EServerError("método desconhecido: " + NomeParaMensagem(nome));
+  if (metodo->Entrada) return Entrada(contexto, id, *metodo, pedido, hashFicticio);
+  return {remote::SerializaMensagem(Chamada(contexto, id, *metodo, pedido))};
 }
 
 json IdParaErro(const json& pedido) {
@@ -88,25 +123,42 @@ TResposta Saudacao(TSessao& sessao, std::string_view conteudo) {
     return {remote::SerializaMensagem(remote::RespostaDeErro(nullptr, erro.what())), true};
   }
   sessao.Saudada = true;
-  return {remote::SerializaMensagem(remote::SaudacaoDoServidor(std::string("rotulix-server ") + kVersion))};
+  return {remote::SerializaMensagem(
+      remote::SaudacaoDoServidor(std::string("rotulix-server ") + kVersion))};
 }
 
 }  // namespace
 
-TResposta AtendeQuadro(TBancoDados& banco, TSessao& sessao, std::string_view conteudo) {
+TResposta AtendeQuadro(TBancoDados& banco, TSessao& sessao, std::string_view conteudo,
+                       const std::string& hashFicticio) {
   if (!sessao.Saudada) return Saudacao(sessao, conteudo);
   json pedido;
   try {
     pedido = remote::InterpretaMensagem(conteudo);
     TContexto contexto{banco, sessao};
-    return {remote::SerializaMensagem(Pedido(contexto, pedido))};
+    return Pedido(contexto, pedido, hashFicticio);
   } catch (const remote::ERemoteError& erro) {
     return {remote::SerializaMensagem(remote::RespostaDeErro(IdParaErro(pedido), erro.what()))};
   } catch (const EBancoDados&) {
-    return {remote::SerializaMensagem(remote::RespostaDeErro(IdParaErro(pedido), "erro no banco de dados do servidor"))};
+    return {remote::SerializaMensagem(
+        remote::RespostaDeErro(IdParaErro(pedido), "erro no banco de dados do servidor"))};
   } catch (const std::exception&) {
-    return {remote::SerializaMensagem(remote::RespostaDeErro(IdParaErro(pedido), "erro interno do servidor"))};
+    return {remote::SerializaMensagem(
+        remote::RespostaDeErro(IdParaErro(pedido), "erro interno do servidor"))};
   }
+}
+
+TResposta ConcluiEntrada(TSessao& sessao, const TPedidoDeEntrada& pedido, bool senhaConfere) {
+  sessao.Usuario.reset();
+  sessao.Selecoes.clear();
+  if (senhaConfere && pedido.Usuario) sessao.Usuario = pedido.Usuario;
+  const std::string nome = sessao.Usuario ? sessao.Usuario->Nome : std::string();
+  return {remote::SerializaMensagem(
+      remote::RespostaDeChamada(pedido.Id, {{2, remote::TTipoDado::tdWideString, nome}}))};
+}
+
+TResposta RecusaEntrada(const TPedidoDeEntrada& pedido, std::string_view mensagem) {
+  return {remote::SerializaMensagem(remote::RespostaDeErro(pedido.Id, mensagem))};
 }
 
 }  // namespace rotulix::appserver

@@ -1,6 +1,12 @@
 #include "appserver/BancoDados.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rotulix::appserver {
 namespace {
@@ -11,9 +17,24 @@ void Verifica(TBancoDados& banco, int resultado, std::string_view contexto) {
   }
 }
 
+// The file holds password hashes and the students' names: only its owner
+// may read it, whatever the umask. SQLite gives the -wal and -shm files
+// the mode of the database file, so they follow.
+void CriaArquivoPrivado(const std::filesystem::path& arquivo) {
+  const int descritor = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (descritor < 0) {
+    if (errno == EEXIST) return;
+    throw EBancoDados("não foi possível criar " + arquivo.string() + ": " + std::strerror(errno));
+  }
+  const bool ok = ::fchmod(descritor, 0600) == 0;
+  ::close(descritor);
+  if (!ok) throw EBancoDados("não foi possível proteger " + arquivo.string());
+}
+
 }  // namespace
 
-TComandoSql::TComandoSql(TBancoDados& banco, sqlite3_stmt* comando) : FBanco(banco), FComando(comando) {}
+TComandoSql::TComandoSql(TBancoDados& banco, sqlite3_stmt* comando)
+    : FBanco(banco), FComando(comando) {}
 
 TComandoSql::~TComandoSql() {
   sqlite3_reset(FComando);
@@ -34,7 +55,8 @@ TComandoSql& TComandoSql::Liga(int posicao, std::string_view texto) {
 }
 
 TComandoSql& TComandoSql::LigaBlob(int posicao, std::string_view bytes) {
-  Verifica(FBanco, sqlite3_bind_blob64(FComando, posicao, bytes.data(), bytes.size(), SQLITE_TRANSIENT),
+  Verifica(FBanco,
+           sqlite3_bind_blob64(FComando, posicao, bytes.data(), bytes.size(), SQLITE_TRANSIENT),
            "bind");
   return *this;
 }
@@ -49,7 +71,9 @@ TComandoSql& TComandoSql::LigaSeExistir(const char* nome, std::int64_t valor) {
   return *this;
 }
 
-int TComandoSql::Posicao(const char* nome) const { return sqlite3_bind_parameter_index(FComando, nome); }
+int TComandoSql::Posicao(const char* nome) const {
+  return sqlite3_bind_parameter_index(FComando, nome);
+}
 
 bool TComandoSql::Passo() {
   const int resultado = sqlite3_step(FComando);
@@ -67,13 +91,16 @@ bool TComandoSql::ColunaNula(int coluna) const {
   return sqlite3_column_type(FComando, coluna) == SQLITE_NULL;
 }
 
-std::int64_t TComandoSql::ColunaInteiro(int coluna) const { return sqlite3_column_int64(FComando, coluna); }
+std::int64_t TComandoSql::ColunaInteiro(int coluna) const {
+  return sqlite3_column_int64(FComando, coluna);
+}
 
 std::string TComandoSql::ColunaTexto(int coluna) const {
   const auto* texto = sqlite3_column_text(FComando, coluna);
   const int tamanho = sqlite3_column_bytes(FComando, coluna);
-  return texto ? std::string(reinterpret_cast<const char*>(texto), static_cast<std::size_t>(tamanho))
-               : std::string();
+  return texto
+             ? std::string(reinterpret_cast<const char*>(texto), static_cast<std::size_t>(tamanho))
+             : std::string();
 }
 
 std::string TComandoSql::ColunaBlob(int coluna) const {
@@ -87,6 +114,7 @@ TBancoDados::TBancoDados(const std::filesystem::path& arquivo, TModo modo) {
   if (modo == TModo::bmAbrirExistente && !std::filesystem::exists(arquivo)) {
     throw EBancoDados("o banco de dados " + arquivo.string() + " não existe");
   }
+  if (modo == TModo::bmCriarSeFaltar) CriaArquivoPrivado(arquivo);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                     (modo == TModo::bmCriarSeFaltar ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(arquivo.c_str(), &FBanco, flags, nullptr) != SQLITE_OK) {
@@ -125,9 +153,13 @@ void TBancoDados::ExecutaFixo(const char* sql) {
   }
 }
 
-std::string TBancoDados::UltimoErro() const { return sqlite3_errmsg(FBanco); }
+std::string TBancoDados::UltimoErro() const {
+  return sqlite3_errmsg(FBanco);
+}
 
-TTransacao::TTransacao(TBancoDados& banco) : FBanco(banco) { FBanco.ExecutaFixo("BEGIN IMMEDIATE"); }
+TTransacao::TTransacao(TBancoDados& banco) : FBanco(banco) {
+  FBanco.ExecutaFixo("BEGIN IMMEDIATE");
+}
 
 TTransacao::~TTransacao() {
   if (!FAtiva) return;

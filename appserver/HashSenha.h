@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace rotulix::appserver {
 inline constexpr int kIteracoesPadrao = 600000;
 
 std::string GeraHashSenha(std::string_view senha, int iteracoes = kIteracoesPadrao);
+
+// The iteration count of a stored hash; nothing when it is malformed.
+std::optional<int> IteracoesDoHash(std::string_view hashArmazenado);
 
 // Compares in constant time; false for a malformed stored text.
 bool ConfereSenha(std::string_view senha, std::string_view hashArmazenado);

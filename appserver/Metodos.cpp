@@ -31,19 +31,9 @@ std::vector<TParametro> RetornaAnoServidor(TContexto&, const std::vector<TParame
   return {{0, kInteiro, static_cast<std::int32_t>(local.tm_year + 1900)}};
 }
 
-// Signs the connection in, or out when the credentials are refused; either
-// way the selections of an earlier user are forgotten.
-std::vector<TParametro> BuscaProfessor(TContexto& contexto, const std::vector<TParametro>& entradas) {
-  const auto usuario = remote::ValorComoTexto(entradas[0].Valor);
-  const auto senha = remote::ValorComoTexto(entradas[1].Valor);
-  contexto.Sessao.Usuario = AutenticaUsuario(contexto.Banco, usuario, senha);
-  contexto.Sessao.Selecoes.clear();
-  const std::string nome = contexto.Sessao.Usuario ? contexto.Sessao.Usuario->Nome : std::string();
-  return {{2, kTexto, nome}};
-}
-
 // Answers for the signed-in user only: the identifier comes from the session.
-std::vector<TParametro> RetornaID_PROFESSOR(TContexto& contexto, const std::vector<TParametro>& entradas) {
+std::vector<TParametro> RetornaID_PROFESSOR(TContexto& contexto,
+                                            const std::vector<TParametro>& entradas) {
   const auto& usuario = *contexto.Sessao.Usuario;
   if (!MesmoLogin(remote::ValorComoTexto(entradas[0].Valor), usuario.Login)) {
     throw remote::EServerError("RetornaID_PROFESSOR só informa o usuário conectado");
@@ -56,15 +46,28 @@ const std::vector<TMetodo>& Metodos() {
       {"TSMGeral.BuscaDataServer", {}, "", false, {}},
       {"TSMGeral.RetornaAnoServidor", {}, "", false, RetornaAnoServidor},
       {"TSMGeral.RetornaLogotipoQuelt", {}, "TSMGeral.dspFDLogotipoQuelt", false, {}},
-      {"TSMRotulix.ListaTurmas", {kTexto, kTexto, kTexto, kTexto, kTexto}, "TSMRotulix.dspListaTurmas",
-       false, {}},
+      {"TSMRotulix.ListaTurmas",
+       {kTexto, kTexto, kTexto, kTexto, kTexto},
+       "TSMRotulix.dspListaTurmas",
+       false,
+       {}},
       {"TSMRotulix.SelecionaTurma", {kInteiro, kTexto}, "TSMRotulix.dspSelecionaTurma", false, {}},
       {"TSMRotulix.AlunosDaTurma", {kInteiro, kInteiro}, "TSMRotulix.dspAlunosDaTurma", false, {}},
-      {"TSMRotulix.BuscaProfessor", {kTexto, kTexto}, "", true, BuscaProfessor},
-      {"TSMRotulix.RetornaID_PROFESSOR", {kTexto}, "TSMRotulix.dspProfessor", false, RetornaID_PROFESSOR},
-      {"TSMRotulix.SelecionaDisciplinaTurma", {kInteiro, kInteiro}, "TSMRotulix.dspSelecionaDisciplinaTurma",
-       false, {}},
-      {"TSMRotulix.ListaDisciplinasTurmas", {kInteiro, kTexto}, "TSMRotulix.dspListaDisciplinaTurma", false,
+      {"TSMRotulix.BuscaProfessor", {kTexto, kTexto}, "", true, {}, true},
+      {"TSMRotulix.RetornaID_PROFESSOR",
+       {kTexto},
+       "TSMRotulix.dspProfessor",
+       false,
+       RetornaID_PROFESSOR},
+      {"TSMRotulix.SelecionaDisciplinaTurma",
+       {kInteiro, kInteiro},
+       "TSMRotulix.dspSelecionaDisciplinaTurma",
+       false,
+       {}},
+      {"TSMRotulix.ListaDisciplinasTurmas",
+       {kInteiro, kTexto},
+       "TSMRotulix.dspListaDisciplinaTurma",
+       false,
        {}},
   };
   return metodos;

@@ -1,47 +1,172 @@
 #include "appserver/Servidor.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 
 #include "appserver/Atendimento.h"
+#include "appserver/Diario.h"
+#include "appserver/HashSenha.h"
 #include "appserver/PoolBancoDados.h"
+#include "appserver/PoolDeHash.h"
 #include "appserver/Sessao.h"
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 #include "remote/Protocol.h"
+#include "remote/Trecho.h"
 
 namespace rotulix::appserver {
 namespace {
 
 using asio::ip::tcp;
+using TRelogio = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A frame body is read in pieces that start at this size and grow with
+// what has arrived, so a connection holds little more than the bytes it
+// has really received, whatever length its header announced.
+constexpr std::size_t kBloco = 4 * 1024;
+// After the answer that ends a connection, what the peer still sends is read
+// and thrown away (at most this much, for at most this long) before closing.
+constexpr std::size_t kDescarteMaximo = 1024 * 1024;
+constexpr auto kTempoDescarte = 2s;
+// Descriptors kept back for the database files of every thread, the
+// listening socket and the event loop.
+constexpr int kDescritoresReservados = 32;
+
+// Counts the open connections, in total and per client address.
+class TVagas {
+ public:
+  TVagas(int total, int porEndereco) : FMaximo(total), FMaximoPorEndereco(porEndereco) {}
+
+  // Takes a place for a new connection from this address; false when full.
+  bool Ocupa(const std::string& endereco) {
+    std::lock_guard trava(FTrava);
+    auto& doEndereco = FPorEndereco[endereco];
+    if (FTotal >= FMaximo || doEndereco >= FMaximoPorEndereco) {
+      if (doEndereco == 0) FPorEndereco.erase(endereco);
+      return false;
+    }
+    ++FTotal;
+    ++doEndereco;
+    return true;
+  }
+
+  void Libera(const std::string& endereco) {
+    std::lock_guard trava(FTrava);
+    --FTotal;
+    if (const auto achado = FPorEndereco.find(endereco);
+        achado != FPorEndereco.end() && --achado->second <= 0) {
+      FPorEndereco.erase(achado);
+    }
+  }
+
+ private:
+  const int FMaximo;
+  const int FMaximoPorEndereco;
+  std::mutex FTrava;
+  int FTotal = 0;
+  std::map<std::string, int> FPorEndereco;
+};
+
+// What every connection shares.
+struct TServicos {
+  const TOpcoesServidor& Opcoes;
+  TPoolBancoDados& Bancos;
+  TPoolDeHash& Hash;
+  TControleDeEntradas& Controle;
+  TVagas& Vagas;
+  const std::string& HashFicticio;
+  asio::ssl::context* Tls;
+};
 
 // One client connection: reads a frame, answers it, and reads the next.
-// Only one operation is pending at a time, so the session needs no lock.
+// Its handlers and its deadline timer run on one strand, so the session
+// needs no lock. Every wait has a deadline; when it passes, the socket is
+// closed and the pending operation ends the connection.
 class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
  public:
-  TConexaoCliente(tcp::socket socket, TPoolBancoDados& bancos)
-      : FSocket(std::move(socket)), FBancos(bancos) {}
+  TConexaoCliente(tcp::socket socket, std::string endereco, TServicos& servicos)
+      : FSocket(std::move(socket)),
+        FPrazo(FSocket.get_executor()),
+        FEndereco(std::move(endereco)),
+        FServicos(servicos),
+        FLimiteEntrada(TRelogio::now() + servicos.Opcoes.TempoEntrada) {
+    if (servicos.Tls) FTls.emplace(FSocket, *servicos.Tls);
+  }
+  ~TConexaoCliente() { FServicos.Vagas.Libera(FEndereco); }
 
   void Inicia() {
     asio::error_code ignorado;
     FSocket.set_option(tcp::no_delay(true), ignorado);
-    LeCabecalho();
+    if (!FTls) {
+      LeCabecalho();
+      return;
+    }
+    ArmaPrazo(std::min<TRelogio::duration>(FServicos.Opcoes.TempoQuadro, PrazoOcioso()));
+    FTls->async_handshake(asio::ssl::stream_base::server,
+                          [self = shared_from_this()](const asio::error_code& erro) {
+                            if (erro) return self->Fecha();
+                            self->LeCabecalho();
+                          });
   }
 
  private:
+  template <class Operacao>
+  void NoFluxo(Operacao&& operacao) {
+    if (FTls) {
+      operacao(*FTls);
+    } else {
+      operacao(FSocket);
+    }
+  }
+
+  // Closes the socket when the time runs out; a later ArmaPrazo or Fecha
+  // makes an earlier deadline void.
+  void ArmaPrazo(TRelogio::duration prazo) {
+    const auto geracao = ++FGeracao;
+    FPrazo.expires_after(prazo);
+    FPrazo.async_wait([self = shared_from_this(), geracao](const asio::error_code& erro) {
+      if (!erro && geracao == self->FGeracao) self->Fecha();
+    });
+  }
+
+  void Fecha() {
+    ++FGeracao;
+    FPrazo.cancel();
+    asio::error_code ignorado;
+    FSocket.close(ignorado);
+  }
+
+  // How long the connection may wait for its next request: long once a user
+  // has signed in on it, else only until the sign-in deadline.
+  TRelogio::duration PrazoOcioso() const {
+    if (FJaEntrou) return FServicos.Opcoes.TempoOcioso;
+    return std::max<TRelogio::duration>(FLimiteEntrada - TRelogio::now(), 0s);
+  }
+
   void LeCabecalho() {
-    asio::async_read(FSocket, asio::buffer(FCabecalho),
-                     [self = shared_from_this()](const asio::error_code& erro, std::size_t) {
-                       if (!erro) self->CabecalhoLido();
-                     });
+    ArmaPrazo(PrazoOcioso());
+    NoFluxo([this](auto& fluxo) {
+      asio::async_read(fluxo, asio::buffer(FCabecalho),
+                       [self = shared_from_this()](const asio::error_code& erro, std::size_t) {
+                         if (erro) return self->Fecha();
+                         self->CabecalhoLido();
+                       });
+    });
   }
 
   void CabecalhoLido() {
-    const auto tamanho = remote::TamanhoDoQuadro(FCabecalho);
-    if (tamanho > remote::kMaxRequestFrameSize) {
+    FTamanho = remote::TamanhoDoQuadro(FCabecalho);
+    if (FTamanho > remote::kMaxRequestFrameSize) {
       // The rest of the frame is never read, so the stream cannot be resynchronised.
       Responde({remote::SerializaMensagem(remote::RespostaDeErro(
                     nullptr, "quadro acima do tamanho máximo de " +
@@ -49,14 +174,74 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
                 true});
       return;
     }
-    FConteudo.assign(tamanho, '\0');
-    asio::async_read(FSocket, asio::buffer(FConteudo),
-                     [self = shared_from_this()](const asio::error_code& erro, std::size_t) {
-                       if (!erro) self->QuadroLido();
-                     });
+    FConteudo.clear();
+    ArmaPrazo(std::min<TRelogio::duration>(FServicos.Opcoes.TempoQuadro, PrazoOcioso()));
+    LeConteudo();
   }
 
-  void QuadroLido() { Responde(AtendeQuadro(FBancos.DaThread(), FSessao, FConteudo)); }
+  void LeConteudo() {
+    const auto lidos = FConteudo.size();
+    if (lidos == FTamanho) return QuadroLido();
+    const auto parte = std::min(std::max(kBloco, lidos), FTamanho - lidos);
+    FConteudo.resize(lidos + parte);
+    NoFluxo([this, lidos, parte](auto& fluxo) {
+      asio::async_read(fluxo, asio::buffer(FConteudo.data() + lidos, parte),
+                       [self = shared_from_this()](const asio::error_code& erro, std::size_t) {
+                         if (erro) return self->Fecha();
+                         self->LeConteudo();
+                       });
+    });
+  }
+
+  void QuadroLido() {
+    auto resposta =
+        AtendeQuadro(FServicos.Bancos.DaThread(), FSessao, FConteudo, FServicos.HashFicticio);
+    FConteudo = std::string();
+    if (resposta.Entrada) return ConfereEntrada(std::move(*resposta.Entrada));
+    Responde(std::move(resposta));
+  }
+
+  std::string Quem(const TPedidoDeEntrada& pedido) const {
+    return "login \"" + remote::TrechoCurto(pedido.Login) + "\" from " + FEndereco;
+  }
+
+  // Refuses at once while the login or the address has to wait; otherwise
+  // queues the password check on the hashing threads, or answers "busy"
+  // when their queue is full.
+  void ConfereEntrada(TPedidoDeEntrada pedido) {
+    if (const auto espera = FServicos.Controle.Espera(pedido.Login, FEndereco)) {
+      RegistraEvento("sign-in refused unchecked after repeated failures: " + Quem(pedido));
+      Responde(
+          RecusaEntrada(pedido, "muitas tentativas de entrada sem sucesso; tente novamente em " +
+                                    std::to_string(espera->count()) + " s"));
+      return;
+    }
+    ++FGeracao;  // no deadline while the check waits in the bounded queue
+    FPrazo.cancel();
+    auto compartilhado = std::make_shared<TPedidoDeEntrada>(std::move(pedido));
+    const bool aceito = FServicos.Hash.Submete([self = shared_from_this(), compartilhado] {
+      const bool confere = ConfereSenha(compartilhado->Senha, compartilhado->Hash);
+      asio::post(self->FSocket.get_executor(), [self, compartilhado, confere] {
+        self->EntradaConferida(*compartilhado, confere);
+      });
+    });
+    if (!aceito) {
+      RegistraEvento("sign-in refused unchecked, server busy: " + Quem(*compartilhado));
+      Responde(
+          RecusaEntrada(*compartilhado, "servidor ocupado; tente entrar novamente em instantes"));
+    }
+  }
+
+  void EntradaConferida(const TPedidoDeEntrada& pedido, bool confere) {
+    if (confere && pedido.Usuario) {
+      FServicos.Controle.Entrou(pedido.Login, FEndereco);
+      FJaEntrou = true;
+    } else {
+      FServicos.Controle.Falhou(pedido.Login, FEndereco);
+      RegistraEvento("failed sign-in: " + Quem(pedido));
+    }
+    Responde(ConcluiEntrada(FSessao, pedido, confere));
+  }
 
   void Responde(TResposta resposta) {
     if (resposta.Conteudo.size() > remote::kMaxFrameSize) {
@@ -64,37 +249,107 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
           remote::RespostaDeErro(nullptr, "a resposta passa do tamanho máximo de um quadro"));
     }
     FSaida = remote::MontaQuadro(resposta.Conteudo);
-    asio::async_write(FSocket, asio::buffer(FSaida),
-                      [self = shared_from_this(), encerra = resposta.Encerra](const asio::error_code& erro,
-                                                                              std::size_t) {
-                        if (erro) return;
-                        if (encerra) {
-                          asio::error_code ignorado;
-                          self->FSocket.shutdown(tcp::socket::shutdown_both, ignorado);
-                          return;
-                        }
-                        self->LeCabecalho();
-                      });
+    ArmaPrazo(FServicos.Opcoes.TempoQuadro);
+    NoFluxo([this, encerra = resposta.Encerra](auto& fluxo) {
+      asio::async_write(
+          fluxo, asio::buffer(FSaida),
+          [self = shared_from_this(), encerra](const asio::error_code& erro, std::size_t) {
+            if (erro) return self->Fecha();
+            self->FSaida = std::string();
+            if (encerra) return self->Descarta();
+            self->LeCabecalho();
+          });
+    });
+  }
+
+  // Closing a socket with unread bytes makes the kernel reset the
+  // connection, and a peer still sending would then lose the answer. So the
+  // server stops sending, reads and drops what still comes (bounded in
+  // bytes and time), and closes when the peer does or the bound is reached.
+  void Descarta() {
+    asio::error_code ignorado;
+    FSocket.shutdown(tcp::socket::shutdown_send, ignorado);
+    ArmaPrazo(kTempoDescarte);
+    FDescartados = 0;
+    DescartaMais();
+  }
+
+  void DescartaMais() {
+    FConteudo.resize(kBloco);
+    FSocket.async_read_some(
+        asio::buffer(FConteudo),
+        [self = shared_from_this()](const asio::error_code& erro, std::size_t lidos) {
+          self->FDescartados += lidos;
+          if (erro || self->FDescartados >= kDescarteMaximo) return self->Fecha();
+          self->DescartaMais();
+        });
   }
 
   tcp::socket FSocket;
-  TPoolBancoDados& FBancos;
+  std::optional<asio::ssl::stream<tcp::socket&>> FTls;
+  asio::steady_timer FPrazo;
+  std::uint64_t FGeracao = 0;
+  const std::string FEndereco;
+  TServicos& FServicos;
+  const TRelogio::time_point FLimiteEntrada;
+  bool FJaEntrou = false;
   TSessao FSessao;
   remote::TCabecalhoQuadro FCabecalho{};
+  std::size_t FTamanho = 0;
   std::string FConteudo;
   std::string FSaida;
+  std::size_t FDescartados = 0;
 };
+
+int LimiteDeConexoes(int pedido) {
+  rlimit limite{};
+  if (getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY)
+    return std::max(1, pedido);
+  const auto cabem = static_cast<long long>(limite.rlim_cur) - kDescritoresReservados;
+  return static_cast<int>(std::clamp<long long>(cabem, 1, std::max(1, pedido)));
+}
+
+std::optional<asio::ssl::context> ContextoTls(const TOpcoesServidor& opcoes) {
+  if (opcoes.CertificadoTls.empty() && opcoes.ChaveTls.empty()) return std::nullopt;
+  if (opcoes.CertificadoTls.empty() || opcoes.ChaveTls.empty()) {
+    throw std::invalid_argument("TLS needs both a certificate and a key");
+  }
+  std::optional<asio::ssl::context> contexto(std::in_place, asio::ssl::context::tls_server);
+  contexto->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                        asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+  try {
+    contexto->use_certificate_chain_file(opcoes.CertificadoTls.string());
+    contexto->use_private_key_file(opcoes.ChaveTls.string(), asio::ssl::context::pem);
+  } catch (const asio::system_error& erro) {
+    throw std::runtime_error("cannot load the TLS certificate or key: " + erro.code().message());
+  }
+  return contexto;
+}
+
+int Processadores() {
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace
 
 class TServidor::TImpl {
  public:
   explicit TImpl(const TOpcoesServidor& opcoes)
-      : FBancos(opcoes.Banco),
+      : FOpcoes(opcoes),
+        FVagas(LimiteDeConexoes(opcoes.MaxConexoes), std::max(1, opcoes.MaxConexoesPorEndereco)),
+        FControle(opcoes.Entradas),
+        FBancos(opcoes.Banco),
+        FHashFicticio(HashFicticio(FBancos.DaThread())),
+        FTls(ContextoTls(opcoes)),
         FAceitador(FContexto, tcp::endpoint(asio::ip::make_address(opcoes.Host), opcoes.Porta)),
         FSinais(FContexto, SIGINT, SIGTERM),
-        FThreads(opcoes.Threads > 0 ? opcoes.Threads
-                                    : std::max(2, static_cast<int>(std::thread::hardware_concurrency()))) {
+        FEsperaAceite(FContexto),
+        FPoolHash(opcoes.ThreadsHash > 0 ? opcoes.ThreadsHash : std::max(1, Processadores() / 2),
+                  std::max<std::size_t>(1, opcoes.FilaHash)),
+        FServicos{
+            FOpcoes, FBancos, FPoolHash, FControle, FVagas, FHashFicticio, FTls ? &*FTls : nullptr},
+        FThreads(opcoes.Threads > 0 ? opcoes.Threads : std::max(2, Processadores())) {
     FSinais.async_wait([this](const asio::error_code& erro, int) {
       if (!erro) FContexto.stop();
     });
@@ -113,25 +368,65 @@ class TServidor::TImpl {
 
  private:
   void Aceita() {
-    FAceitador.async_accept([this](const asio::error_code& erro, tcp::socket socket) {
-      if (!erro) std::make_shared<TConexaoCliente>(std::move(socket), FBancos)->Inicia();
-      // Running out of descriptors must not stop the server from accepting later.
-      if (erro != asio::error::operation_aborted) Aceita();
+    FAceitador.async_accept(asio::make_strand(FContexto),
+                            [this](const asio::error_code& erro, tcp::socket socket) {
+                              if (erro == asio::error::operation_aborted) return;
+                              if (erro) return EsperaParaAceitar(erro);
+                              FFalhasAceite = 0;
+                              Admite(std::move(socket));
+                              Aceita();
+                            });
+  }
+
+  // Out of descriptors, accepting again at once would fail again at once and
+  // spin; wait a little, longer while it keeps failing (up to a second).
+  void EsperaParaAceitar(const asio::error_code& erro) {
+    if (FFalhasAceite == 0)
+      RegistraEvento("accepting a connection failed (" + erro.message() + "); retrying");
+    FFalhasAceite = std::min(FFalhasAceite + 1, 7);
+    FEsperaAceite.expires_after(std::chrono::milliseconds(10 << FFalhasAceite));
+    FEsperaAceite.async_wait([this](const asio::error_code& e) {
+      if (!e) Aceita();
     });
   }
 
+  void Admite(tcp::socket socket) {
+    asio::error_code erro;
+    const auto remoto = socket.remote_endpoint(erro);
+    if (erro) return;
+    auto endereco = remoto.address().to_string();
+    // Over the limits the connection is closed at once.
+    if (!FVagas.Ocupa(endereco)) return;
+    std::make_shared<TConexaoCliente>(std::move(socket), std::move(endereco), FServicos)->Inicia();
+  }
+
+  const TOpcoesServidor FOpcoes;
+  TVagas FVagas;
+  TControleDeEntradas FControle;
   TPoolBancoDados FBancos;
+  const std::string FHashFicticio;
+  std::optional<asio::ssl::context> FTls;
   asio::io_context FContexto;
   tcp::acceptor FAceitador;
   asio::signal_set FSinais;
+  asio::steady_timer FEsperaAceite;
+  int FFalhasAceite = 0;
+  TPoolDeHash FPoolHash;
+  TServicos FServicos;
   int FThreads;
 };
 
 TServidor::TServidor(const TOpcoesServidor& opcoes) : FImpl(std::make_unique<TImpl>(opcoes)) {}
 TServidor::~TServidor() = default;
 
-std::uint16_t TServidor::Porta() const { return FImpl->Porta(); }
-void TServidor::Executa() { FImpl->Executa(); }
-void TServidor::Para() { FImpl->Para(); }
+std::uint16_t TServidor::Porta() const {
+  return FImpl->Porta();
+}
+void TServidor::Executa() {
+  FImpl->Executa();
+}
+void TServidor::Para() {
+  FImpl->Para();
+}
 
 }  // namespace rotulix::appserver

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "appserver/ControleDeEntradas.h"
 
 namespace rotulix::appserver {
 
@@ -12,6 +16,29 @@ struct TOpcoesServidor {
   std::string Host = "127.0.0.1";
   std::uint16_t Porta = 2017;  // 0: any free port
   int Threads = 0;             // 0: one per processor, at least two
+
+  // Connections at once, in total (never more than the open-file limit
+  // allows) and from one client address; more are closed at once.
+  int MaxConexoes = 512;
+  int MaxConexoesPorEndereco = 64;
+  // A signed-in connection with no request for this long is closed.
+  std::chrono::seconds TempoOcioso{30 * 60};
+  // A connection must greet and sign in within this time of connecting.
+  std::chrono::seconds TempoEntrada{60};
+  // A frame, once its header has come, must arrive in full within this
+  // time; so must the TLS handshake, and an answer be taken by the peer.
+  std::chrono::seconds TempoQuadro{30};
+
+  // Password checks run on their own threads (0: half the processors, at
+  // least one) with a bounded queue of waiting checks.
+  int ThreadsHash = 0;
+  std::size_t FilaHash = 64;
+  TPoliticaEntradas Entradas;
+
+  // Both set: the server speaks TLS with this certificate chain and key
+  // (PEM files); both empty: plain TCP.
+  std::filesystem::path CertificadoTls;
+  std::filesystem::path ChaveTls;
 };
 
 // The application server: accepts TCP connections and answers each one's

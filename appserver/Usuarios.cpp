@@ -10,12 +10,22 @@ bool ProfessorExiste(TBancoDados& banco, int idProfessor) {
   return comando.Liga(1, idProfessor).Passo();
 }
 
+std::size_t Caracteres(std::string_view utf8) {
+  std::size_t quantidade = 0;
+  for (const char c : utf8) quantidade += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return quantidade;
+}
+
 }  // namespace
 
 void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
   if (usuario.Login.empty()) throw EBancoDados("o login não pode ser vazio");
-  if (usuario.Senha.empty()) throw EBancoDados("a senha não pode ser vazia");
-  if (usuario.IdProfessor < -1 || (usuario.IdProfessor >= 0 && !ProfessorExiste(banco, usuario.IdProfessor))) {
+  if (Caracteres(usuario.Senha) < kTamanhoMinimoSenha) {
+    throw EBancoDados("a senha precisa ter pelo menos " + std::to_string(kTamanhoMinimoSenha) +
+                      " caracteres");
+  }
+  if (usuario.IdProfessor < -1 ||
+      (usuario.IdProfessor >= 0 && !ProfessorExiste(banco, usuario.IdProfessor))) {
     throw EBancoDados("não existe o professor " + std::to_string(usuario.IdProfessor));
   }
   banco
@@ -30,21 +40,23 @@ void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
       .Executa();
 }
 
-std::optional<TUsuario> AutenticaUsuario(TBancoDados& banco, std::string_view login,
-                                         std::string_view senha) {
-  if (login.empty() || senha.empty()) return std::nullopt;
-  TUsuario usuario;
-  std::string hash;
+std::optional<TCredenciais> BuscaCredenciais(TBancoDados& banco, std::string_view login) {
+  auto comando =
+      banco.Comando("SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE login = ?1");
+  if (!comando.Liga(1, login).Passo()) return std::nullopt;
+  return TCredenciais{
+      {comando.ColunaTexto(0), comando.ColunaTexto(2), static_cast<int>(comando.ColunaInteiro(3))},
+      comando.ColunaTexto(1)};
+}
+
+std::string HashFicticio(TBancoDados& banco) {
+  int iteracoes = kIteracoesPadrao;
   {
-    auto comando =
-        banco.Comando("SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE login = ?1");
-    if (!comando.Liga(1, login).Passo()) return std::nullopt;
-    usuario = {comando.ColunaTexto(0), comando.ColunaTexto(2), static_cast<int>(comando.ColunaInteiro(3))};
-    hash = comando.ColunaTexto(1);
+    auto comando = banco.Comando("SELECT senha_hash FROM usuarios ORDER BY rowid DESC LIMIT 1");
+    if (comando.Passo())
+      iteracoes = IteracoesDoHash(comando.ColunaTexto(0)).value_or(kIteracoesPadrao);
   }
-  // The slow hash runs after the statement is released, outside any read.
-  if (!ConfereSenha(senha, hash)) return std::nullopt;
-  return usuario;
+  return GeraHashSenha(GeraSenhaAleatoria(), iteracoes);
 }
 
 }  // namespace rotulix::appserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,16 @@ struct TUsuario {
   int IdProfessor = -1;  // -1: staff, who see every class
 };
 
+// What a password check needs: the user and the stored hash.
+struct TCredenciais {
+  TUsuario Usuario;
+  std::string Hash;
+};
+
+// Passwords shorter than this (in characters) are refused wherever a
+// password is set.
+inline constexpr std::size_t kTamanhoMinimoSenha = 10;
+
 struct TNovoUsuario {
   std::string Login;
   std::string Senha;
@@ -26,11 +37,17 @@ struct TNovoUsuario {
 };
 
 // Adds or replaces a user; a teacher identifier must name an existing
-// teacher. Raises EBancoDados otherwise.
+// teacher and the password must have at least kTamanhoMinimoSenha
+// characters. Raises EBancoDados otherwise.
 void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario);
 
-// The user when the login exists and the password matches it.
-std::optional<TUsuario> AutenticaUsuario(TBancoDados& banco, std::string_view login,
-                                         std::string_view senha);
+// The user and stored hash of a login; nothing when no such login exists.
+// Reading is quick; the slow check of the password is left to the caller.
+std::optional<TCredenciais> BuscaCredenciais(TBancoDados& banco, std::string_view login);
+
+// A hash in the stored form that no password is known for, with the
+// iteration count of the stored users (the default when there are none):
+// checking a password against it takes as long as against a real user's.
+std::string HashFicticio(TBancoDados& banco);
 
 }  // namespace rotulix::appserver

@@ -19,21 +19,39 @@ struct TVerbo {
 
 const std::map<std::string, TVerbo>& Verbos() {
   static const std::map<std::string, TVerbo> verbos{
-      {"serve", {"serve --db DB [--listen HOST:PORT] [--threads N]", VerboServe}},
+      {"serve",
+       {"serve --db DB [--listen HOST:PORT] [--threads N] [--tls-cert CERT.pem --tls-key KEY.pem]\n"
+        "        [--max-connections N] [--max-connections-per-address N] [--idle-timeout S]\n"
+        "        [--signin-timeout S] [--frame-timeout S] [--hash-threads N] [--hash-queue N]\n"
+        "        [--signin-free-failures N] [--signin-lockout-failures N] "
+        "[--signin-lockout-seconds S]",
+        VerboServe}},
       {"init-demo", {"init-demo DB", VerboInitDemo}},
       {"add-user",
-       {"add-user DB LOGIN --name NAME (--teacher ID | --staff) [--password-file FILE]", VerboAddUser}},
+       {"add-user DB LOGIN --name NAME (--teacher ID | --staff) [--password-file FILE]",
+        VerboAddUser}},
       {"set-logo", {"set-logo DB FILE.jpg", VerboSetLogo}},
       {"import",
-       {"import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students FILE]", VerboImport}},
+       {"import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students FILE]",
+        VerboImport}},
   };
   return verbos;
 }
 
 void Ajuda(std::ostream& saida) {
-  saida << "rotulix-server " << rotulix::kVersion << " - the Rotulix application server\n\nUsage:\n";
+  saida << "rotulix-server " << rotulix::kVersion
+        << " - the Rotulix application server\n\nUsage:\n";
   for (const auto& [nome, verbo] : Verbos()) saida << "  rotulix-server " << verbo.Uso << "\n";
-  saida << "\nPasswords are read from --password-file, the ROTULIX_PASSWORD variable or the terminal.\n";
+  saida << "\nPasswords are read from --password-file, the ROTULIX_PASSWORD variable or the "
+           "terminal,\n"
+           "and must have at least 10 characters.\n"
+           "serve defaults: at most 512 connections (64 per address); a connection must sign in "
+           "within\n"
+           "60 s and is closed after 1800 s idle; a frame must arrive within 30 s; a login may "
+           "fail 5\n"
+           "sign-ins before it must wait (1 s, doubling) and 20 before a 900 s lock-out (an "
+           "address 4x).\n"
+           "Failed and refused sign-ins are logged to standard error (never the password).\n";
 }
 
 }  // namespace

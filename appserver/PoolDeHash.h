@@ -1,0 +1,39 @@
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rotulix::appserver {
+
+// A few threads for the slow password checks, apart from the threads that
+// serve the network, so that a flood of sign-ins cannot hold up the other
+// requests. The queue is bounded: when it is full a job is refused at once
+// and the caller answers "busy" instead of letting the wait grow.
+class TPoolDeHash {
+ public:
+  TPoolDeHash(int threads, std::size_t capacidadeFila);
+  // Discards the jobs still queued and waits for the running ones.
+  ~TPoolDeHash();
+  TPoolDeHash(const TPoolDeHash&) = delete;
+  TPoolDeHash& operator=(const TPoolDeHash&) = delete;
+
+  // Queues a job; false (and the job is dropped) when the queue is full.
+  bool Submete(std::function<void()> tarefa);
+
+ private:
+  void Trabalha(std::stop_token parar);
+
+  std::size_t FCapacidade;
+  std::mutex FTrava;
+  std::condition_variable_any FSinal;
+  std::deque<std::function<void()>> FFila;
+  std::vector<std::jthread> FThreads;
+};
+
+}  // namespace rotulix::appserver
