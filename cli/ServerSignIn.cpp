@@ -13,11 +13,16 @@ TOpcoesServidorCli::TOpcoesServidorCli(const std::vector<std::string>& args,
                                        const std::set<std::string>& proprias) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto& nome = args[i];
-    const bool conhecida =
-        proprias.contains(nome) || nome == "--server" || nome == "--user" || nome == "--password-file";
+    if (nome == "--tls") {
+      FTls = true;
+      continue;
+    }
+    const bool conhecida = proprias.contains(nome) || nome == "--server" || nome == "--user" ||
+                           nome == "--password-file";
     if (!conhecida) {
-      throw std::invalid_argument(nome == "--password" ? "passwords are not taken on the command line"
-                                                       : "unknown option " + nome);
+      throw std::invalid_argument(nome == "--password"
+                                      ? "passwords are not taken on the command line"
+                                      : "unknown option " + nome);
     }
     if (i + 1 >= args.size()) throw std::invalid_argument(nome + " needs a value");
     FOpcoes[nome] = args[++i];
@@ -37,7 +42,7 @@ std::string TOpcoesServidorCli::Obrigatoria(const std::string& nome) const {
 
 std::unique_ptr<remote::TDataModulo> EntraNoServidor(const TOpcoesServidorCli& opcoes) {
   const auto usuario = opcoes.Obrigatoria("--user");
-  const auto servidor = remote::CarregaConfiguracaoServidor(opcoes.Opcao("--server"));
+  const auto servidor = remote::CarregaConfiguracaoServidor(opcoes.Opcao("--server"), opcoes.Tls());
   auto dataModulo = std::make_unique<remote::TDataModulo>(servidor);
   const auto senha = remote::LeSenha({opcoes.Opcao("--password-file")});
   dataModulo->SQLConexaoDataSnapQueltDrevik.SetConnected(true);

@@ -15,6 +15,8 @@ namespace rotulix::cli {
 //   --server HOST:PORT  (else ROTULIX_SERVER, the config file, 127.0.0.1:2017)
 //   --user LOGIN        (required)
 //   --password-file F   (else ROTULIX_PASSWORD, else a prompt; never an argument)
+//   --tls               (else "tls = yes" in the config file; its "tls-ca = FILE"
+//                        names the authority that signs the server's certificate)
 // plus the verb's own options given in `proprias`.
 class TOpcoesServidorCli {
  public:
@@ -23,9 +25,11 @@ class TOpcoesServidorCli {
 
   std::optional<std::string> Opcao(const std::string& nome) const;
   std::string Obrigatoria(const std::string& nome) const;
+  bool Tls() const { return FTls; }
 
  private:
   std::map<std::string, std::string> FOpcoes;
+  bool FTls = false;
 };
 
 // Connects and signs in as the server's sign-in window does: BuscaProfessor,
@@ -34,6 +38,7 @@ class TOpcoesServidorCli {
 std::unique_ptr<remote::TDataModulo> EntraNoServidor(const TOpcoesServidorCli& opcoes);
 
 // The common part of the verbs' usage lines.
-inline constexpr const char* kUsoServidor = "[--server HOST:PORT] --user LOGIN [--password-file FILE]";
+inline constexpr const char* kUsoServidor =
+    "[--server HOST:PORT] [--tls] --user LOGIN [--password-file FILE]";
 
 }  // namespace rotulix::cli

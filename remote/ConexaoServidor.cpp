@@ -1,7 +1,10 @@
 #include "remote/ConexaoServidor.h"
 
-#include <asio.hpp>
+#include <optional>
+
 #include <poll.h>
+#include <asio.hpp>
+#include <asio/ssl.hpp>
 
 #include "remote/ConfiguracaoServidor.h"
 #include "remote/Frame.h"
@@ -12,42 +15,45 @@
 
 namespace rotulix::remote {
 
-// The socket and its I/O context; kept out of the header so that users of
-// the connection do not compile Asio.
+// The socket, its TLS layer when asked for, and its I/O context; kept out
+// of the header so that users of the connection do not compile Asio. Every
+// operation runs with a time limit, so a silent server cannot hold the
+// client forever.
 class TConexaoServidor::TCanal {
  public:
   asio::io_context Contexto;
   asio::ip::tcp::socket Socket{Contexto};
+  std::optional<asio::ssl::context> ContextoTls;
+  std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> Tls;
 
-  void Conecta(const std::string& host, std::uint16_t porta, std::chrono::milliseconds limite) {
+  void Conecta(const TConfiguracaoServidor& servidor, std::chrono::milliseconds limiteConexao,
+               std::chrono::milliseconds limiteResposta) {
     asio::ip::tcp::resolver resolvedor(Contexto);
     asio::error_code erro;
-    const auto enderecos = resolvedor.resolve(host, std::to_string(porta), erro);
+    const auto enderecos = resolvedor.resolve(servidor.Host, std::to_string(servidor.Porta), erro);
     if (erro) throw asio::system_error(erro);
-    asio::async_connect(Socket, enderecos,
-                        [&erro](const asio::error_code& e, const asio::ip::tcp::endpoint&) {
-                          erro = e;
-                        });
-    Contexto.restart();
-    Contexto.run_for(limite);
-    if (!Contexto.stopped()) {
-      Socket.close();
-      Contexto.run();
-      throw asio::system_error(asio::error::timed_out);
-    }
-    if (erro) throw asio::system_error(erro);
+    Espera(limiteConexao, [&](auto pronto) {
+      asio::async_connect(
+          Socket, enderecos,
+          [pronto](const asio::error_code& e, const asio::ip::tcp::endpoint&) { pronto(e, 0); });
+    });
     Socket.set_option(asio::ip::tcp::no_delay(true));
+    if (servidor.Tls) IniciaTls(servidor, limiteResposta);
   }
 
-  void Escreve(std::string_view quadro) { asio::write(Socket, asio::buffer(quadro)); }
+  void Escreve(std::string_view quadro, std::chrono::milliseconds limite) {
+    Espera(limite, [&](auto pronto) {
+      NoFluxo([&](auto& fluxo) { asio::async_write(fluxo, asio::buffer(quadro), pronto); });
+    });
+  }
 
-  std::string LeQuadro() {
+  std::string LeQuadro(std::chrono::milliseconds limite) {
     TCabecalhoQuadro cabecalho{};
-    asio::read(Socket, asio::buffer(cabecalho));
+    Le(asio::buffer(cabecalho), limite);
     const auto tamanho = TamanhoDoQuadro(cabecalho);
     if (tamanho > kMaxFrameSize) throw EProtocolError("quadro do servidor acima do tamanho máximo");
     std::string conteudo(tamanho, '\0');
-    asio::read(Socket, asio::buffer(conteudo));
+    Le(asio::buffer(conteudo), limite);
     return conteudo;
   }
 
@@ -57,12 +63,93 @@ class TConexaoServidor::TCanal {
     pollfd estado{Socket.native_handle(), POLLIN, 0};
     return ::poll(&estado, 1, 0) != 0;
   }
+
+ private:
+  template <class Operacao>
+  void NoFluxo(Operacao&& operacao) {
+    if (Tls) {
+      operacao(*Tls);
+    } else {
+      operacao(Socket);
+    }
+  }
+
+  void Le(asio::mutable_buffer destino, std::chrono::milliseconds limite) {
+    Espera(limite, [&](auto pronto) {
+      NoFluxo([&](auto& fluxo) { asio::async_read(fluxo, destino, pronto); });
+    });
+  }
+
+  // Starts one operation and runs it to its end or to the time limit; on
+  // the limit the socket is closed and asio::error::timed_out raised.
+  template <class Inicio>
+  void Espera(std::chrono::milliseconds limite, Inicio&& inicio) {
+    asio::error_code erro;
+    bool concluida = false;
+    inicio([&erro, &concluida](const asio::error_code& e, std::size_t) {
+      erro = e;
+      concluida = true;
+    });
+    Contexto.restart();
+    Contexto.run_for(limite);
+    if (!concluida) {
+      asio::error_code ignorado;
+      Socket.close(ignorado);
+      Contexto.restart();
+      Contexto.run();
+      throw asio::system_error(asio::error::timed_out);
+    }
+    if (erro) throw asio::system_error(erro);
+  }
+
+  // The server's certificate must chain to a trusted authority and name
+  // the host the client asked for.
+  void IniciaTls(const TConfiguracaoServidor& servidor, std::chrono::milliseconds limite) {
+    ContextoTls.emplace(asio::ssl::context::tls_client);
+    ContextoTls->set_options(asio::ssl::context::default_workarounds |
+                             asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
+                             asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    if (servidor.ArquivoCA) {
+      asio::error_code erro;
+      ContextoTls->load_verify_file(servidor.ArquivoCA->string(), erro);
+      if (erro) {
+        throw ERemoteError("não foi possível ler as autoridades de certificação em " +
+                           servidor.ArquivoCA->string() + ": " + erro.message());
+      }
+    } else {
+      ContextoTls->set_default_verify_paths();
+    }
+    ContextoTls->set_verify_mode(asio::ssl::verify_peer);
+    ContextoTls->set_verify_callback(asio::ssl::host_name_verification(servidor.Host));
+    Tls.emplace(Socket, *ContextoTls);
+    // Server Name Indication for host names; addresses are not sent.
+    asio::error_code naoEhEndereco;
+    asio::ip::make_address(servidor.Host, naoEhEndereco);
+    if (naoEhEndereco) SSL_set_tlsext_host_name(Tls->native_handle(), servidor.Host.c_str());
+    Espera(limite, [&](auto pronto) {
+      Tls->async_handshake(asio::ssl::stream_base::client,
+                           [pronto](const asio::error_code& e) { pronto(e, 0); });
+    });
+  }
 };
+
+namespace {
+
+// OpenSSL's reason ("certificate verify failed") says more than the code's
+// generic message.
+std::string DescricaoDoErro(const asio::system_error& erro) {
+  if (erro.code() == asio::error::timed_out) return "o servidor não respondeu a tempo";
+  return erro.code().message();
+}
+
+}  // namespace
 
 TConexaoServidor::TConexaoServidor() = default;
 TConexaoServidor::~TConexaoServidor() = default;
 
-bool TConexaoServidor::Connected() const { return FCanal != nullptr; }
+bool TConexaoServidor::Connected() const {
+  return FCanal != nullptr;
+}
 
 void TConexaoServidor::SetConnected(bool conectado) {
   if (!conectado) {
@@ -75,9 +162,15 @@ void TConexaoServidor::SetConnected(bool conectado) {
 
 TConfiguracaoServidor TConexaoServidor::Configuracao() const {
   TConfiguracaoServidor configuracao;
-  if (const auto host = Params.find("HostName"); host != Params.end()) configuracao.Host = host->second;
+  if (const auto host = Params.find("HostName"); host != Params.end())
+    configuracao.Host = host->second;
   if (const auto porta = Params.find("Port"); porta != Params.end()) {
     configuracao.Porta = InterpretaPortaServidor(porta->second);
+  }
+  if (const auto tls = Params.find("TLS"); tls != Params.end())
+    configuracao.Tls = tls->second == "yes";
+  if (const auto ca = Params.find("TLSCAFile"); ca != Params.end() && !ca->second.empty()) {
+    configuracao.ArquivoCA = ca->second;
   }
   return configuracao;
 }
@@ -87,10 +180,10 @@ void TConexaoServidor::Conecta() {
   const auto configuracao = Configuracao();
   auto canal = std::make_unique<TCanal>();
   try {
-    canal->Conecta(configuracao.Host, configuracao.Porta, TempoLimiteConexao);
+    canal->Conecta(configuracao, TempoLimiteConexao, TempoLimiteResposta);
   } catch (const asio::system_error& erro) {
     throw EConnectionError("Não foi possível conectar ao servidor de aplicação em " +
-                           configuracao.Descricao() + ": " + erro.code().message());
+                           configuracao.Descricao() + ": " + DescricaoDoErro(erro));
   }
   FCanal = std::move(canal);
   const auto resposta = InterpretaMensagem(
@@ -103,18 +196,24 @@ void TConexaoServidor::Conecta() {
   }
 }
 
-void TConexaoServidor::Desconecta() { FCanal.reset(); }
+void TConexaoServidor::Desconecta() {
+  FCanal.reset();
+}
 
 std::string TConexaoServidor::Troca(std::string_view mensagem) {
   if (!FCanal) SetConnected(true);
   try {
-    FCanal->Escreve(MontaQuadro(mensagem));
-    return FCanal->LeQuadro();
+    FCanal->Escreve(MontaQuadro(mensagem), TempoLimiteResposta);
+    return FCanal->LeQuadro(TempoLimiteResposta);
   } catch (const asio::system_error& erro) {
     const auto endereco = Configuracao().Descricao();
     Desconecta();
+    if (erro.code() == asio::error::timed_out) {
+      throw EConnectionError("O servidor de aplicação em " + endereco + " não respondeu em " +
+                             std::to_string(TempoLimiteResposta.count()) + " ms");
+    }
     throw EConnectionError("A conexão com o servidor de aplicação em " + endereco +
-                           " foi perdida: " + erro.code().message());
+                           " foi perdida: " + DescricaoDoErro(erro));
   } catch (const EProtocolError&) {
     Desconecta();
     throw;
@@ -128,7 +227,8 @@ std::vector<TParametro> TConexaoServidor::ExecutaMetodo(std::string_view nome,
   return LeRespostaDeChamada(InterpretaMensagem(resposta), id);
 }
 
-TResultadoBusca TConexaoServidor::BuscaProvider(std::string_view classe, std::string_view provider) {
+TResultadoBusca TConexaoServidor::BuscaProvider(std::string_view classe,
+                                                std::string_view provider) {
   const auto id = FProximoId++;
   const auto resposta = Troca(SerializaMensagem(PedidoDeBusca(id, classe, provider)));
   return LeRespostaDeBusca(InterpretaMensagem(resposta), id);

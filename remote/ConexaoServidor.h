@@ -30,6 +30,9 @@ class TConexaoServidor {
   std::map<std::string, std::string> Params;
   std::function<void(TConexaoServidor&)> BeforeConnect;
   std::chrono::milliseconds TempoLimiteConexao{10000};
+  // How long to wait for each answer (and for the TLS handshake) before
+  // giving up on a silent server.
+  std::chrono::milliseconds TempoLimiteResposta{60000};
 
   bool Connected() const;
   // true: connects unless already connected; a link that the server has
@@ -43,7 +46,8 @@ class TConexaoServidor {
   // Fetches all rows of a provider of a server class.
   TResultadoBusca BuscaProvider(std::string_view classe, std::string_view provider);
 
-  // The host and port named by Params "HostName" and "Port".
+  // The host and port named by Params "HostName" and "Port", and TLS as
+  // "TLS" ("yes") and "TLSCAFile" say.
   TConfiguracaoServidor Configuracao() const;
 
  private:

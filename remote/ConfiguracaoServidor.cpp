@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "remote/RemoteErrors.h"
 
@@ -27,7 +28,10 @@ std::uint16_t InterpretaPorta(std::string_view texto, std::string_view endereco)
   return static_cast<std::uint16_t>(valor);
 }
 
-std::optional<std::string> ServidorDoArquivo(const std::filesystem::path& arquivo) {
+// The "key = value" lines of the config file; comments start with '#'.
+std::map<std::string, std::string, std::less<>> EntradasDoArquivo(
+    const std::filesystem::path& arquivo) {
+  std::map<std::string, std::string, std::less<>> entradas;
   std::ifstream entrada(arquivo);
   std::string linha;
   while (std::getline(entrada, linha)) {
@@ -35,11 +39,18 @@ std::optional<std::string> ServidorDoArquivo(const std::filesystem::path& arquiv
     if (conteudo.empty() || conteudo.front() == '#') continue;
     const auto igual = conteudo.find('=');
     if (igual == std::string_view::npos) continue;
-    if (Apara(conteudo.substr(0, igual)) == kChaveServidor) {
-      return std::string(Apara(conteudo.substr(igual + 1)));
-    }
+    entradas.try_emplace(std::string(Apara(conteudo.substr(0, igual))),
+                         Apara(conteudo.substr(igual + 1)));
   }
-  return std::nullopt;
+  return entradas;
+}
+
+bool InterpretaSimNao(std::string_view valor) {
+  if (valor == "yes" || valor == "true" || valor == "on" || valor == "1") return true;
+  if (valor == "no" || valor == "false" || valor == "off" || valor == "0") return false;
+  throw ERemoteError("valor inválido para \"" + std::string(kChaveTls) +
+                     "\" no arquivo de configuração: \"" + std::string(valor) +
+                     "\" (use yes ou no)");
 }
 
 std::optional<std::string> VariavelDeAmbiente(const char* nome) {
@@ -50,7 +61,9 @@ std::optional<std::string> VariavelDeAmbiente(const char* nome) {
 
 }  // namespace
 
-std::uint16_t InterpretaPortaServidor(std::string_view porta) { return InterpretaPorta(porta, porta); }
+std::uint16_t InterpretaPortaServidor(std::string_view porta) {
+  return InterpretaPorta(porta, porta);
+}
 
 std::string TConfiguracaoServidor::Descricao() const {
   const bool ipv6 = Host.find(':') != std::string::npos;
@@ -101,22 +114,30 @@ std::optional<std::filesystem::path> ArquivoDeConfiguracao() {
   return std::nullopt;
 }
 
-TConfiguracaoServidor CarregaConfiguracaoServidor(const std::optional<std::string>& linhaDeComando,
-                                                  const std::optional<std::string>& ambiente,
-                                                  const std::optional<std::filesystem::path>& arquivo) {
-  if (linhaDeComando) return InterpretaEnderecoServidor(*linhaDeComando);
-  if (ambiente) return InterpretaEnderecoServidor(*ambiente);
-  if (arquivo) {
-    if (const auto doArquivo = ServidorDoArquivo(*arquivo)) {
-      return InterpretaEnderecoServidor(*doArquivo);
-    }
+TConfiguracaoServidor CarregaConfiguracaoServidor(
+    const std::optional<std::string>& linhaDeComando, const std::optional<std::string>& ambiente,
+    const std::optional<std::filesystem::path>& arquivo, bool tlsPedido) {
+  const auto entradas = arquivo ? EntradasDoArquivo(*arquivo) : decltype(EntradasDoArquivo({})){};
+  TConfiguracaoServidor configuracao;
+  if (linhaDeComando) {
+    configuracao = InterpretaEnderecoServidor(*linhaDeComando);
+  } else if (ambiente) {
+    configuracao = InterpretaEnderecoServidor(*ambiente);
+  } else if (const auto servidor = entradas.find(kChaveServidor); servidor != entradas.end()) {
+    configuracao = InterpretaEnderecoServidor(servidor->second);
   }
-  return TConfiguracaoServidor{};
+  const auto tls = entradas.find(kChaveTls);
+  configuracao.Tls = tlsPedido || (tls != entradas.end() && InterpretaSimNao(tls->second));
+  if (const auto ca = entradas.find(kChaveTlsCA); ca != entradas.end() && !ca->second.empty()) {
+    configuracao.ArquivoCA = ca->second;
+  }
+  return configuracao;
 }
 
-TConfiguracaoServidor CarregaConfiguracaoServidor(const std::optional<std::string>& linhaDeComando) {
+TConfiguracaoServidor CarregaConfiguracaoServidor(const std::optional<std::string>& linhaDeComando,
+                                                  bool tlsPedido) {
   return CarregaConfiguracaoServidor(linhaDeComando, VariavelDeAmbiente(kVariavelServidor),
-                                     ArquivoDeConfiguracao());
+                                     ArquivoDeConfiguracao(), tlsPedido);
 }
 
 }  // namespace rotulix::remote

@@ -12,6 +12,10 @@ TDataModulo::TDataModulo(TConfiguracaoServidor servidor, TErroConexao OnErroCone
   params["CommunicationProtocol"] = "tcp/ip";
   params["DatasnapContext"] = "datasnap/";
   params["Filters"] = "{}";
+  // Transport security is this project's addition: TLS with the server's
+  // certificate checked, when the configuration asks for it.
+  params["TLS"] = FServidor.Tls ? "yes" : "no";
+  if (FServidor.ArquivoCA) params["TLSCAFile"] = FServidor.ArquivoCA->string();
   SQLConexaoDataSnapQueltDrevik.BeforeConnect = [this](TConexaoServidor& conexao) {
     SQLConexaoDataSnapQueltDrevikBeforeConnect(conexao);
   };
