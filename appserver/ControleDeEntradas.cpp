@@ -1,6 +1,7 @@
 #include "appserver/ControleDeEntradas.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rotulix::appserver {
 namespace {
@@ -16,6 +17,12 @@ std::string ChaveLogin(std::string_view login) {
 }
 std::string ChaveEndereco(std::string_view endereco) {
   return "a:" + std::string(endereco);
+}
+
+// Large settings mean "practically never"; they must not wrap around.
+int Multiplica(int a, int b) {
+  const long long produto = static_cast<long long>(a) * b;
+  return static_cast<int>(std::min<long long>(produto, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -38,8 +45,9 @@ void TControleDeEntradas::Falhou(std::string_view login, std::string_view endere
                                  TRelogio::time_point agora) {
   std::lock_guard trava(FTrava);
   RegistraFalha(ChaveLogin(login), FPolitica.FalhasLivres, FPolitica.FalhasParaBloqueio, agora);
-  RegistraFalha(ChaveEndereco(endereco), FPolitica.FalhasLivres * FPolitica.FatorEndereco,
-                FPolitica.FalhasParaBloqueio * FPolitica.FatorEndereco, agora);
+  RegistraFalha(ChaveEndereco(endereco),
+                Multiplica(FPolitica.FalhasLivres, FPolitica.FatorEndereco),
+                Multiplica(FPolitica.FalhasParaBloqueio, FPolitica.FatorEndereco), agora);
 }
 
 void TControleDeEntradas::Entrou(std::string_view login, std::string_view endereco) {
