@@ -76,10 +76,12 @@ TEST_F(CliTest, ClassesListsWhatTheUserMaySee) {
 TEST_F(CliTest, SubjectsAndStudentsOfAClass) {
   const auto disciplinas = Cli({"subjects", "--class", "1"}, kAna);
   ASSERT_EQ(disciplinas.Codigo, 0) << disciplinas.Erros;
-  EXPECT_NE(disciplinas.Saida.find("# Turma: 1º A - Ensino Médio - Manhã"), std::string::npos) << disciplinas.Saida;
+  EXPECT_NE(disciplinas.Saida.find("# Turma: 1º A - Ensino Médio - Manhã"), std::string::npos)
+      << disciplinas.Saida;
   EXPECT_EQ(PrimeiraColuna(disciplinas.Saida),
-            ColunaDoBanco(FServidor, "SELECT d.id_disciplina FROM turma_disciplinas td JOIN disciplinas d "
-                                     "USING (id_disciplina) WHERE td.id_turma = 1 ORDER BY d.nome"));
+            ColunaDoBanco(FServidor,
+                          "SELECT d.id_disciplina FROM turma_disciplinas td JOIN disciplinas d "
+                          "USING (id_disciplina) WHERE td.id_turma = 1 ORDER BY d.nome"));
 
   const auto alunos = Cli({"students", "--class", "1", "--subject", "2"}, kAna);
   ASSERT_EQ(alunos.Codigo, 0) << alunos.Erros;
@@ -91,8 +93,9 @@ TEST_F(CliTest, SubjectsAndStudentsOfAClass) {
       rms.push_back(linha.substr(primeira + 1, linha.find('\t', primeira + 1) - primeira - 1));
     }
   }
-  EXPECT_EQ(rms, ColunaDoBanco(FServidor, "SELECT rm FROM matriculas WHERE id_turma = 1 AND id_disciplina = 2 "
-                                          "ORDER BY num_linha"));
+  EXPECT_EQ(rms, ColunaDoBanco(FServidor,
+                               "SELECT rm FROM matriculas WHERE id_turma = 1 AND id_disciplina = 2 "
+                               "ORDER BY num_linha"));
 
   // Another teacher's class is not found.
   const auto alheia = Cli({"students", "--class", "3", "--subject", "2"}, kAna);
@@ -110,8 +113,8 @@ TEST_F(CliTest, LogoIsWrittenToTheFile) {
 TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
   const auto arquivo = FServidor.Pasta() / "senha";
   std::ofstream(arquivo) << kJoao.Senha << "\n";
-  const auto base = std::vector<std::string>{ProgramaCli().string(), "classes", "--server", FServidor.Endereco(),
-                                             "--user", kJoao.Login};
+  const auto base = std::vector<std::string>{ProgramaCli().string(), "classes", "--server",
+                                             FServidor.Endereco(),   "--user",  kJoao.Login};
   auto comArquivo = base;
   comArquivo.insert(comArquivo.end(), {"--password-file", arquivo.string()});
   EXPECT_EQ(Executa(comArquivo).Codigo, 0);
@@ -124,7 +127,8 @@ TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
   naLinha.insert(naLinha.end(), {"--password", kJoao.Senha});
   const auto recusada = Executa(naLinha, {{"ROTULIX_PASSWORD", kJoao.Senha}});
   EXPECT_NE(recusada.Codigo, 0);
-  EXPECT_NE(recusada.Erros.find("not taken on the command line"), std::string::npos) << recusada.Erros;
+  EXPECT_NE(recusada.Erros.find("not taken on the command line"), std::string::npos)
+      << recusada.Erros;
   EXPECT_EQ(recusada.Saida, "");
 
   // No file, no variable and no terminal: a clear error, nothing sent.
@@ -150,7 +154,8 @@ TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistin
   EXPECT_NE(segunda.Codigo, 0);
   EXPECT_NE(segunda.Erros.find("already exists"), std::string::npos);
 
-  TProcessoFilho servidor({ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
+  TProcessoFilho servidor(
+      {ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
   const auto linha = servidor.LeLinha();
   ASSERT_NE(linha.find("listening on"), std::string::npos) << linha;
   const auto porta = static_cast<std::uint16_t>(std::stoi(linha.substr(linha.rfind(':') + 1)));
@@ -161,7 +166,8 @@ TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistin
   }
   // The file holds salted hashes, never the passwords.
   const auto conteudo = LeArquivo(banco);
-  for (const auto& [login, senha] : senhas) EXPECT_EQ(conteudo.find(senha), std::string::npos) << login;
+  for (const auto& [login, senha] : senhas)
+    EXPECT_EQ(conteudo.find(senha), std::string::npos) << login;
   EXPECT_EQ(servidor.Termina(), 0);
 }
 
@@ -172,39 +178,46 @@ TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
   const auto& p = pasta.Caminho();
   const auto banco = p / "escola.db";
   std::ofstream(p / "professores.csv") << "id_professor,nome\n7,\"Maria D'Ávila, Jr.\"\n";
-  std::ofstream(p / "turmas.csv") << "id_turma,periodo,curso,turno,serie,grupo,id_professor,descricao\r\n"
-                                     "70,2025,Ensino Médio,Manhã,3,C,7,\r\n"
-                                     "71,2025,Ensino Médio,Noite,3,D,,3º D noturno\r\n";
-  std::ofstream(p / "disciplinas.csv") << "id_turma,id_disciplina,disciplina\n70,1,Filosofia\n70,2,Sociologia\n";
+  std::ofstream(p / "turmas.csv")
+      << "id_turma,periodo,curso,turno,serie,grupo,id_professor,descricao\r\n"
+         "70,2025,Ensino Médio,Manhã,3,C,7,\r\n"
+         "71,2025,Ensino Médio,Noite,3,D,,3º D noturno\r\n";
+  std::ofstream(p / "disciplinas.csv")
+      << "id_turma,id_disciplina,disciplina\n70,1,Filosofia\n70,2,Sociologia\n";
   std::ofstream(p / "alunos.csv") << "\xEF\xBB\xBFid_turma,id_disciplina,rm,nome,num_linha\n"
                                      "70,,R'01,\"Zé \"\"Bala\"\" Silva\",2\n"
                                      "70,1,R02,Ângela Souza,1\n";
-  const auto importacao =
-      Executa({ProgramaServidor().string(), "import", banco.string(), "--teachers", (p / "professores.csv").string(),
-               "--classes", (p / "turmas.csv").string(), "--subjects", (p / "disciplinas.csv").string(),
-               "--students", (p / "alunos.csv").string()});
+  const auto importacao = Executa(
+      {ProgramaServidor().string(), "import", banco.string(), "--teachers",
+       (p / "professores.csv").string(), "--classes", (p / "turmas.csv").string(), "--subjects",
+       (p / "disciplinas.csv").string(), "--students", (p / "alunos.csv").string()});
   ASSERT_EQ(importacao.Codigo, 0) << importacao.Erros;
 
   const auto logo = p / "logo.jpg";
   std::ofstream(logo, std::ios::binary) << "\xFF\xD8\xFF\xE0 outro logotipo \xFF\xD9";
-  ASSERT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
+  ASSERT_EQ(
+      Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
   const auto naoJpeg = p / "logo.png";
   std::ofstream(naoJpeg, std::ios::binary) << "\x89PNG\r\n";
-  EXPECT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco.string(), naoJpeg.string()}).Codigo, 1);
+  EXPECT_EQ(
+      Executa({ProgramaServidor().string(), "set-logo", banco.string(), naoJpeg.string()}).Codigo,
+      1);
 
   const auto senha = p / "senha";
   std::ofstream(senha) << "senha-da-maria\n";
   const auto adiciona = [&](const std::string& professor) {
-    return Executa({ProgramaServidor().string(), "add-user", banco.string(), "maria", "--name", "Maria",
-                    "--teacher", professor, "--password-file", senha.string()});
+    return Executa({ProgramaServidor().string(), "add-user", banco.string(), "maria", "--name",
+                    "Maria", "--teacher", professor, "--password-file", senha.string()});
   };
   EXPECT_EQ(adiciona("8").Codigo, 1);  // no such teacher
   ASSERT_EQ(adiciona("7").Codigo, 0);
 
-  TProcessoFilho servidor({ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
+  TProcessoFilho servidor(
+      {ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
   const auto linha = servidor.LeLinha();
   ASSERT_NE(linha.find("listening on"), std::string::npos) << linha;
-  remote::TDataModulo dataModulo({"127.0.0.1", static_cast<std::uint16_t>(std::stoi(linha.substr(linha.rfind(':') + 1)))});
+  remote::TDataModulo dataModulo(
+      {"127.0.0.1", static_cast<std::uint16_t>(std::stoi(linha.substr(linha.rfind(':') + 1)))});
   auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
   remote::TSMRotulixClient proxy(conexao);
   ASSERT_EQ(proxy.BuscaProfessor("maria", "senha-da-maria"), "Maria");
@@ -214,14 +227,16 @@ TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
 
   remote::TClientDataSet turmas(remote::datasets::cdsListaTurma, conexao);
   proxy.ListaTurmas("%", "%", "%", "%", "%");
-  EXPECT_EQ(Reabre(turmas, "ID_TURMA"), std::vector<std::string>{"70"});  // 71 has no teacher of hers
+  EXPECT_EQ(Reabre(turmas, "ID_TURMA"),
+            std::vector<std::string>{"70"});  // 71 has no teacher of hers
   remote::TClientDataSet turma(remote::datasets::cdsTurma, conexao);
   proxy.SelecionaTurma(70, "%");
   EXPECT_EQ(Reabre(turma, "descricao2"), std::vector<std::string>{"3º C - Ensino Médio - Manhã"});
 
   remote::TClientDataSet alunos(remote::datasets::cdsAlunosDaTurma, conexao);
   proxy.AlunosDaTurma(70, 1);
-  EXPECT_EQ(Reabre(alunos, "ALUNO"), (std::vector<std::string>{"Ângela Souza", "Zé \"Bala\" Silva"}));
+  EXPECT_EQ(Reabre(alunos, "ALUNO"),
+            (std::vector<std::string>{"Ângela Souza", "Zé \"Bala\" Silva"}));
   proxy.AlunosDaTurma(70, 2);
   EXPECT_EQ(Reabre(alunos, "RM"), std::vector<std::string>{"R'01"});
 
@@ -231,9 +246,84 @@ TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
   geral.RetornaLogotipoQuelt();
   EXPECT_EQ(Reabre(cdsLogotipoQuelt, "ARQUIVO"), std::vector<std::string>{LeArquivo(logo)});
   std::ofstream(logo, std::ios::binary | std::ios::trunc) << "\xFF\xD8\xFF\xE1 terceiro \xFF\xD9";
-  ASSERT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
+  ASSERT_EQ(
+      Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
   geral.RetornaLogotipoQuelt();
   EXPECT_EQ(Reabre(cdsLogotipoQuelt, "ARQUIVO"), std::vector<std::string>{LeArquivo(logo)});
+}
+
+// Runs rotulix-server with the most permissive umask.
+std::vector<std::string> SemUmask(std::vector<std::string> argv) {
+  argv.insert(argv.begin(),
+              {"/bin/sh", "-c", "umask 000 && exec \"$@\"", "sh", ProgramaServidor().string()});
+  return argv;
+}
+
+std::filesystem::perms Permissoes(const std::filesystem::path& arquivo) {
+  return std::filesystem::status(arquivo).permissions() & std::filesystem::perms::all;
+}
+
+// The file holds password hashes and the students' names: whatever the
+// umask, it and its journal files are for the owner only.
+TEST(ServidorProgramaTest, TheDatabaseAndItsJournalsAreForTheOwnerOnly) {
+  TPastaTemporaria pasta;
+  const auto senha = pasta.Caminho() / "senha";
+  std::ofstream(senha) << "uma-senha-longa\n";
+  const struct {
+    const char* nome;
+    std::vector<std::string> argumentos;
+  } casos[] = {
+      {"init-demo", {"init-demo", "DB"}},
+      {"add-user",
+       {"add-user", "DB", "maria", "--name", "Maria", "--staff", "--password-file",
+        senha.string()}},
+  };
+  for (const auto& caso : casos) {
+    const auto banco = pasta.Caminho() / (std::string(caso.nome) + ".db");
+    auto argumentos = caso.argumentos;
+    std::ranges::replace(argumentos, std::string("DB"), banco.string());
+    const auto criacao = Executa(SemUmask(argumentos));
+    ASSERT_EQ(criacao.Codigo, 0) << caso.nome << ": " << criacao.Erros;
+    EXPECT_EQ(Permissoes(banco),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << caso.nome;
+
+    // A running server that has read the file keeps the -wal and -shm files open.
+    TProcessoFilho servidor(SemUmask({"serve", "--db", banco.string(), "--listen", "127.0.0.1:0"}));
+    const auto linha = servidor.LeLinha();
+    ASSERT_NE(linha.find("listening on"), std::string::npos) << caso.nome;
+    remote::TDataModulo dataModulo(
+        {"127.0.0.1", static_cast<std::uint16_t>(std::stoi(linha.substr(linha.rfind(':') + 1)))});
+    EXPECT_EQ(remote::TSMRotulixClient(dataModulo.SQLConexaoDataSnapQueltDrevik)
+                  .BuscaProfessor("ninguem", "qualquer-senha"),
+              "");
+    for (const char* sufixo : {"-wal", "-shm"}) {
+      const auto diario = std::filesystem::path(banco.string() + sufixo);
+      ASSERT_TRUE(std::filesystem::exists(diario)) << diario;
+      EXPECT_EQ(Permissoes(diario),
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+          << diario;
+    }
+  }
+}
+
+TEST(ServidorProgramaTest, AddUserRefusesShortPasswords) {
+  TPastaTemporaria pasta;
+  const auto banco = pasta.Caminho() / "escola.db";
+  const auto adiciona = [&](const std::string& senha) {
+    return Executa({ProgramaServidor().string(), "add-user", banco.string(), "maria", "--name",
+                    "Maria", "--staff"},
+                   {{"ROTULIX_PASSWORD", senha}});
+  };
+  for (const std::string curta : {"1", "123456789", "çãõéíóúâê"}) {
+    const auto recusada = adiciona(curta);
+    EXPECT_EQ(recusada.Codigo, 1) << curta;
+    EXPECT_NE(recusada.Erros.find("pelo menos 10 caracteres"), std::string::npos) << recusada.Erros;
+  }
+  EXPECT_TRUE(ColunaDoBanco(banco, "SELECT login FROM usuarios").empty());
+  const auto aceita = adiciona("çãõéíóúâêà");  // ten characters, twenty bytes
+  EXPECT_EQ(aceita.Codigo, 0) << aceita.Erros;
+  EXPECT_EQ(ColunaDoBanco(banco, "SELECT login FROM usuarios"), std::vector<std::string>{"maria"});
 }
 
 TEST(ServidorProgramaTest, ImportRejectsABadRowAndKeepsNothing) {
@@ -241,8 +331,8 @@ TEST(ServidorProgramaTest, ImportRejectsABadRowAndKeepsNothing) {
   const auto& p = pasta.Caminho();
   const auto banco = p / "escola.db";
   std::ofstream(p / "professores.csv") << "id_professor,nome\n1,Ana\nx,Beto\n";
-  const auto resultado = Executa(
-      {ProgramaServidor().string(), "import", banco.string(), "--teachers", (p / "professores.csv").string()});
+  const auto resultado = Executa({ProgramaServidor().string(), "import", banco.string(),
+                                  "--teachers", (p / "professores.csv").string()});
   EXPECT_EQ(resultado.Codigo, 1);
   EXPECT_NE(resultado.Erros.find("professores.csv:3"), std::string::npos) << resultado.Erros;
   EXPECT_TRUE(ColunaDoBanco(banco, "SELECT nome FROM professores").empty());

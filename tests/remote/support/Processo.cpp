@@ -1,16 +1,16 @@
 #include "tests/remote/support/Processo.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -73,8 +73,10 @@ TResultadoProcesso Executa(const std::vector<std::string>& argv,
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, saida.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, erros.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const pid_t pid = Inicia(argv, ambiente, acoes);
   posix_spawn_file_actions_destroy(&acoes);
   TResultadoProcesso resultado;
@@ -84,13 +86,18 @@ TResultadoProcesso Executa(const std::vector<std::string>& argv,
   return resultado;
 }
 
-TProcessoFilho::TProcessoFilho(const std::vector<std::string>& argv) {
+TProcessoFilho::TProcessoFilho(const std::vector<std::string>& argv,
+                               const std::optional<std::filesystem::path>& erros) {
   int canal[2];
   if (pipe2(canal, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&acoes, canal[1], STDOUT_FILENO);
+  if (erros) {
+    posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, erros->c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+  }
   try {
     FPid = Inicia(argv, {}, acoes);
   } catch (...) {
@@ -125,7 +132,8 @@ TProcessoFilho::~TProcessoFilho() {
 std::string TProcessoFilho::LeLinha(int limiteMs) {
   const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(limiteMs);
   while (FPendente.find('\n') == std::string::npos) {
-    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+        fim - std::chrono::steady_clock::now());
     pollfd estado{FSaida, POLLIN, 0};
     if (resta.count() <= 0 || poll(&estado, 1, static_cast<int>(resta.count())) <= 0) return {};
     char bloco[512];

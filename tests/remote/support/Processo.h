@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ TResultadoProcesso Executa(const std::vector<std::string>& argv,
 // pipe. The destructor terminates it (SIGTERM, then SIGKILL) and reaps it.
 class TProcessoFilho {
  public:
-  explicit TProcessoFilho(const std::vector<std::string>& argv);
+  // Standard error goes to the file `erros` when one is named.
+  explicit TProcessoFilho(const std::vector<std::string>& argv,
+                          const std::optional<std::filesystem::path>& erros = std::nullopt);
   ~TProcessoFilho();
   TProcessoFilho(const TProcessoFilho&) = delete;
   TProcessoFilho& operator=(const TProcessoFilho&) = delete;

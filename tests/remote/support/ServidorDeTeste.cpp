@@ -1,5 +1,7 @@
 #include "tests/remote/support/ServidorDeTeste.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "appserver/BancoDados.h"
@@ -11,9 +13,7 @@ namespace {
 
 // A fast hash keeps the many sign-ins of the tests cheap; the hash format
 // and its check are the same as with the production iteration count.
-constexpr int kIteracoesDeTeste = 1000;
-
-void CriaBanco(const std::filesystem::path& arquivo) {
+void CriaBanco(const std::filesystem::path& arquivo, int iteracoes) {
   appserver::TBancoDados banco(arquivo, appserver::TBancoDados::TModo::bmCriarSeFaltar);
   appserver::PreparaEsquema(banco);
   appserver::CriaEscolaDemo(
@@ -24,24 +24,40 @@ void CriaBanco(const std::filesystem::path& arquivo) {
         }
         throw std::logic_error("usuário demo inesperado");
       },
-      kIteracoesDeTeste);
+      iteracoes);
 }
 
 }  // namespace
 
-TServidorDeTeste::TServidorDeTeste() : FBanco(FPasta.Caminho() / "escola.db") {
-  CriaBanco(FBanco);
+TServidorDeTeste::TServidorDeTeste(TOpcoesDeTeste opcoes)
+    : FOpcoes(std::move(opcoes)), FBanco(FPasta.Caminho() / "escola.db") {
+  CriaBanco(FBanco, FOpcoes.Iteracoes);
   Inicia();
+}
+
+std::string TServidorDeTeste::Diario() const {
+  std::ifstream arquivo(FPasta.Caminho() / "servidor.log", std::ios::binary);
+  return {std::istreambuf_iterator<char>(arquivo), {}};
 }
 
 TServidorDeTeste::~TServidorDeTeste() = default;
 
-void TServidorDeTeste::Para() { FProcesso.reset(); }
+void TServidorDeTeste::Para() {
+  FProcesso.reset();
+}
 
 void TServidorDeTeste::Inicia() {
-  FProcesso = std::make_unique<TProcessoFilho>(std::vector<std::string>{
-      ProgramaServidor().string(), "serve", "--db", FBanco.string(), "--listen",
-      "127.0.0.1:" + std::to_string(FPorta), "--threads", "4"});
+  std::vector<std::string> argv{
+      ProgramaServidor().string(),           "serve",     "--db", FBanco.string(), "--listen",
+      "127.0.0.1:" + std::to_string(FPorta), "--threads", "4"};
+  argv.insert(argv.end(), FOpcoes.Argumentos.begin(), FOpcoes.Argumentos.end());
+  if (FOpcoes.LimiteArquivos) {
+    // The shell lowers the limit and becomes the server.
+    argv.insert(argv.begin(),
+                {"/bin/sh", "-c",
+                 "ulimit -n " + std::to_string(*FOpcoes.LimiteArquivos) + " && exec \"$@\"", "sh"});
+  }
+  FProcesso = std::make_unique<TProcessoFilho>(argv, FPasta.Caminho() / "servidor.log");
   const auto linha = FProcesso->LeLinha();
   const auto doisPontos = linha.rfind(':');
   if (linha.find("listening on") == std::string::npos || doisPontos == std::string::npos) {

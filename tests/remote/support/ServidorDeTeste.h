@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "remote/ConfiguracaoServidor.h"
 #include "tests/remote/support/Processo.h"
@@ -18,16 +19,27 @@ struct TContaDeTeste {
   const char* Nome;
   int IdProfessor;
 };
-inline constexpr TContaDeTeste kSecretaria{"secretaria", "senha-da-secretaria", "Secretaria Acadêmica", -1};
+inline constexpr TContaDeTeste kSecretaria{"secretaria", "senha-da-secretaria",
+                                           "Secretaria Acadêmica", -1};
 inline constexpr TContaDeTeste kAna{"ana.conceicao", "senha-da-ana", "Ana Beatriz Conceição", 1};
 inline constexpr TContaDeTeste kJoao{"joao.araujo", "senha-do-joao", "João Gonçalves Araújo", 2};
 
+// How a test server is set up: extra options of "serve", the PBKDF2
+// iteration count of the users' hashes (low by default, so the many
+// sign-ins of the tests stay cheap) and a limit on the server's open files.
+struct TOpcoesDeTeste {
+  std::vector<std::string> Argumentos;
+  int Iteracoes = 1000;
+  std::optional<int> LimiteArquivos{};
+};
+
 // The real rotulix-server, serving a fresh SQLite file that holds the demo
 // school with the passwords above, on a free loopback port. The files live
-// in a private temporary folder that goes away with the object.
+// in a private temporary folder that goes away with the object; the
+// server's standard error goes to a file there.
 class TServidorDeTeste {
  public:
-  TServidorDeTeste();
+  explicit TServidorDeTeste(TOpcoesDeTeste opcoes = {});
   ~TServidorDeTeste();
 
   // Stops the server; Inicia starts it again on the same port and file.
@@ -39,15 +51,23 @@ class TServidorDeTeste {
   std::string Endereco() const { return Configuracao().Descricao(); }
   const std::filesystem::path& Banco() const { return FBanco; }
   const std::filesystem::path& Pasta() const { return FPasta.Caminho(); }
+  pid_t Pid() const { return FProcesso ? FProcesso->Pid() : -1; }
+  // What the server has written to standard error so far.
+  std::string Diario() const;
 
  private:
   TPastaTemporaria FPasta;
+  TOpcoesDeTeste FOpcoes;
   std::filesystem::path FBanco;
   std::uint16_t FPorta = 0;
   std::unique_ptr<TProcessoFilho> FProcesso;
 };
 
-inline std::filesystem::path ProgramaServidor() { return ROTULIX_SERVER_PATH; }
-inline std::filesystem::path ProgramaCli() { return ROTULIX_CLI_PATH; }
+inline std::filesystem::path ProgramaServidor() {
+  return ROTULIX_SERVER_PATH;
+}
+inline std::filesystem::path ProgramaCli() {
+  return ROTULIX_CLI_PATH;
+}
 
 }  // namespace rotulix::testes
