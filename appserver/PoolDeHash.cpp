@@ -1,6 +1,14 @@
 #include "appserver/PoolDeHash.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace rotulix::appserver {
+namespace {
+
+constexpr int kPrioridadeMenor = 10;
+
+}  // namespace
 
 TPoolDeHash::TPoolDeHash(int threads, std::size_t capacidadeFila) : FCapacidade(capacidadeFila) {
   for (int i = 0; i < std::max(1, threads); ++i) {
@@ -26,6 +34,10 @@ bool TPoolDeHash::Submete(std::function<void()> tarefa) {
 }
 
 void TPoolDeHash::Trabalha(std::stop_token parar) {
+  // Checks yield the processor to the threads that serve requests: a flood
+  // of guesses then slows the guesses, not the teachers. (Linux gives each
+  // thread its own nice value; failing to set it changes nothing else.)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioridadeMenor);
   for (;;) {
     std::function<void()> tarefa;
     {
