@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   zlib1g-dev
-  libssl-dev
+  libssl-dev openssl
   libfreetype-dev libfontconfig-dev fonts-crosextra-carlito fonts-dejavu-core
   libturbojpeg0-dev
   libasio-dev nlohmann-json3-dev
