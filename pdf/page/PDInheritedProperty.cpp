@@ -81,7 +81,7 @@ int TgtPDInheritedProperty::GetRotate() {
     // A "Rotate" that is not an integer counts as absent here, so the
     // search goes on upwards.
     if (HasOwnAttribute("Rotate")) {
-      FRotate = GetNodeDict()->LookUpAs<TgtPDInteger>("Rotate")->GetValue();
+      FRotate = static_cast<int>(GetNodeDict()->LookUpAs<TgtPDInteger>("Rotate")->GetValue() % 360);
     } else {
       FRotate = GetInheritedRotate();
     }

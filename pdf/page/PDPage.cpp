@@ -97,7 +97,7 @@ int TgtPDPage::GetRotate() {
   const TgtPDDictionary* dict = GetPageDict();
   if (const TgtPDBaseObject* own = dict ? dict->LookUp("Rotate") : nullptr) {
     const auto* integer = As<TgtPDInteger>(own);
-    return integer ? integer->GetValue() : 0;
+    return integer ? static_cast<int>(integer->GetValue() % 360) : 0;
   }
   return FInheritedProp ? FInheritedProp->GetInheritedRotate() : 0;
 }
