@@ -41,7 +41,7 @@ std::string Describe(const TgtPDBaseObject& object) {
   if (stream) {
     text += "  " + FilterList(*stream->GetDict()) + "  raw " +
             std::to_string(stream->GetRawData().size()) + " B -> decoded " +
-            std::to_string(stream->GetDecodedData().size()) + " B";
+            std::to_string(stream->GetDecodedSize()) + " B";
   }
   return text;
 }

@@ -1,11 +1,14 @@
 // rotulix-cli resave IN OUT [--password P] [--incremental]: loads a PDF and
 // writes it back. The output goes to a temporary file beside OUT that is
 // renamed into place, so a failure never leaves a half-written OUT, and IN
-// is never modified (writing over IN itself is refused).
+// is never modified (writing over IN itself is refused). An interrupted
+// resave (SIGINT, SIGTERM) removes its temporary file. A repaired input is
+// always written whole.
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
+#include "cli/InterruptCleanup.h"
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/core/PDDocument.h"
@@ -35,8 +38,14 @@ int RunResave(const std::vector<std::string>& args) {
   TgtPDSaveFlags flags;
   flags.Incremental = options.incremental;
   flags.Full = !options.incremental;
-  const fs::path temporary =
-      output.parent_path() / ("." + output.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  const fs::path temporary = output.parent_path() / ("." + output.filename().string() + ".tmp-" +
+                                                     std::to_string(::getpid()));
+  if (options.incremental && doc.GetBaseDoc()->WasRepaired()) {
+    // An update would keep pointing at the damaged cross-reference data.
+    std::cerr << "rotulix-cli resave: the input had to be repaired; writing a full save instead "
+                 "of an incremental update\n";
+  }
+  InterruptCleanup cleanup(temporary);
   try {
     doc.SaveDocument(temporary, flags);
     fs::rename(temporary, output);

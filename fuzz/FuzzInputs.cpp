@@ -84,6 +84,9 @@ void LoadAndSaveDocument(const std::string& data) {
   for (const bool incremental : {false, true}) {
     try {
       TgtPDDocument doc;
+      // Object and cross-reference streams beyond this are refused, as any
+      // reader refuses them beyond its (larger) default.
+      doc.SetMaxDecodedStreamSize(kMaxDecoded);
       doc.LoadDocument(std::make_shared<TgtMemoryStream>(data));
       const int pages = doc.GetPageCount();
       for (int i = 1; i <= pages && i <= 64; ++i) doc.GetPage(i);

@@ -10,6 +10,8 @@
 #include "pdf/core/PDReader.h"
 #include "pdf/core/PDString.h"
 #include "pdf/core/PDWriter.h"
+#include "pdf/core/PDXRef.h"
+#include "pdf/core/PdfFiles.h"
 #include "pdf/core/Producer.h"
 #include "pdf/security/SecurityHandler.h"
 
@@ -34,6 +36,48 @@ void TgtPDBaseDoc::LoadDocument(TgtBaseStreamPtr stream, const std::string& pass
   FDocInfoNum = 0;
   FSaved = false;
   PickUpEncryption(password);
+  // Cross-reference data that leads to no catalog with a page tree (a Prev
+  // or startxref into the wrong place, a Root that is missing or names
+  // something else) is damage the offsets did not show: scan the file.
+  TgtPDXRef& xref = *FReader->GetXRef();
+  const bool repairedBefore = xref.WasRepaired();
+  if (!HasCatalogWithPages()) xref.RepairByScan();
+  // A fetch during the check may have repaired, too.
+  if (xref.WasRepaired() && !repairedBefore) {
+    FTrailer = FReader->GetTrailer();
+    FTrailer->SetParentDoc(this);
+    // Objects fetched through the damaged table may not be the file's; the
+    // encryption dictionary of a protected file stays (it is never
+    // encrypted, and the decryptor already holds its keys).
+    if (!FIsEncrypted) {
+      FCollection.reset();
+      PickUpEncryption(password);
+    }
+  }
+}
+
+bool TgtPDBaseDoc::HasCatalogWithPages() {
+  // Read straight from the file, past the collection: nothing is kept.
+  TgtPDXRef& xref = *FReader->GetXRef();
+  std::unique_ptr<TgtPDBaseObject> fetched;
+  auto resolve = [&](const TgtPDBaseObject* value) -> const TgtPDDictionary* {
+    if (!value || !value->IsIndirectRef()) return As<TgtPDDictionary>(value);
+    fetched = xref.Fetch(value->ObjNumber());
+    return As<TgtPDDictionary>(fetched.get());
+  };
+  const TgtPDDictionary* catalog = resolve(FTrailer->LookupRefObj("Root"));
+  if (!catalog) return false;
+  auto catalogCopy = catalog->CloneDict();
+  const TgtPDDictionary* pages = resolve(catalogCopy->LookupRefObj("Pages"));
+  const auto* kids = pages ? As<TgtPDArray>(pages->LookupRefObj("Kids")) : nullptr;
+  if (!kids) return false;
+  // Kids the table does not list at all (a Prev chain that skipped the
+  // base section) are as bad as no page tree.
+  for (std::size_t i = 0; i < kids->GetLength(); ++i) {
+    const TgtPDBaseObject* kid = kids->GetRefObj(i);
+    if (kid && kid->IsIndirectRef() && !xref.HasObject(kid->ObjNumber())) return false;
+  }
+  return true;
 }
 
 void TgtPDBaseDoc::PickUpEncryption(const std::string& password) {
@@ -124,6 +168,18 @@ TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
   if (!FTrailer) throw ExBadRootObj();
   if (FCatalogNum == 0) {
     const TgtPDBaseObject* root = FTrailer->LookupRefObj("Root");
+    if (const auto* direct = As<TgtPDDictionary>(root)) {
+      // A catalog written into the trailer itself becomes an object of its
+      // own, so that it can be referred to and written like any other.
+      auto catalog = direct->CloneDict();
+      catalog->SetObjNumber(NewObjectNumber());
+      catalog->SetGenNumber(0);
+      catalog->SetParentDoc(this);
+      catalog->SetIsChanged(true);
+      const std::uint32_t number = AddToCollection(std::move(catalog))->ObjNumber();
+      FTrailer->SetKeyValue("Root", std::make_unique<TgtPDIndirectRef>(number, 0));
+      root = FTrailer->LookupRefObj("Root");
+    }
     if (!root || !root->IsIndirectRef()) throw ExBadRootObj();
     FCatalogNum = root->ObjNumber();
   }

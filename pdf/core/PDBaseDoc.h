@@ -16,6 +16,10 @@ namespace rotulix::pdf {
 
 class TgtPDDictionary;
 class TgtPDReader;
+
+// Default limit on the decoded size of a stream that has to be held whole in
+// memory (object streams, cross-reference streams).
+inline constexpr std::uint64_t kDefaultMaxDecodedStreamSize = 256u << 20;
 class TgtPDStandardDecryptor;
 
 // The document at the file level: the reader with its cross-reference
@@ -72,6 +76,11 @@ class TgtPDBaseDoc {
   // Effective permissions of an encrypted document (wanted when unencrypted).
   TgtUserPermissions GetPermissions(TgtUserPermissions wanted) const;
 
+  // Streams held whole in memory that decode to more are refused with
+  // ExStreamTooLarge. Set before loading.
+  void SetMaxDecodedStreamSize(std::uint64_t bytes) { FMaxDecodedStreamSize = bytes; }
+  std::uint64_t GetMaxDecodedStreamSize() const { return FMaxDecodedStreamSize; }
+
   void SetSaveOptions(const TgtPDSaveOptions& options) { FSaveOptions = options; }
   const TgtPDSaveOptions& GetSaveOptions() const { return FSaveOptions; }
   // Writes the document to stream (full or incremental, by the save
@@ -87,6 +96,9 @@ class TgtPDBaseDoc {
 
  private:
   void PickUpEncryption(const std::string& password);
+  // True when the trailer's Root leads to a catalog whose page tree the
+  // cross-reference data lists.
+  bool HasCatalogWithPages();
 
   std::unique_ptr<TgtPDReader> FReader;
   std::unique_ptr<TgtPDDictionary> FTrailer;
@@ -102,6 +114,7 @@ class TgtPDBaseDoc {
   bool FSaved = false;
   TgtPDSaveOptions FSaveOptions;
   std::uint32_t FLastObjectNumber = 0;  // for documents made from nothing
+  std::uint64_t FMaxDecodedStreamSize = kDefaultMaxDecodedStreamSize;
   // Numbers being fetched right now; a reference cycle met while parsing
   // (a stream whose Length points back at itself) resolves to nothing.
   std::unordered_set<std::uint32_t> FFetching;

@@ -54,7 +54,12 @@ void TgtPDBaseObject::Assign(const TgtPDBaseObject& source) {
   FGenNumber = source.FGenNumber;
 }
 
-void TgtPDBaseObject::WriteDirect(std::string&, TgtPDSaveContext*) const {}
+// Objects without a written form of their own (tokens, errors) never reach a
+// file as an empty token, which would make the next key a value: they are
+// written as null.
+void TgtPDBaseObject::WriteDirect(std::string& out, TgtPDSaveContext*) const {
+  out += "null";
+}
 
 void TgtPDBaseObject::CopyFlagsTo(TgtPDBaseObject& target, bool changed, bool written) const {
   target.FValidObjectNumber = FValidObjectNumber;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,16 @@ class TgtPDCollection {
   TgtPDBaseObject* GetObject(std::uint32_t objNumber) const;
   // Takes the object out of the table and hands it to the caller.
   std::unique_ptr<TgtPDBaseObject> Remove(std::uint32_t objNumber);
-  std::size_t Capacity() const { return FObjects.size(); }
+  // One above the highest number the collection can hold without growing.
+  std::size_t Capacity() const;
 
  private:
+  // Numbers up to a bound that follows the count of objects held live in
+  // the table; the rare number far beyond (a damaged file's) in a map, so
+  // that one such object cannot cost a table of millions of slots.
   std::vector<std::unique_ptr<TgtPDBaseObject>> FObjects;
+  std::map<std::uint32_t, std::unique_ptr<TgtPDBaseObject>> FFarObjects;
+  std::size_t FCount = 0;
 };
 
 }  // namespace rotulix::pdf

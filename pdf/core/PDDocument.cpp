@@ -9,6 +9,8 @@
 #include "pdf/core/PDLexer.h"
 #include "pdf/core/PDReader.h"
 #include "pdf/core/PDString.h"
+#include "pdf/core/PDXRef.h"
+#include "pdf/core/PdfFiles.h"
 #include "pdf/core/Producer.h"
 #include "pdf/page/PDCatalog.h"
 
@@ -31,6 +33,7 @@ void TgtPDDocument::LoadDocument(const std::filesystem::path& fileName) {
 void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   FCatalog.reset();
   auto baseDoc = std::make_unique<TgtPDBaseDoc>();
+  baseDoc->SetMaxDecodedStreamSize(FMaxDecodedStreamSize);
   try {
     baseDoc->LoadDocument(stream, FPassword);
   } catch (const ExInvalidPassword&) {
@@ -94,7 +97,15 @@ void TgtPDDocument::ReadPDFVersion(TgtBaseStream& stream) {
     ++end;
   }
   const std::string word = head.substr(0, end);
-  const std::size_t at = word.find("%PDF-1.");
+  std::size_t at = word.find("%PDF-1.");
+  if (at == std::string::npos) {
+    // Junk before the header: the header the cross-reference data counts from.
+    const std::int64_t header = FBaseDoc->GetReader()->GetXRef()->GetHeaderOffset();
+    if (header > 0) {
+      head = stream.MakeSubStream(header, 64, true)->ReadAll();
+      at = head.rfind("%PDF-1.", 0);
+    }
+  }
   if (at == std::string::npos || at + 7 >= head.size()) return;
   const char digit = head[at + 7];
   if (digit >= '0' && digit <= '7') FVersion = static_cast<TgtPDVersion>(digit - '0');

@@ -36,6 +36,10 @@ class TgtPDDocument {
   void LoadDocument(const std::filesystem::path& fileName);
   void LoadDocument(TgtBaseStreamPtr stream);
   void SetPassword(const std::string& password) { FPassword = password; }
+  // Limit on the decoded size of streams held whole in memory while reading
+  // (object and cross-reference streams); beyond it loading or fetching is
+  // refused with ExStreamTooLarge. Applies to the next load.
+  void SetMaxDecodedStreamSize(std::uint64_t bytes) { FMaxDecodedStreamSize = bytes; }
   void CloseDocument();
   bool IsLoaded() const { return FBaseDoc != nullptr; }
 
@@ -104,6 +108,7 @@ class TgtPDDocument {
   std::string FPassword;
   bool FIsEncrypted = false;
   TgtPDPermissions FPermissions;
+  std::uint64_t FMaxDecodedStreamSize = kDefaultMaxDecodedStreamSize;
 };
 
 }  // namespace rotulix::pdf

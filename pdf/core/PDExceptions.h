@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -38,18 +39,26 @@ class ExCompressionError : public ExPDFError {
       : ExPDFError("Compression error " + libraryMessage) {}
 };
 
+// A stream that has to be decoded whole in memory (an object stream, a
+// cross-reference stream) decodes to more than the configured limit.
+class ExStreamTooLarge : public ExPDFError {
+ public:
+  explicit ExStreamTooLarge(std::uint64_t limit)
+      : ExPDFError("Stream too large: it decodes to more than " +
+                   std::to_string(limit / (1024 * 1024)) + " MiB") {}
+};
+
 // Raised when a file cannot be opened or written by a byte stream.
 class ExFileError : public ExPDFError {
  public:
   using ExPDFError::ExPDFError;
 };
 
-#define ROTULIX_PDF_ERROR(Name, Text)            \
-  class Name : public ExPDFError {               \
-   public:                                       \
-    Name() : ExPDFError(Text) {}                 \
-    explicit Name(const std::string& detail)     \
-        : ExPDFError(std::string(Text) + detail) {} \
+#define ROTULIX_PDF_ERROR(Name, Text)                                                    \
+  class Name : public ExPDFError {                                                       \
+   public:                                                                               \
+    Name() : ExPDFError(Text) {}                                                         \
+    explicit Name(const std::string& detail) : ExPDFError(std::string(Text) + detail) {} \
   };
 
 ROTULIX_PDF_ERROR(ExInvalidPDFFile, "Invalid PDF Document")

@@ -1,5 +1,8 @@
 #include "pdf/core/PDLexer.h"
 
+#include <charconv>
+#include <limits>
+
 #include "pdf/core/PDBoolean.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
@@ -129,7 +132,22 @@ std::unique_ptr<TgtPDBaseObject> TgtPDLexer::GetObject() {
 std::unique_ptr<TgtPDBaseObject> TgtPDLexer::ReadNumber(int first) {
   bool negative = false;
   bool isReal = false;
-  std::uint64_t integerPart = 0;  // wraps like the 64-bit accumulator it models
+  // The digits are kept exactly while they fit 64 bits; the double copy
+  // serves numbers beyond that, which become reals rather than wrapping
+  // round to some other, small number.
+  std::uint64_t integerPart = 0;
+  std::string digits;
+  bool overflow = false;
+  auto addDigit = [&](int c) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digits.size() < 400) digits.push_back(static_cast<char>(c));
+    if (overflow) return;
+    if (integerPart > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+      overflow = true;
+    } else {
+      integerPart = integerPart * 10 + digit;
+    }
+  };
   if (first == '-') {
     negative = true;
     const int next = LookChar();
@@ -137,19 +155,31 @@ std::unique_ptr<TgtPDBaseObject> TgtPDLexer::ReadNumber(int first) {
   } else if (first == '.') {
     isReal = true;
   } else {
-    integerPart = static_cast<std::uint64_t>(first - '0');
+    addDigit(first);
   }
   if (!isReal) {
-    while (IsDigit(LookChar())) integerPart = integerPart * 10 + static_cast<unsigned>(GetChar() - '0');
+    while (IsDigit(LookChar())) addDigit(GetChar());
     if (LookChar() == '.') {
       SkipChar();
       isReal = true;
     }
   }
+  // The nearest double to the whole digits, for numbers beyond 64 bits.
+  auto approximate = [&] {
+    double value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return result.ec == std::errc::result_out_of_range ? std::numeric_limits<double>::max() : value;
+  };
   if (!isReal) {
-    std::uint64_t value = negative ? (~integerPart + 1) : integerPart;
-    if (value == 4294967295u) value = 0;
-    return std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+    constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int64_t>::max();
+    if (!overflow && integerPart <= kMaxPositive) {
+      const auto value = static_cast<std::int64_t>(integerPart);
+      return std::make_unique<TgtPDInteger>(negative ? -value : value);
+    }
+    if (!overflow && negative && integerPart == kMaxPositive + 1) {
+      return std::make_unique<TgtPDInteger>(std::numeric_limits<std::int64_t>::min());
+    }
+    return std::make_unique<TgtPDReal>(negative ? -approximate() : approximate());
   }
   // Fraction digits; a "-" among them is skipped (seen in the wild as
   // "1.-5", read as 1.5). Digits beyond double precision are dropped.
@@ -169,7 +199,8 @@ std::unique_ptr<TgtPDBaseObject> TgtPDLexer::ReadNumber(int first) {
       break;
     }
   }
-  double value = static_cast<double>(integerPart) + static_cast<double>(fraction) / scale;
+  const double whole = overflow ? approximate() : static_cast<double>(integerPart);
+  const double value = whole + static_cast<double>(fraction) / scale;
   return std::make_unique<TgtPDReal>(negative ? -value : value);
 }
 

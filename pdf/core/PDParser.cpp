@@ -21,8 +21,22 @@ namespace {
 // errors instead of exhausting the stack.
 constexpr int kMaxNesting = 256;
 
-// Window length used when no "endstream" follows a stream's data.
-constexpr std::int64_t kUnterminatedStreamLength = 4999;
+constexpr std::int64_t kMaxObjectNumber = 0xFFFFFFFF;
+
+// A keyword or malformed token where a value belongs ("/Lang abc") stands
+// for no value: it is read as null, as other readers do, so the entries
+// after it keep their keys and nothing unwritable enters the object.
+bool IsStrayToken(const TgtPDBaseObject& token) {
+  return token.IsCommand() || token.IsError();
+}
+
+// Keywords that close an object: met inside an unfinished array or
+// dictionary they end it, instead of being swallowed with what follows.
+bool EndsObject(const TgtPDBaseObject& token) {
+  return token.IsCommand("endobj") || token.IsCommand("obj") || token.IsCommand("stream") ||
+         token.IsCommand("endstream") || token.IsCommand("xref") || token.IsCommand("trailer") ||
+         token.IsCommand("startxref");
+}
 
 }  // namespace
 
@@ -81,12 +95,16 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseObject(const TgtPDDecryptTarg
     const auto* generation = As<TgtPDInteger>(FBufObject2.get());
     if (generation) {
       // Only now is the token after next needed: look at it by shifting.
-      const std::int32_t objNumber = number->GetValue();
-      const std::int32_t genNumber = generation->GetValue();
+      const std::int64_t objNumber = number->GetValue();
+      const std::int64_t genNumber = generation->GetValue();
       Shift();
       if (FBufObject2->IsCommand("R")) {
         Shift();
         Shift();
+        if (objNumber < 0 || objNumber > kMaxObjectNumber || genNumber < 0 ||
+            genNumber > kMaxObjectNumber) {
+          return std::make_unique<TgtPDNull>();  // refers to no object a file can hold
+        }
         return std::make_unique<TgtPDIndirectRef>(static_cast<std::uint32_t>(objNumber),
                                                   static_cast<std::uint32_t>(genNumber));
       }
@@ -99,12 +117,19 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseObject(const TgtPDDecryptTarg
   return copy;
 }
 
+std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseValue(const TgtPDDecryptTarget* target,
+                                                         int depth) {
+  auto value = ParseObject(target, depth);
+  if (IsStrayToken(*value)) return std::make_unique<TgtPDNull>();
+  return value;
+}
+
 std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseArray(const TgtPDDecryptTarget* target,
                                                          int depth) {
   Shift();
   auto array = std::make_unique<TgtPDArray>(FDoc);
-  while (!FBufObject1->IsCommand("]") && !FBufObject1->IsEOF()) {
-    array->Add(ParseObject(target, depth + 1));
+  while (!FBufObject1->IsCommand("]") && !FBufObject1->IsEOF() && !EndsObject(*FBufObject1)) {
+    array->Add(ParseValue(target, depth + 1));
   }
   if (FBufObject1->IsCommand("]")) Shift();
   array->SetIsChanged(false);
@@ -116,7 +141,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseDictionary(const TgtPDDecrypt
   Shift();
   auto dict = std::make_unique<TgtPDDictionary>(FDoc);
   for (;;) {
-    if (FBufObject1->IsCommand(">>") || FBufObject1->IsEOF()) break;
+    if (FBufObject1->IsCommand(">>") || FBufObject1->IsEOF() || EndsObject(*FBufObject1)) break;
     const auto* key = As<TgtPDName>(FBufObject1.get());
     if (!key) {
       Shift();
@@ -124,52 +149,84 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseDictionary(const TgtPDDecrypt
     }
     std::string keyText = key->GetValue();
     Shift();
-    if (FBufObject1->IsEOF() || FBufObject1->IsError()) break;
-    dict->Add(std::move(keyText), ParseObject(target, depth + 1));
+    if (FBufObject1->IsEOF() || FBufObject1->IsCommand(">>") || EndsObject(*FBufObject1)) {
+      break;
+    }
+    dict->Add(std::move(keyText), ParseValue(target, depth + 1));
   }
   dict->SetIsChanged(false);
-  if (FAllowStreams && FBufObject1->IsCommand(">>") && FBufObject2->IsCommand("stream")) {
+  if (FAllowStreams && FBufObject1->IsCommand(">>") && IsStreamKeyword(*FBufObject2)) {
     return ParseStream(std::move(dict), target);
   }
   if (FBufObject1->IsCommand(">>")) Shift();
   return dict;
 }
 
-std::int64_t TgtPDParser::FindStreamLength(std::int64_t dataStart, const TgtPDDictionary& dict) {
-  TgtBaseStream& base = *FLexer->GetStream()->GetBaseStream();
-  // Trust Length when "endstream" stands right after the data it gives:
-  // data that itself contains the bytes "endstream" (an embedded PDF, say)
-  // is then kept whole. Otherwise search for the keyword.
-  const std::int64_t declared = dict.LookUpInteger("Length", -1);
-  if (declared >= 0 && dataStart + declared <= base.GetSize() &&
-      EndstreamFollows(base, dataStart + declared)) {
-    return declared;
+bool TgtPDParser::IsStreamKeyword(const TgtPDBaseObject& token) {
+  // "stream" run together with data that starts with regular bytes arrives
+  // as one longer keyword.
+  const auto* command = As<TgtPDCommand>(&token);
+  return command && command->Value().rfind("stream", 0) == 0;
+}
+
+std::int64_t TgtPDParser::SkipStreamKeyword() {
+  // The lexer has read the keyword token: go back to the byte after the six
+  // letters of "stream" (data written right after them was read as part of
+  // the keyword).
+  FLexer->SetPosition(FOffset3 - 1 + 6);
+  // Blanks, then one end of line: CR LF, LF, or a lone CR (old generators
+  // write each). Whatever else follows is already data.
+  while (FLexer->LookChar() == ' ' || FLexer->LookChar() == '\t') FLexer->SkipChar();
+  if (FLexer->LookChar() == '\r') {
+    FLexer->SkipChar();
+    if (FLexer->LookChar() == '\n') FLexer->SkipChar();
+  } else if (FLexer->LookChar() == '\n') {
+    FLexer->SkipChar();
   }
-  const auto keyword = FindEndstream(base, dataStart);
-  if (!keyword) return -1;
-  return DataLengthBefore(base, dataStart, *keyword);
+  return FLexer->GetPosition();
+}
+
+TgtPDParser::StreamExtent TgtPDParser::FindStreamExtent(std::int64_t dataStart,
+                                                        const TgtPDDictionary& dict) {
+  TgtBaseStream& base = *FLexer->GetStream()->GetBaseStream();
+  const std::int64_t fileEnd = base.GetEnd();
+  // Trust Length when "endstream", or at least the object's "endobj", stands
+  // right after the data it gives: data that itself contains those bytes
+  // (an embedded PDF, say) is then kept whole.
+  const std::int64_t declared = dict.LookUpInteger("Length", -1);
+  if (declared >= 0 && declared <= fileEnd - dataStart) {
+    if (const auto kind = KeywordFollows(base, dataStart + declared)) {
+      return {declared, *kind};
+    }
+  }
+  // Otherwise the data runs to the first keyword or object header after it.
+  if (const auto boundary = FindStreamBoundary(base, dataStart)) {
+    return {DataLengthBefore(base, dataStart, boundary->offset), boundary->kind};
+  }
+  // Nothing closes the stream before the end of the file.
+  if (declared >= 0 && declared <= fileEnd - dataStart) return {declared, std::nullopt};
+  return {std::max<std::int64_t>(0, fileEnd - dataStart), std::nullopt};
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseStream(std::unique_ptr<TgtPDDictionary> dict,
                                                           const TgtPDDecryptTarget* target) {
   TgtBaseStream* base = FLexer->GetStream() ? FLexer->GetStream()->GetBaseStream() : nullptr;
   if (!base) return std::make_unique<TgtPDError>();
-  // The window holds ">>" and "stream"; the lexer stands just after "stream".
-  FLexer->SkiptoNextLine();
-  const std::int64_t dataStart = FLexer->GetPosition();
-  std::int64_t length = FindStreamLength(dataStart, *dict);
-  const bool terminated = length >= 0;
-  FLexer->SetPosition(terminated ? dataStart + length : base->GetEnd());
+  // The window holds ">>" and the "stream" keyword.
+  const std::int64_t dataStart = SkipStreamKeyword();
+  const StreamExtent extent = FindStreamExtent(dataStart, *dict);
+  // Go on after the data: past "endstream", or at the "endobj" or header
+  // that closes an object lacking it.
+  FLexer->SetPosition(dataStart + extent.length);
   Shift();
   Shift();
-  if (terminated && FBufObject1->IsCommand("endstream")) {
+  if (extent.closedBy == TgtStreamBoundary::Kind::kEndstream &&
+      FBufObject1->IsCommand("endstream")) {
     Shift();
-  } else {
-    length = kUnterminatedStreamLength;
   }
-  TgtStreamPtr window = base->MakeSubStream(dataStart, length, true);
-  if (target && FCrypt) window = FCrypt->DecryptStream(std::move(window), target->objNumber,
-                                                       target->genNumber);
+  TgtStreamPtr window = base->MakeSubStream(dataStart, extent.length, true);
+  if (target && FCrypt)
+    window = FCrypt->DecryptStream(std::move(window), target->objNumber, target->genNumber);
   std::shared_ptr<TgtPDDictionary> streamDict(std::move(dict));
   try {
     auto stream = TgtPDFilterManager::GetFilter(std::move(streamDict), window);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "pdf/core/PDBaseObject.h"
 #include "pdf/core/PDLexer.h"
+#include "pdf/core/StreamEnd.h"
 
 namespace rotulix::pdf {
 
@@ -49,13 +51,23 @@ class TgtPDParser {
 
  private:
   std::unique_ptr<TgtPDBaseObject> ParseObject(const TgtPDDecryptTarget* target, int depth);
+  // An element of an array or dictionary: stray tokens become null.
+  std::unique_ptr<TgtPDBaseObject> ParseValue(const TgtPDDecryptTarget* target, int depth);
   std::unique_ptr<TgtPDBaseObject> ParseArray(const TgtPDDecryptTarget* target, int depth);
   std::unique_ptr<TgtPDBaseObject> ParseDictionary(const TgtPDDecryptTarget* target, int depth);
   std::unique_ptr<TgtPDBaseObject> ParseStream(std::unique_ptr<TgtPDDictionary> dict,
                                                const TgtPDDecryptTarget* target);
   std::unique_ptr<TgtPDBaseObject> DecryptString(const TgtPDDecryptTarget& target);
-  // Length of the stream data starting at dataStart.
-  std::int64_t FindStreamLength(std::int64_t dataStart, const TgtPDDictionary& dict);
+  // Where a stream's data ends, and what closes it (nothing: the file's end).
+  struct StreamExtent {
+    std::int64_t length;
+    std::optional<TgtStreamBoundary::Kind> closedBy;
+  };
+  static bool IsStreamKeyword(const TgtPDBaseObject& token);
+  // Positions the lexer at the first data byte after the "stream" keyword
+  // and returns that position.
+  std::int64_t SkipStreamKeyword();
+  StreamExtent FindStreamExtent(std::int64_t dataStart, const TgtPDDictionary& dict);
   void RefillWindow();
 
   TgtPDBaseDoc* FDoc;

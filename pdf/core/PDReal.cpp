@@ -1,5 +1,7 @@
 #include "pdf/core/PDReal.h"
 
+#include <cmath>
+
 #include "pdf/core/NumberFormat.h"
 
 namespace rotulix::pdf {
@@ -16,7 +18,11 @@ void TgtPDReal::Assign(const TgtPDBaseObject& source) {
 }
 
 void TgtPDReal::WriteDirect(std::string& out, TgtPDSaveContext*) const {
-  out += FormatReal(FValue);
+  const std::string text = FormatReal(FValue);
+  out += text;
+  // A whole number beyond 64 bits keeps a decimal point, so that readers
+  // take it for the real it is and not for an integer they cannot hold.
+  if (std::fabs(FValue) >= 9.2e18 && text.find('.') == std::string::npos) out += ".0";
 }
 
 }  // namespace rotulix::pdf

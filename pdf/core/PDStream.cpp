@@ -1,5 +1,7 @@
 #include "pdf/core/PDStream.h"
 
+#include <vector>
+
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/PDExceptions.h"
 
@@ -57,6 +59,40 @@ std::unique_ptr<TgtPDStream> TgtPDStream::MakeSubStream(std::int64_t start, std:
 std::string TgtPDStream::GetDecodedData() const {
   Reset();
   return FStream->ReadAll();
+}
+
+std::string TgtPDStream::GetDecodedData(std::uint64_t limit) const {
+  Reset();
+  // Gathered in blocks and joined once the size is known: a string grown by
+  // doubling would hold half as much again as the limit before refusing.
+  constexpr std::size_t kBlock = 1 << 20;
+  std::vector<std::string> blocks;
+  std::uint64_t total = 0;
+  for (;;) {
+    std::string block(kBlock, '\0');
+    const std::size_t got = FStream->Read(reinterpret_cast<std::uint8_t*>(block.data()), kBlock);
+    if (got == 0) break;
+    total += got;
+    if (total > limit) throw ExStreamTooLarge(limit);
+    block.resize(got);
+    blocks.push_back(std::move(block));
+  }
+  if (blocks.size() == 1) return std::move(blocks.front());
+  std::string data;
+  data.reserve(static_cast<std::size_t>(total));
+  for (std::string& block : blocks) {
+    data += block;
+    std::string().swap(block);
+  }
+  return data;
+}
+
+std::uint64_t TgtPDStream::GetDecodedSize() const {
+  Reset();
+  std::uint64_t size = 0;
+  std::uint8_t block[64 * 1024];
+  while (const std::size_t got = FStream->Read(block, sizeof block)) size += got;
+  return size;
 }
 
 std::string TgtPDStream::GetRawData() const {

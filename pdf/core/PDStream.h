@@ -66,6 +66,12 @@ class TgtPDStream : public TgtPDBaseObject {
 
   // The whole decoded data (from the start).
   std::string GetDecodedData() const;
+  // The same, refused with ExStreamTooLarge beyond limit bytes: for data
+  // that must be held whole, so that a small file cannot inflate without
+  // bound.
+  std::string GetDecodedData(std::uint64_t limit) const;
+  // The number of decoded bytes, counted without keeping them.
+  std::uint64_t GetDecodedSize() const;
   // The raw bytes as stored (before any filter or decryption is undone for
   // file streams; the data as held for memory streams).
   std::string GetRawData() const;

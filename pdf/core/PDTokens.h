@@ -17,7 +17,7 @@ class TgtPDNull : public TgtPDBaseObject {
 };
 
 // A keyword token from the lexer: an operator, "obj", "R", "[", "<<" and so
-// on. Never written.
+// on. Written as null should one ever reach a file.
 class TgtPDCommand : public TgtPDBaseObject {
  public:
   explicit TgtPDCommand(std::string value) : FValue(std::move(value)) {}
@@ -32,7 +32,7 @@ class TgtPDCommand : public TgtPDBaseObject {
   std::string FValue;
 };
 
-// Malformed input, or a fetch that failed. Never written.
+// Malformed input, or a fetch that failed. Written as null, like a token.
 class TgtPDError : public TgtPDBaseObject {
  public:
   bool IsError() const override { return true; }
@@ -41,7 +41,7 @@ class TgtPDError : public TgtPDBaseObject {
   }
 };
 
-// The end of the lexer's input. Never written.
+// The end of the lexer's input.
 class TgtPDEOF : public TgtPDBaseObject {
  public:
   bool IsEOF() const override { return true; }

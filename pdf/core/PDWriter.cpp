@@ -56,7 +56,11 @@ TgtPDWriter::TgtPDWriter(TgtPDBaseDoc* doc) : FDoc(doc) {}
 TgtPDWriter::~TgtPDWriter() = default;
 
 void TgtPDWriter::SaveDocument(TgtStream& stream) {
-  FIncremental = FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader();
+  // An update of a repaired file would point its Prev at the damaged
+  // cross-reference data and so still need repair: a repaired document is
+  // written whole instead.
+  FIncremental =
+      FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader() && !FDoc->WasRepaired();
   FEncryptDict = PrepareEncryption();  // may turn an update into a full save
   if (FIncremental) {
     InitIncremental(stream);
@@ -122,7 +126,9 @@ void TgtPDWriter::InitFull(TgtStream& stream) {
 
 void TgtPDWriter::InitIncremental(TgtStream& stream) {
   TgtBaseStream& original = *FDoc->GetReader()->GetFileStream();
-  auto whole = original.MakeSubStream(0, 0, false);
+  // From the header on: bytes before it are no part of the PDF, and the
+  // offsets of the loaded sections (Prev) count from the header.
+  auto whole = original.MakeSubStream(FDoc->GetReader()->GetXRef()->GetHeaderOffset(), 0, false);
   stream.CopyFrom(*whole);
   const std::int64_t size = original.GetSize();
   auto tail = original.MakeSubStream(std::max<std::int64_t>(0, size - 24), 24, true)->ReadAll();
@@ -168,7 +174,6 @@ void TgtPDWriter::WriteIncremental(TgtStream& stream) {
 
 void TgtPDWriter::Visit(TgtPDBaseObject& object) {
   const std::uint32_t registered = object.ObjNumber();
-  if (registered >= FOutNumbers.size()) FOutNumbers.resize(static_cast<std::size_t>(registered) + 1);
   FOutNumbers[registered] = ++FLastOutput;
   object.SetIsWritten(true);
   if (auto* stream = As<TgtPDStream>(&object)) PrepareStream(*stream);
@@ -223,7 +228,8 @@ std::uint32_t TgtPDWriter::BeginIndirect(TgtPDBaseObject& object, std::int64_t o
 
 std::uint32_t TgtPDWriter::OutputNumberOf(std::uint32_t objNumber) {
   if (FIncremental) return objNumber;
-  return objNumber < FOutNumbers.size() ? FOutNumbers[objNumber] : 0;
+  const auto found = FOutNumbers.find(objNumber);
+  return found != FOutNumbers.end() ? found->second : 0;
 }
 
 std::string TgtPDWriter::EncryptString(const std::string& value) {
@@ -276,7 +282,8 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
   }
   const auto* length = As<TgtPDInteger>(dict->LookupRefObj("Length"));
   if (!length || length->GetValue() != static_cast<std::int64_t>(data.size())) {
-    dict->SetKeyValue("Length", std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(data.size())));
+    dict->SetKeyValue("Length",
+                      std::make_unique<TgtPDInteger>(static_cast<std::int64_t>(data.size())));
   }
   FStreamData[&stream] = std::move(data);
 }
@@ -290,10 +297,10 @@ void TgtPDWriter::WriteTrailer(TgtStream& stream, std::int64_t xrefOffset) {
     size = std::max<std::uint32_t>(size, static_cast<std::uint32_t>(
                                              std::max<std::int64_t>(0, source->LookUpInteger("Size", 0))));
   }
-  trailer.Add("Size", std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(size)));
+  trailer.Add("Size", std::make_unique<TgtPDInteger>(static_cast<std::int64_t>(size)));
   if (FIncremental) {
-    trailer.Add("Prev", std::make_unique<TgtPDInteger>(static_cast<std::int32_t>(
-                            FDoc->GetReader()->GetXRef()->GetStartXref())));
+    trailer.Add("Prev",
+                std::make_unique<TgtPDInteger>(FDoc->GetReader()->GetXRef()->GetStartXref()));
   }
   for (const char* key : {"Root", "Info", "Encrypt"}) {
     const TgtPDBaseObject* ref = source->LookupRefObj(key);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/core/PDOutputXRef.h"
@@ -62,7 +63,8 @@ class TgtPDWriter : public TgtPDSaveContext {
   std::string FEOFBytes = "%%EOF";
   TgtPDOutputXRef FXRef;
   // Output number of each registered object number (0: not written).
-  std::vector<std::uint32_t> FOutNumbers;
+  // (Held by number: a file may use one huge number among small ones.)
+  std::unordered_map<std::uint32_t, std::uint32_t> FOutNumbers;
   std::uint32_t FLastOutput = 0;
   std::map<const TgtPDStream*, std::string> FStreamData;
   std::unique_ptr<TgtPDStandardEncryptor> FEncryptor;

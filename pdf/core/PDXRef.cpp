@@ -20,10 +20,13 @@ namespace rotulix::pdf {
 namespace {
 
 // No real file comes near this many objects; a table claiming more is
-// damage, and honouring it would allocate without bound.
+// damage. Entries are held for the numbers that occur, so a claim below the
+// limit costs nothing either until entries for it are actually read.
 constexpr std::uint64_t kMaxEntries = 1u << 23;
-constexpr std::size_t kFirstGrowth = 1024;
-constexpr std::size_t kCachedObjectStreams = 8;
+// Decoded object streams kept for later fetches, in bytes.
+constexpr std::size_t kObjectStreamCacheBytes = 128u << 20;
+// How far into the file the "%PDF-" header is looked for.
+constexpr std::int64_t kHeaderSearch = 1024;
 
 std::int64_t IntegerValue(const TgtPDBaseObject& object) {
   const auto* integer = As<TgtPDInteger>(&object);
@@ -51,10 +54,7 @@ std::unique_ptr<TgtPDParser> TgtPDXRef::ParserAt(std::int64_t offset, bool allow
 
 bool TgtPDXRef::Grow(std::uint64_t needed) {
   if (needed > kMaxEntries) return false;
-  if (FEntries.size() >= needed) return true;
-  std::size_t size = FEntries.empty() ? kFirstGrowth : FEntries.size() * 2;
-  while (size < needed) size *= 2;
-  FEntries.resize(size);
+  FSize = std::max<std::size_t>(FSize, static_cast<std::size_t>(needed));
   return true;
 }
 
@@ -74,8 +74,22 @@ void TgtPDXRef::KeepTrailer(const TgtPDDictionary& dict) {
   FTrailerDict->SetParentDoc(FParentDoc);
 }
 
+std::int64_t TgtPDXRef::FromHeader(std::int64_t offset) const {
+  // Offsets no file reaches are left as they are (and fail as such).
+  return offset >= 0 && offset < (std::int64_t{1} << 60) ? offset + FStart : offset;
+}
+
+std::int64_t TgtPDXRef::FindHeaderOffset() const {
+  const std::string head = FStream->MakeSubStream(0, kHeaderSearch, true)->ReadAll();
+  const std::size_t at = head.find("%PDF-");
+  return at == std::string::npos ? 0 : static_cast<std::int64_t>(at);
+}
+
 void TgtPDXRef::GenerateTable() {
-  std::int64_t offset = GetStartXref();
+  // Bytes before the header (a mail gateway's or generator's junk) are not
+  // part of the PDF: offsets count from the header.
+  FStart = FindHeaderOffset();
+  std::int64_t offset = FromHeader(GetStartXref());
   std::set<std::int64_t> visited;
   for (;;) {
     if (!visited.insert(offset).second) break;  // a Prev loop
@@ -86,7 +100,7 @@ void TgtPDXRef::GenerateTable() {
       break;
     }
     if (result == SectionResult::kDone || prev < 0) break;
-    offset = prev;
+    offset = FromHeader(prev);
   }
   if (!FTrailerDict) Repair();
   if (!FTrailerDict) throw ExImproperCrossRefTableOrStream();
@@ -114,7 +128,8 @@ TgtPDXRef::SectionResult TgtPDXRef::ReadTable(TgtPDParser& parser, std::int64_t&
     const std::int64_t count = IntegerValue(*parser.GetObject());
     // The list grows as lines are actually read, not by what the header
     // claims: a damaged header must not allocate millions of entries.
-    if (first < 0 || count < 0 || static_cast<std::uint64_t>(first + count) > kMaxEntries) {
+    if (first < 0 || count < 0 || static_cast<std::uint64_t>(first) > kMaxEntries ||
+        static_cast<std::uint64_t>(count) > kMaxEntries - static_cast<std::uint64_t>(first)) {
       return SectionResult::kFailed;
     }
     bool labelQuirk = FSubsectionsRead == 0 && first == 1;
@@ -135,8 +150,9 @@ TgtPDXRef::SectionResult TgtPDXRef::ReadTable(TgtPDParser& parser, std::int64_t&
       if (!Grow(index + 1)) return SectionResult::kFailed;
       TgtPDXRefEntry& entry = FEntries[index];
       if (entry.IsDefined()) continue;
-      entry.FOffset = IntegerValue(*offsetToken);
-      entry.FGenNum = static_cast<std::uint32_t>(std::max<std::int64_t>(0, IntegerValue(*genToken)));
+      entry.FOffset = inUse ? FromHeader(IntegerValue(*offsetToken)) : IntegerValue(*offsetToken);
+      entry.FGenNum =
+          static_cast<std::uint32_t>(std::max<std::int64_t>(0, IntegerValue(*genToken)));
       entry.FEntryType = inUse ? TgtPDXRefEntrytype::xeUnCompressed : TgtPDXRefEntrytype::xeFree;
       if (!inUse) freedHere.insert(index);
     }
@@ -151,7 +167,7 @@ TgtPDXRef::SectionResult TgtPDXRef::ReadTable(TgtPDParser& parser, std::int64_t&
     // table marks free, too, which word processors rely on).
     for (std::size_t index : freedHere) FEntries[index] = TgtPDXRefEntry();
     std::int64_t ignoredPrev = -1;
-    auto streamParser = ParserAt(stm, true);
+    auto streamParser = ParserAt(FromHeader(stm), true);
     if (!streamParser->Current().IsInteger() ||
         ReadXRefStream(*streamParser, ignoredPrev) == SectionResult::kFailed) {
       for (std::size_t index : freedHere) {
@@ -211,7 +227,7 @@ bool TgtPDXRef::ReadXRefStreamEntries(const TgtPDStream& stream, const TgtPDDict
   } else {
     sections.emplace_back(0, size);
   }
-  const std::string data = stream.GetDecodedData();
+  const std::string data = stream.GetDecodedData(MaxDecodedSize());
   const std::size_t entrySize = static_cast<std::size_t>(w[0] + w[1] + w[2]);
   std::size_t pos = 0;
   auto field = [&](int width, std::uint64_t fallback) {
@@ -221,7 +237,10 @@ bool TgtPDXRef::ReadXRefStreamEntries(const TgtPDStream& stream, const TgtPDDict
     return value;
   };
   for (const auto& [first, count] : sections) {
-    if (static_cast<std::uint64_t>(first + count) > kMaxEntries) return false;
+    if (static_cast<std::uint64_t>(first) > kMaxEntries ||
+        static_cast<std::uint64_t>(count) > kMaxEntries - static_cast<std::uint64_t>(first)) {
+      return false;
+    }
     NoteSubsection(first, count);
     for (std::int64_t i = 0; i < count; ++i) {
       if (entrySize == 0 || pos + entrySize > data.size()) return true;  // data ran out
@@ -234,7 +253,7 @@ bool TgtPDXRef::ReadXRefStreamEntries(const TgtPDStream& stream, const TgtPDDict
       switch (type) {
         case 0: entry = {TgtPDXRefEntrytype::xeFree, 0, static_cast<std::uint32_t>(third)}; break;
         case 1:
-          entry = {TgtPDXRefEntrytype::xeUnCompressed, static_cast<std::int64_t>(second),
+          entry = {TgtPDXRefEntrytype::xeUnCompressed, FromHeader(static_cast<std::int64_t>(second)),
                    static_cast<std::uint32_t>(third)};
           break;
         case 2:
@@ -250,11 +269,12 @@ bool TgtPDXRef::ReadXRefStreamEntries(const TgtPDStream& stream, const TgtPDDict
 }
 
 const TgtPDXRefEntry* TgtPDXRef::GetEntry(std::size_t index) const {
-  return index < FEntries.size() ? &FEntries[index] : nullptr;
+  const auto found = FEntries.find(index);
+  return found != FEntries.end() ? &found->second : nullptr;
 }
 
 void TgtPDXRef::SetEntry(std::size_t index, const TgtPDXRefEntry& value) {
-  if (index >= FEntries.size() && !Grow(index + 1)) return;
+  if (!Grow(static_cast<std::uint64_t>(index) + 1)) return;
   FEntries[index] = value;
 }
 
@@ -263,9 +283,14 @@ bool TgtPDXRef::IsEntryFree(std::size_t index) const {
   return !entry || entry->FEntryType == TgtPDXRefEntrytype::xeFree;
 }
 
+bool TgtPDXRef::HasObject(std::uint32_t number) {
+  const TgtPDXRefEntry* entry = EntryFor(number);
+  return entry && entry->IsDefined() && entry->FEntryType != TgtPDXRefEntrytype::xeFree;
+}
+
 TgtPDXRefEntry* TgtPDXRef::EntryFor(std::uint32_t number) {
-  const std::size_t index = static_cast<std::size_t>(number) + FStartObjectNumber;
-  return index < FEntries.size() ? &FEntries[index] : nullptr;
+  const auto found = FEntries.find(static_cast<std::size_t>(number) + FStartObjectNumber);
+  return found != FEntries.end() ? &found->second : nullptr;
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtPDXRef::Fetch(std::uint32_t number) {
@@ -323,11 +348,33 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchCompressed(std::uint32_t number
                                                             const TgtPDXRefEntry& entry) {
   if (entry.FOffset < 0 || entry.FOffset > 0xFFFFFFFF) return std::make_unique<TgtPDError>();
   const TgtObjectStream* objects = LoadObjectStream(static_cast<std::uint32_t>(entry.FOffset));
+  if (!objects) return std::make_unique<TgtPDError>();
   const std::size_t index = entry.FGenNum;
-  if (!objects || index >= objects->FPDFObjects.size() || objects->FObjNumbers[index] != number) {
+  if (index < objects->Count() && objects->FObjNumbers[index] == number) {
+    return objects->Parse(index, FParentDoc);
+  }
+  // The object is not where the table says: like a wrong offset, this is
+  // damage that a scan of the file mends.
+  if (FScanned) return std::make_unique<TgtPDError>();
+  Repair();
+  const TgtPDXRefEntry* repaired = EntryFor(number);
+  if (!repaired || repaired->FEntryType == TgtPDXRefEntrytype::xeFree) {
     return std::make_unique<TgtPDError>();
   }
-  return objects->FPDFObjects[index]->Clone();
+  const TgtPDXRefEntry copy = *repaired;
+  return copy.FEntryType == TgtPDXRefEntrytype::xeCompressed ? FetchCompressed(number, copy)
+                                                             : FetchUncompressed(number, copy);
+}
+
+std::unique_ptr<TgtPDBaseObject> TgtObjectStream::Parse(std::size_t i, TgtPDBaseDoc* doc) const {
+  const auto [start, length] = FRanges[i];
+  TgtPDParser parser(doc, nullptr, false,
+                     std::make_unique<TgtPDLexer>(FData->MakeSubStream(start, length, true)));
+  return parser.GetObject();
+}
+
+std::uint64_t TgtPDXRef::MaxDecodedSize() const {
+  return FParentDoc ? FParentDoc->GetMaxDecodedStreamSize() : kDefaultMaxDecodedStreamSize;
 }
 
 const TgtObjectStream* TgtPDXRef::LoadObjectStream(std::uint32_t streamNumber) {
@@ -339,52 +386,69 @@ const TgtObjectStream* TgtPDXRef::LoadObjectStream(std::uint32_t streamNumber) {
   }
   if (std::find(FLoadingStreams.begin(), FLoadingStreams.end(), streamNumber) !=
       FLoadingStreams.end()) {
-    return nullptr;
+    return nullptr;  // an object stream that would contain itself
   }
   FLoadingStreams.push_back(streamNumber);
+  std::unique_ptr<TgtObjectStream> loaded;
+  try {
+    loaded = DecodeObjectStream(streamNumber);
+  } catch (...) {
+    FLoadingStreams.pop_back();
+    throw;
+  }
+  FLoadingStreams.pop_back();
+  KeepObjectStream(std::move(loaded));
+  return FObjectStreams.front().get();
+}
+
+void TgtPDXRef::KeepObjectStream(std::unique_ptr<TgtObjectStream> objects) {
+  FObjectStreamBytes += objects->FDataSize;
+  FObjectStreams.push_front(std::move(objects));
+  // The newest stays whatever its size; older ones go while over budget.
+  while (FObjectStreams.size() > 1 && FObjectStreamBytes > kObjectStreamCacheBytes) {
+    FObjectStreamBytes -= FObjectStreams.back()->FDataSize;
+    FObjectStreams.pop_back();
+  }
+}
+
+std::unique_ptr<TgtObjectStream> TgtPDXRef::DecodeObjectStream(std::uint32_t streamNumber) {
   auto loaded = std::make_unique<TgtObjectStream>();
   loaded->FObjStrNum = streamNumber;
   auto object = Fetch(streamNumber);
-  FLoadingStreams.pop_back();
   const auto* stream = As<TgtPDStream>(object.get());
   const TgtPDDictionary* dict = stream ? stream->GetDict() : nullptr;
   const std::int64_t count = dict ? dict->LookUpInteger("N", -1) : -1;
   const std::int64_t first = dict ? dict->LookUpInteger("First", -1) : -1;
-  if (count > 0 && first >= 0) {
-    auto data = std::make_shared<TgtMemoryStream>(stream->GetDecodedData());
-    const auto dataSize = static_cast<std::int64_t>(data->Data().size());
-    // Each header pair takes at least four bytes; a larger N is damage.
-    const std::int64_t limit = std::min<std::int64_t>(count, first / 4 + 1);
-    TgtPDParser header(FParentDoc, nullptr, false, std::make_unique<TgtPDLexer>(
-                                                       data->MakeSubStream(0, first, true)));
-    std::vector<std::int64_t> offsets;
-    bool valid = true;
-    for (std::int64_t i = 0; i < limit && valid; ++i) {
-      auto objNumber = header.GetObject();
-      auto offset = header.GetObject();
-      const std::int64_t n = IntegerValue(*objNumber);
-      const std::int64_t off = IntegerValue(*offset);
-      valid = n >= 0 && off >= 0 && (offsets.empty() || off >= offsets.back());
-      if (valid) {
-        loaded->FObjNumbers.push_back(static_cast<std::uint32_t>(n));
-        offsets.push_back(off);
-      }
+  if (count <= 0 || first < 0) return loaded;
+  auto data = std::make_shared<TgtMemoryStream>(stream->GetDecodedData(MaxDecodedSize()));
+  const auto dataSize = static_cast<std::int64_t>(data->Data().size());
+  if (first > dataSize) return loaded;
+  // Each header pair takes at least four bytes; a larger N is damage.
+  const std::int64_t limit = std::min<std::int64_t>(count, first / 4 + 1);
+  TgtPDParser header(FParentDoc, nullptr, false,
+                     std::make_unique<TgtPDLexer>(data->MakeSubStream(0, first, true)));
+  std::vector<std::int64_t> offsets;
+  for (std::int64_t i = 0; i < limit; ++i) {
+    auto objNumber = header.GetObject();
+    auto offset = header.GetObject();
+    const std::int64_t n = IntegerValue(*objNumber);
+    const std::int64_t off = IntegerValue(*offset);
+    if (n < 0 || n > 0xFFFFFFFF || off < 0 || off > dataSize ||
+        (!offsets.empty() && off < offsets.back())) {
+      return loaded;  // a damaged header: the stream holds no objects
     }
-    if (!valid) {
-      loaded->FObjNumbers.clear();
-      offsets.clear();
-    }
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-      const std::int64_t start = first + offsets[i];
-      const std::int64_t end = i + 1 < offsets.size() ? first + offsets[i + 1] : dataSize;
-      TgtPDParser parser(FParentDoc, nullptr, false,
-                         std::make_unique<TgtPDLexer>(data->MakeSubStream(start, end - start, true)));
-      loaded->FPDFObjects.push_back(parser.GetObject());
-    }
+    loaded->FObjNumbers.push_back(static_cast<std::uint32_t>(n));
+    offsets.push_back(off);
   }
-  FObjectStreams.push_front(std::move(loaded));
-  if (FObjectStreams.size() > kCachedObjectStreams) FObjectStreams.pop_back();
-  return FObjectStreams.front().get();
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    const std::int64_t start = std::min(dataSize, first + offsets[i]);
+    const std::int64_t end =
+        i + 1 < offsets.size() ? std::min(dataSize, first + offsets[i + 1]) : dataSize;
+    loaded->FRanges.emplace_back(start, std::max<std::int64_t>(0, end - start));
+  }
+  loaded->FDataSize = static_cast<std::size_t>(dataSize);
+  loaded->FData = std::move(data);
+  return loaded;
 }
 
 }  // namespace rotulix::pdf

@@ -1,9 +1,12 @@
 // Rebuilding the cross-reference information of a damaged file by scanning
 // it from start to end.
 #include <map>
+#include <optional>
+#include <set>
 
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
+#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDParser.h"
@@ -23,11 +26,28 @@ struct ScanFindings {
   std::vector<std::uint32_t> objectStreams;          // in file order
   std::uint32_t catalog = 0;                         // last Catalog with Pages
   bool hasCatalog = false;
+  std::set<std::uint32_t> catalogs;   // every Catalog with Pages
+  std::optional<std::uint32_t> info;  // last dictionary that looks like Info
 };
 
 bool IsCatalog(const TgtPDBaseObject* object) {
   const auto* dict = As<TgtPDDictionary>(object);
   return dict && dict->IsDict("Catalog") && dict->LookupRefObj("Pages");
+}
+
+// A document information dictionary: the usual keys, and none of the types
+// of the dictionaries that share some of them.
+bool LooksLikeInfo(const TgtPDBaseObject* object) {
+  const auto* dict = As<TgtPDDictionary>(object);
+  if (!dict || dict->IsDict("Catalog") || dict->IsDict("Page") || dict->IsDict("Pages")) {
+    return false;
+  }
+  if (dict->LookupRefObj("Type") || dict->LookupRefObj("Kids")) return false;
+  for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer",
+                          "CreationDate", "ModDate"}) {
+    if (dict->LookupRefObj(key)) return true;
+  }
+  return false;
 }
 
 ScanFindings ScanObjects(const TgtBaseStreamPtr& file) {
@@ -40,7 +60,7 @@ ScanFindings ScanObjects(const TgtBaseStreamPtr& file) {
   int integersInARow = 0;
   while (!parser.Current().IsEOF()) {
     if (parser.Current().IsCommand("obj") && integersInARow >= 2 && numbers[0] >= 0 &&
-        numbers[1] >= 0) {
+        numbers[0] <= 0xFFFFFFFF && numbers[1] >= 0 && numbers[1] <= 0xFFFFFFFF) {
       const auto number = static_cast<std::uint32_t>(numbers[0]);
       found.objects[number] = {TgtPDXRefEntrytype::xeUnCompressed, offsets[0],
                                static_cast<std::uint32_t>(numbers[1])};
@@ -52,6 +72,13 @@ ScanFindings ScanObjects(const TgtBaseStreamPtr& file) {
       } else if (IsCatalog(body.get())) {
         found.catalog = number;
         found.hasCatalog = true;
+        found.catalogs.insert(number);
+      } else if (LooksLikeInfo(body.get())) {
+        found.info = number;
+      } else {
+        // A redefinition that is no longer a catalog or Info.
+        found.catalogs.erase(number);
+        if (found.info == number) found.info.reset();
       }
       integersInARow = 0;
       continue;
@@ -89,6 +116,12 @@ void TgtPDXRef::RepairFromLastXref() {
   ReadSection(xref, ignoredPrev);
 }
 
+bool TgtPDXRef::RepairByScan() {
+  if (FScanned) return false;
+  Repair();
+  return true;
+}
+
 void TgtPDXRef::Repair() {
   FRepaired = true;
   RepairFromLastXref();
@@ -108,8 +141,14 @@ void TgtPDXRef::ScanFile() {
   // Objects inside the object streams the scan met; an object written out
   // in the open takes precedence, a later object stream over an earlier one.
   FObjectStreams.clear();
+  FObjectStreamBytes = 0;
   for (const std::uint32_t streamNumber : found.objectStreams) {
-    const TgtObjectStream* objects = LoadObjectStream(streamNumber);
+    const TgtObjectStream* objects = nullptr;
+    try {
+      objects = LoadObjectStream(streamNumber);
+    } catch (const ExStreamTooLarge&) {
+      continue;  // the other objects are still worth finding
+    }
     if (!objects) continue;
     for (std::size_t i = 0; i < objects->FObjNumbers.size(); ++i) {
       const std::uint32_t number = objects->FObjNumbers[i];
@@ -117,10 +156,14 @@ void TgtPDXRef::ScanFile() {
       FEntries[number] = {TgtPDXRefEntrytype::xeCompressed, streamNumber,
                           static_cast<std::uint32_t>(i)};
       FLastObjectNumber = std::max(FLastObjectNumber, number);
-      if (!found.hasCatalog && i < objects->FPDFObjects.size() &&
-          IsCatalog(objects->FPDFObjects[i].get())) {
-        found.catalog = number;
+      const auto parsed = objects->Parse(i, FParentDoc);
+      const TgtPDBaseObject* object = parsed.get();
+      if (IsCatalog(object)) {
+        if (!found.hasCatalog) found.catalog = number;
         found.hasCatalog = true;
+        found.catalogs.insert(number);
+      } else if (!found.info && LooksLikeInfo(object)) {
+        found.info = number;
       }
     }
   }
@@ -128,8 +171,18 @@ void TgtPDXRef::ScanFile() {
   if (!trailer) trailer = std::move(found.newestXRefStream);
   if (!trailer && found.hasCatalog) trailer = std::make_unique<TgtPDDictionary>(FParentDoc);
   if (!trailer) return;
-  if (!trailer->LookupRefObj("Root") && found.hasCatalog) {
-    trailer->Add("Root", std::make_unique<TgtPDIndirectRef>(found.catalog, 0));
+  // The trailer's Root must name a catalog the scan saw; a missing,
+  // direct or dangling one gives way to the newest catalog with pages.
+  const TgtPDBaseObject* root = trailer->LookupRefObj("Root");
+  const bool rootFound = root && root->IsIndirectRef() && found.catalogs.count(root->ObjNumber());
+  if (!rootFound && found.hasCatalog) {
+    trailer->SetKeyValue("Root", std::make_unique<TgtPDIndirectRef>(found.catalog, 0));
+  }
+  // Title, Author and the rest survive even when no trailer names them.
+  const TgtPDBaseObject* info = trailer->LookupRefObj("Info");
+  const bool infoFound = info && info->IsIndirectRef() && HasObject(info->ObjNumber());
+  if (!infoFound && found.info) {
+    trailer->SetKeyValue("Info", std::make_unique<TgtPDIndirectRef>(*found.info, 0));
   }
   // The repaired trailer replaces whatever the damaged chain offered.
   FTrailerDict.reset();

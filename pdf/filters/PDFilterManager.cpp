@@ -1,5 +1,8 @@
 #include "pdf/filters/PDFilterManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBoolean.h"
 #include "pdf/core/PDExceptions.h"
@@ -21,7 +24,10 @@ namespace {
 int IntParam(const TgtPDDictionary* params, std::string_view key, int fallback) {
   if (!params) return fallback;
   const auto* value = As<TgtPDInteger>(params->LookUp(key));
-  return value ? value->GetValue() : fallback;
+  if (!value) return fallback;
+  // Out-of-range values stay out of range, for the filters to refuse.
+  return static_cast<int>(std::clamp<std::int64_t>(value->GetValue(), std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 bool BoolParam(const TgtPDDictionary* params, std::string_view key, bool fallback) {

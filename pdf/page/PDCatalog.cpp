@@ -65,7 +65,9 @@ TgtPDDictionary* TgtPDCatalog::GetBookmarkRoot() {
 }
 
 void TgtPDCatalog::Update() {
-  if (FPageTree) FPageTree->Update();
+  // The tree is looked at even when nobody asked for pages: a damaged one
+  // is written back mended.
+  if (TgtPDPageTree* tree = GetPageTree()) tree->Update();
 }
 
 }  // namespace rotulix::pdf

@@ -1,5 +1,8 @@
 #include "pdf/page/PDInheritedProperty.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDInteger.h"
@@ -81,7 +84,8 @@ int TgtPDInheritedProperty::GetRotate() {
     // A "Rotate" that is not an integer counts as absent here, so the
     // search goes on upwards.
     if (HasOwnAttribute("Rotate")) {
-      FRotate = GetNodeDict()->LookUpAs<TgtPDInteger>("Rotate")->GetValue();
+      FRotate = static_cast<int>(std::clamp<std::int64_t>(
+          GetNodeDict()->LookUpAs<TgtPDInteger>("Rotate")->GetValue(), INT32_MIN, INT32_MAX));
     } else {
       FRotate = GetInheritedRotate();
     }

@@ -1,6 +1,8 @@
 #include "pdf/page/PDPage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -97,7 +99,9 @@ int TgtPDPage::GetRotate() {
   const TgtPDDictionary* dict = GetPageDict();
   if (const TgtPDBaseObject* own = dict ? dict->LookUp("Rotate") : nullptr) {
     const auto* integer = As<TgtPDInteger>(own);
-    return integer ? integer->GetValue() : 0;
+    return integer ? static_cast<int>(std::clamp<std::int64_t>(integer->GetValue(), INT32_MIN,
+                                                               INT32_MAX))
+                   : 0;
   }
   return FInheritedProp ? FInheritedProp->GetInheritedRotate() : 0;
 }

@@ -34,6 +34,12 @@ bool IsPageLeaf(const TgtPDDictionary& dict) {
   return !dict.LookupRefObj("Type") && !dict.LookupRefObj("Types") && !dict.LookupRefObj("Kids");
 }
 
+// True when the kid's "Parent" refers to node.
+bool ParentIs(const TgtPDDictionary& kid, const TgtPDDictionary& node) {
+  const TgtPDBaseObject* parent = kid.LookupRefObj("Parent");
+  return parent && parent->IsIndirectRef() && parent->ObjNumber() == node.ObjNumber();
+}
+
 }  // namespace
 
 // Object numbers already met while reading, so that a kid listed twice, or
@@ -92,13 +98,26 @@ bool TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
                                  const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
                                  TgtVisitedObjects& visited) {
   auto* kids = nodeDict->LookUpAs<TgtPDArray>("Kids");
-  if (!kids) return false;
+  if (!kids) {
+    FMended = true;
+    return false;
+  }
+  const std::size_t pagesBefore = FPageList.size();
   for (std::size_t i = 0; i < kids->GetLength(); ++i) {
     TgtPDBaseObject* raw = kids->GetRefObj(i);
-    if (!raw) continue;
+    // Each kid must be a page or node met once: a null or dangling kid, one
+    // listed twice or one that leads back up the tree is left out, and the
+    // tree is then written back as it was read.
+    if (!raw || raw->IsNull()) {
+      FMended = true;
+      continue;
+    }
     TgtPDDictionary* kid = nullptr;
     if (raw->IsIndirectRef()) {
-      if (!visited.Visit(raw->ObjNumber())) continue;
+      if (!visited.Visit(raw->ObjNumber())) {
+        FMended = true;
+        continue;
+      }
       kid = As<TgtPDDictionary>(kids->Get(i));
     } else if (auto* direct = As<TgtPDDictionary>(raw)) {
       // A page or node written inline in "Kids". It becomes an indirect
@@ -115,7 +134,11 @@ bool TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
         kid = direct;
       }
     }
-    if (!kid) continue;
+    if (!kid) {
+      FMended = true;
+      continue;
+    }
+    if (!nodeDict->IsDirect() && !ParentIs(*kid, *nodeDict)) FMended = true;
 
     if (IsPageLeaf(*kid)) {
       auto page = std::make_unique<TgtPDPage>(kid, FDocument, this);
@@ -125,10 +148,19 @@ bool TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
           kid->ObjNumber(), kid->IsDirect() ? 0 : kid->GenNumber()));
       FPageList.push_back(std::move(page));
     } else if (IsPagesNode(*kid)) {
-      if (depth + 1 >= kMaxTreeDepth) continue;
+      if (depth + 1 >= kMaxTreeDepth) {
+        FMended = true;
+        continue;
+      }
       auto child = std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node);
       if (!ReadPageTree(kid, child, depth + 1, visited)) return false;
+    } else {
+      FMended = true;
     }
+  }
+  const auto* count = nodeDict->LookUpAs<TgtPDInteger>("Count");
+  if (!count || count->GetValue() != static_cast<std::int64_t>(FPageList.size() - pagesBefore)) {
+    FMended = true;
   }
   return true;
 }
@@ -144,7 +176,10 @@ TgtPDInteger* TgtPDPageTree::CountObject() {
 
 int TgtPDPageTree::GetCount() {
   const TgtPDInteger* count = CountObject();
-  if (count && count->GetValue() >= 0) return count->GetValue();
+  if (count && count->GetValue() >= 0) {
+    return static_cast<int>(
+        std::min<std::int64_t>(count->GetValue(), std::numeric_limits<std::int32_t>::max()));
+  }
   return GetPageListCount();
 }
 
@@ -378,7 +413,13 @@ void TgtPDPageTree::PushDownInheritedAttributes(TgtPDPage& page) {
 }
 
 void TgtPDPageTree::Update() {
-  if (!FIsRead) return;
+  if (!FIsRead) {
+    // A tree nobody looked at is written as it is, unless reading it needs
+    // mending: then it is written as it was read, so that every Count
+    // matches its pages and every kid is a real page.
+    ReadTree();
+    if (!FMended) return;
+  }
   for (auto& page : FPageList) page->Update();
   FIsChanged = true;
 

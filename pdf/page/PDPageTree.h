@@ -116,6 +116,8 @@ class TgtPDPageTree : public TgtPDElement {
 
   TgtPDDocument* FDocument;
   bool FIsRead = false;
+  // Reading the tree had to leave something out or disagree with a Count.
+  bool FMended = false;
   std::vector<std::unique_ptr<TgtPDPage>> FPageList;         // index i: page number i + 1
   std::vector<std::unique_ptr<TgtPDIndirectRef>> FPageRefs;  // parallel to FPageList
   TgtPDInteger* FCount = nullptr;  // the root's own "Count" object; belongs to the document

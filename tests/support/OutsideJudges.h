@@ -45,4 +45,16 @@ inline int QpdfPageCount(const std::string& path, const std::string& password = 
   return result.output.empty() ? -1 : std::stoi(result.output);
 }
 
+// One field of the document information as pdfinfo reads it ("Title",
+// "Author", ...), or "" when it is absent.
+inline std::string PdfInfoField(const std::string& path, const std::string& field) {
+  std::istringstream in(RunCommand("pdfinfo " + ShellQuote(path) + " 2>/dev/null").output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(field + ":", 0) != 0) continue;
+    const std::size_t value = line.find_first_not_of(' ', field.size() + 1);
+    return value == std::string::npos ? std::string() : line.substr(value);
+  }
+  return {};
+}
+
 }  // namespace rotulix::test

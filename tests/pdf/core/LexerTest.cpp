@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     Numbers, LexerTokensTest,
     ::testing::Values(
         LexCase{"-.5 .5 0.25 -3 007", {"real:-0.5", "real:0.5", "real:0.25", "int:-3", "int:7"}},
-        LexCase{"4294967295 4294967296 4294967297", {"int:0", "int:0", "int:1"}},
+        // Integers keep all 64 bits; beyond them a number becomes a real
+        // instead of wrapping round to a different, small value.
+        LexCase{"4294967295 4294967296 -2147483649 9223372036854775807 -9223372036854775808",
+                {"int:4294967295", "int:4294967296", "int:-2147483649", "int:9223372036854775807",
+                 "int:-9223372036854775808"}},
+        LexCase{"18446744073709551616 -99999999999999999999",
+                {"real:18446744073709551616.", "real:-100000000000000000000."}},
         LexCase{"- 1.-5 5-3", {"int:0", "real:1.5", "int:5", "int:-3"}},
         LexCase{"+5 12.", {"cmd:+5", "real:12."}},
         LexCase{"3.14159/N", {"real:3.14159", "name:N"}}));

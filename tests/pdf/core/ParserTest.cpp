@@ -27,16 +27,15 @@ std::string Written(TgtPDBaseObject& object) {
 }
 
 TEST(ParserTest, ReferencesNeedBothNumbersAndR) {
-  auto parser = ParserOver("[12 0 R 12 0 obj 7 8]");
+  auto parser = ParserOver("[12 0 R 12 0 Rx 7 8]");
   auto array = parser->GetObject();
   ASSERT_TRUE(array->IsArray());
-  // Commands are never written, so only their separator shows.
-  EXPECT_EQ(Written(*array), "[ 12 0 R 12 0  7 8 ]");
+  // A stray keyword where a value belongs is read, and written, as null.
+  EXPECT_EQ(Written(*array), "[ 12 0 R 12 0 null 7 8 ]");
   auto& elements = static_cast<TgtPDArray&>(*array);
   EXPECT_TRUE(elements.GetRefObj(0)->IsIndirectRef());
   EXPECT_EQ(elements.GetRefObj(0)->ObjNumber(), 12u);
-  // "obj" inside an array is a stray command kept as an element.
-  EXPECT_TRUE(elements.GetRefObj(3)->IsCommand("obj"));
+  EXPECT_TRUE(elements.GetRefObj(3)->IsNull());
 }
 
 TEST(ParserTest, NestedDictionaryKeepsFileOrder) {
@@ -57,7 +56,8 @@ TEST(ParserTest, MalformedContainersEndCleanly) {
       {"<< /A 1 /B", "<</A 1 >>"},                // dictionary cut off after a key
       {"<< /A 1 5 /B 2 >>", "<</A 1 /B 2 >>"},    // a key that is not a name is skipped
       {"<< /A (open", "<</A (open) >>"},          // unterminated string inside
-      {"<< /A > >>", "<<>>"},                     // an error after a key ends the dictionary
+      {"<< /A > /B 2 >>", "<</A null /B 2 >>"},   // an error where a value belongs is null
+      {"<< /A >>", "<<>>"},                       // a key without a value is dropped
   };
   for (const auto& [input, expected] : cases) {
     auto object = ParserOver(input)->GetObject();
@@ -104,7 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"no length", "<<>>stream\nhello\nendstream", "hello"},
         StreamCase{"trusted length keeps inner keyword",
                    "<</Length 20>>stream\nabc endstream xyz 12\nendstream", "abc endstream xyz 12"},
-        StreamCase{"filtered", "<</Filter/ASCIIHexDecode>>stream\n48 69>\nendstream", "Hi"}),
+        StreamCase{"filtered", "<</Filter/ASCIIHexDecode>>stream\n48 69>\nendstream", "Hi"},
+        // Where the data starts: after blanks and one end of line, whichever
+        // of CR LF, LF or a lone CR; without an end of line, at once.
+        StreamCase{"keyword then lone cr", "<</Length 5>>stream\rhello\nendstream", "hello"},
+        StreamCase{"keyword then blanks and eol", "<</Length 5>>stream  \t\r\nhello\nendstream", "hello"},
+        StreamCase{"keyword then blanks and data", "<<>>stream  hello\nendstream", "hello"},
+        StreamCase{"keyword then data", "<</Length 5>>streamhello\nendstream", "hello"},
+        StreamCase{"keyword then delimiter data", "<<>>stream(hi)\nendstream", "(hi)"},
+        // Where it ends without endstream: at the object's end or the next
+        // object, never further.
+        StreamCase{"endobj after trusted length", "<</Length 5>>stream\nhello\nendobj 2 0 obj", "hello"},
+        StreamCase{"endobj closes", "<</Length 50>>stream\nhello\r\nendobj\n2 0 obj<<>>", "hello"},
+        StreamCase{"next header closes", "<<>>stream\nhello\n12 0 obj\n(x) endstream", "hello"},
+        StreamCase{"object words in data", "<<>>stream\nobjects 1 obj5 0 obj_\nendstream",
+                   "objects 1 obj5 0 obj_"}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& c : name) {
@@ -113,13 +127,47 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(ParserTest, StreamWithoutEndstreamGetsAFixedWindow) {
-  std::string data(6000, 'x');
-  auto parser = ParserOver("<</Length 6000>>stream\n" + data);
+TEST(ParserTest, StreamThatNothingClosesRunsToItsLengthOrTheEnd) {
+  const std::string data(6000, 'x');
+  for (const auto& [length, expected] : {std::pair{3000, 3000u}, std::pair{6000, 6000u},
+                                         std::pair{9000, 6000u}}) {
+    auto parser = ParserOver("<</Length " + std::to_string(length) + ">>stream\n" + data);
+    auto object = parser->GetObject();
+    ASSERT_TRUE(object->IsStream());
+    EXPECT_EQ(static_cast<TgtPDStream&>(*object).GetDecodedData().size(), expected) << length;
+  }
+}
+
+TEST(ParserTest, ParsingGoesOnAtTheObjectThatClosedAStream) {
+  auto parser = ParserOver("<</Length 99>>stream\nabc\n7 0 obj (next)");
+  ASSERT_TRUE(parser->GetObject()->IsStream());
+  EXPECT_EQ(parser->GetObject()->GetNumber(), 7);
+}
+
+TEST(ParserTest, StrayTokensAsValuesAreNull) {
+  auto parser = ParserOver("<< /Lang abc /Bad } /List [1 nope >] /Pages 2 0 R >>");
   auto object = parser->GetObject();
-  ASSERT_TRUE(object->IsStream());
-  EXPECT_EQ(static_cast<TgtPDStream&>(*object).GetDecodedData().size(), 4999u);
-  EXPECT_TRUE(parser->Current().IsEOF());
+  // Written back, every value has a token of its own.
+  EXPECT_EQ(Written(*object), "<</Lang null /Bad null /List [ 1 null null ] /Pages 2 0 R >>");
+  const auto* dict = As<TgtPDDictionary>(object.get());
+  ASSERT_NE(dict, nullptr);
+  ASSERT_EQ(dict->GetLength(), 4u);
+  EXPECT_TRUE(dict->LookupRefObj("Lang")->IsNull());
+  EXPECT_TRUE(dict->LookupRefObj("Bad")->IsNull());
+  const auto* list = As<TgtPDArray>(dict->LookupRefObj("List"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetLength(), 3u);
+  EXPECT_TRUE(list->Get(1)->IsNull());
+  EXPECT_TRUE(list->Get(2)->IsNull());
+  EXPECT_TRUE(dict->LookupRefObj("Pages")->IsIndirectRef());
+}
+
+TEST(ParserTest, ObjectKeywordsEndAnUnfinishedContainer) {
+  auto parser = ParserOver("<< /A [1 2 endobj 3 0 obj << /B 1 >>");
+  auto first = parser->GetObject();
+  ASSERT_TRUE(first->IsDict());
+  EXPECT_EQ(static_cast<TgtPDDictionary&>(*first).GetLength(), 1u);
+  EXPECT_TRUE(parser->Current().IsCommand("endobj"));
 }
 
 TEST(ParserTest, ParsingContinuesAfterAStream) {

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTripTest, ::testing::ValuesIn(Corpus
                          [](const auto& info) { return test::CorpusTestName(info.param); });
 
 TEST(CorpusProtectedTest, NeedsItsPassword) {
-  const fs::path input = fs::path(ROTULIX_CORPUS_DIR) / "sample-files" / kProtected;
-  if (!fs::exists(input)) GTEST_SKIP() << "corpus not present";
+  const fs::path input = test::CorpusFile(kProtected);
+  if (input.empty() || !fs::exists(input)) GTEST_SKIP();
   for (const std::string wrong : {"", "wrong"}) {
     TgtPDDocument doc;
     doc.SetPassword(wrong);
@@ -67,8 +67,8 @@ TEST(CorpusProtectedTest, NeedsItsPassword) {
 }
 
 TEST(CorpusDamagedTest, BadlyDamagedFileIsReadAsFarAsPossibleOrRefusedCleanly) {
-  const fs::path input = fs::path(ROTULIX_CORPUS_DIR) / "sample-files" / kDamaged;
-  if (!fs::exists(input)) GTEST_SKIP() << "corpus not present";
+  const fs::path input = test::CorpusFile(kDamaged);
+  if (input.empty() || !fs::exists(input)) GTEST_SKIP();
   test::TempDir dir;
   try {
     TgtPDDocument doc;

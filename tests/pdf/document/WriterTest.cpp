@@ -47,10 +47,12 @@ TEST(WriterTest, FullSaveOfAOnePageDocumentByteForByte) {
   pdf.SetTrailerExtra("/Info 4 0 R");
 
   // Catalog 1, page tree 2, page 3 (pre-order numbering), bytes of a child
-  // before its parent, the information dictionary last.
+  // before its parent, the information dictionary last. The page tree is
+  // read before every save (a damaged one is written mended), so its
+  // dictionaries come out in key order, as every looked-up dictionary does.
   const std::string header = "%PDF-1.4\r\n\r\n%\xE2\xE3\xCF\xD3\r\n";
-  const std::string page = "3 0 obj\r\n<</Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] >>\r\nendobj\r\n";
-  const std::string tree = "2 0 obj\r\n<</Type /Pages /Kids [ 3 0 R ] /Count 1 >>\r\nendobj\r\n";
+  const std::string page = "3 0 obj\r\n<</MediaBox [ 0 0 612 792 ] /Parent 2 0 R /Type /Page >>\r\nendobj\r\n";
+  const std::string tree = "2 0 obj\r\n<</Count 1 /Kids [ 3 0 R ] /Type /Pages >>\r\nendobj\r\n";
   const std::string catalog = "1 0 obj\r\n<</Pages 2 0 R /Type /Catalog >>\r\nendobj\r\n";
   const std::string info = "4 0 obj\r\n<</Producer (" + ProducerName() + ") >>\r\nendobj\r\n";
   std::size_t offset = header.size();

@@ -15,7 +15,7 @@ std::vector<fs::path> CorpusFiles() { return test::CorpusFiles({"005-", "017-"})
 
 TEST(CorpusPageCount, MatchesQpdfBeforeAndAfterSave) {
   const auto files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found";
+  if (files.empty()) GTEST_SKIP();
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.filename().string());
     const int expected = test::QpdfPageCount(path.string());

@@ -17,7 +17,7 @@ std::vector<fs::path> CorpusFiles() {
 
 TEST(CorpusPageImport, AppendedPagesReadAsTheirOriginals) {
   const auto files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found";
+  if (files.empty()) GTEST_SKIP();
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.filename().string());
     TgtPDDocument source;
