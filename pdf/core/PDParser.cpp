@@ -168,8 +168,9 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseStream(std::unique_ptr<TgtPDD
     length = kUnterminatedStreamLength;
   }
   TgtStreamPtr window = base->MakeSubStream(dataStart, length, true);
-  if (target && FCrypt) window = FCrypt->DecryptStream(std::move(window), target->objNumber,
-                                                       target->genNumber);
+  if (target && FCrypt && FCrypt->DecryptsStream(*dict)) {
+    window = FCrypt->DecryptStream(std::move(window), target->objNumber, target->genNumber);
+  }
   std::shared_ptr<TgtPDDictionary> streamDict(std::move(dict));
   try {
     auto stream = TgtPDFilterManager::GetFilter(std::move(streamDict), window);
