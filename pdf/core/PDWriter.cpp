@@ -258,12 +258,10 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
       });
   std::string data;
   if (!filters.empty() && (!changed || !decodable)) {
-    // Unchanged (or not ours to decode): the stored bytes, byte for byte,
-    // with any encryption of the input undone; they are encrypted again
-    // below when the output is protected. Memory follows the stored size.
-    data = stream.GetEncodedData();
-  } else if (!filters.empty() && !decodable) {
-    // Image codecs and unknown filters keep their data and parameters.
+    // Unchanged, or not ours to decode (image codecs, unknown filters): the
+    // stored bytes with their filters and parameters, byte for byte, with
+    // any encryption of the input undone; they are encrypted again below
+    // when the output is protected. Memory follows the stored size.
     data = stream.GetEncodedData();
   } else if (dict->IsDict("Metadata")) {
     // Metadata stays readable as plain XML.
