@@ -15,14 +15,14 @@ namespace {
 
 using namespace rotulix::pdf;
 
-const char* LevelName(const TgtPDBaseDoc& doc) {
+std::string LevelName(const TgtPDBaseDoc& doc) {
   if (!doc.GetIsEncrypted()) return "none";
-  switch (doc.GetEncryptSettings().FLevel) {
-    case TgtPDFEncryptionLevel::elRC4_40Bit: return "RC4 40-bit";
-    case TgtPDFEncryptionLevel::elRC4_128Bit: return "RC4 128-bit";
-    case TgtPDFEncryptionLevel::elAES_128Bit: return "AES 128-bit";
-  }
-  return "unknown";
+  return DescribeEncryption(doc.GetEncryptSettings());
+}
+
+const char* MetadataState(const TgtPDBaseDoc& doc) {
+  if (!doc.GetIsEncrypted()) return "not encrypted";
+  return doc.GetEncryptSettings().FEncryptMetadata ? "encrypted" : "not encrypted";
 }
 
 std::string PermissionList(TgtUserPermissions permissions) {
@@ -54,13 +54,16 @@ int RunInfo(const std::vector<std::string>& args) {
             << "Version:     1." << static_cast<int>(doc.GetVersion()) << "\n"
             << "Pages:       " << doc.GetPageCount() << "\n"
             << "Encryption:  " << LevelName(base) << "\n"
+            << "Metadata:    " << MetadataState(base) << "\n"
             << "Permissions: "
             << (base.GetIsEncrypted() ? PermissionList(base.GetPermissions(0)) : "all") << "\n"
             << "Opened as:   "
-            << (!base.GetIsEncrypted() ? "unprotected" : base.GetIsOwner() ? "owner" : "user")
+            << (!base.GetIsEncrypted() ? "unprotected"
+                : base.GetIsOwner()    ? "owner"
+                                       : "user")
             << "\n"
-            << "ID:          " << (instance.empty() ? "none" : BytesToHex(instance) + " " +
-                                                                  BytesToHex(permanent))
+            << "ID:          "
+            << (instance.empty() ? "none" : BytesToHex(instance) + " " + BytesToHex(permanent))
             << "\n"
             << "Repaired:    " << (base.WasRepaired() ? "yes" : "no") << "\n";
   PrintPages(doc, std::cout);

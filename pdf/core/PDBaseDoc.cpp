@@ -83,12 +83,21 @@ bool TgtPDBaseDoc::HasCatalogWithPages() {
 void TgtPDBaseDoc::PickUpEncryption(const std::string& password) {
   FIsEncrypted = false;
   TgtPDDictionary* encrypt = GetEncrypt();
-  if (!encrypt) return;
+  if (!encrypt) {
+    // Only a missing entry or null means "not protected". Anything else
+    // leaves the strings and streams unreadable, and writing them out as
+    // if they were plain would lose them.
+    const TgtPDBaseObject* entry = FTrailer->LookupRefObj("Encrypt");
+    if (!entry || entry->IsNull()) return;
+    const TgtPDBaseObject* value = FTrailer->LookUp("Encrypt");
+    if (value && value->IsNull()) return;
+    RefuseEncryptEntry(value);
+  }
   FEncryptSettings = ReadEncryptionSettings(*encrypt, *FTrailer);
   FIsEncrypted = true;
   auto decryptor = std::make_unique<TgtPDStandardDecryptor>(FEncryptSettings);
   auto output = std::make_unique<TgtEncryptionSettings>();
-  output->FAlgorithm = FEncryptSettings.FAlgorithm;
+  output->FAlgorithm = AlgorithmOf(FEncryptSettings.FLevel);
   output->FLevel = FEncryptSettings.FLevel;
   if (!decryptor->CheckPassword(*output, password)) throw ExInvalidPassword();
   FIsOwner = decryptor->IsOwner();

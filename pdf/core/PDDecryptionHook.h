@@ -7,6 +7,8 @@
 
 namespace rotulix::pdf {
 
+class TgtPDDictionary;
+
 // How the parser reaches the document's security handler: strings and
 // stream data of an encrypted document are decrypted with a key derived for
 // the object they belong to.
@@ -19,6 +21,10 @@ class TgtPDDecryptionHook {
   // A stream delivering the decrypted bytes of raw.
   virtual TgtStreamPtr DecryptStream(TgtStreamPtr raw, std::uint32_t objNumber,
                                      std::uint32_t genNumber) = 0;
+  // Whether the data of a stream with this dictionary is encrypted at all:
+  // cross-reference streams never are, and a file may leave its metadata
+  // in the clear.
+  virtual bool DecryptsStream(const TgtPDDictionary&) const { return true; }
 };
 
 }  // namespace rotulix::pdf

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pdf/core/PDBaseDoc.h"
@@ -58,6 +59,18 @@ class TgtPDDocument {
   TgtPDPermissions GetPermission() const { return FPermissions; }
   // The effective permissions of the loaded document, as a record.
   TgtPDPermissions GetPermissions() const;
+  // The level that protects the loaded file; nothing when it is not
+  // protected. An RC4 file of another key length reports the level it is
+  // saved with (see TgtPDFEncryptionLevel); the base document's
+  // GetEncryptSettings() has the exact key length and revision.
+  std::optional<TgtPDFEncryptionLevel> GetEncryptionLevel() const;
+  // What the next save protects the output with, or nullptr when it writes
+  // an unprotected file. After loading a protected file, and until an
+  // Authorize that enables encryption replaces them, these are the file's
+  // own level and user password with the owner password given when opening
+  // or, when it was opened with the user password, the one generated then
+  // (FOwnerPassword). A save with them keeps the level.
+  const TgtEncryptionSettings* GetOutputEncryption() const;
 
   TgtPDBaseDoc* GetBaseDoc() const { return FBaseDoc.get(); }
   TgtPDCatalog* GetCatalog() const { return FCatalog.get(); }

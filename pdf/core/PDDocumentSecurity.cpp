@@ -10,6 +10,8 @@ TgtPDFEncryptionLevel LevelFromRecord(std::uint8_t level) {
   switch (level) {
     case 0: return TgtPDFEncryptionLevel::elRC4_40Bit;
     case 1: return TgtPDFEncryptionLevel::elRC4_128Bit;
+    case 3:
+      return TgtPDFEncryptionLevel::elAES_256Bit;
     default: return TgtPDFEncryptionLevel::elAES_128Bit;
   }
 }
@@ -27,12 +29,21 @@ void TgtPDDocument::Authorize(const TgtPDPermissions& wanted, const std::string&
   settings->FOwnerPassword = wanted.OwnerPassword;
   settings->FUserPassword = wanted.UserPassword;
   settings->FLevel = LevelFromRecord(wanted.Level);
-  settings->FAlgorithm = settings->FLevel == TgtPDFEncryptionLevel::elAES_128Bit
-                             ? TgtCryptAlgorithm::cryptAES
-                             : TgtCryptAlgorithm::cryptRC4;
+  settings->FAlgorithm = AlgorithmOf(settings->FLevel);
   settings->FUserPermissions = MapUserpermissions(wanted);
   settings->FEncryptMetadata = true;
   FBaseDoc->SetUserEncryptionSettings(std::move(settings));
+}
+
+std::optional<TgtPDFEncryptionLevel> TgtPDDocument::GetEncryptionLevel() const {
+  if (!FBaseDoc || !FBaseDoc->GetIsEncrypted()) return std::nullopt;
+  return FBaseDoc->GetEncryptSettings().FLevel;
+}
+
+const TgtEncryptionSettings* TgtPDDocument::GetOutputEncryption() const {
+  if (!FBaseDoc) return nullptr;
+  const TgtEncryptionSettings* settings = FBaseDoc->GetUserEncryptionSettings();
+  return settings && settings->FEnabled ? settings : nullptr;
 }
 
 TgtPDPermissions TgtPDDocument::GetPermissions() const {

@@ -73,6 +73,12 @@ ROTULIX_PDF_ERROR(ExInvalidFileName, "Invalid file name")
 ROTULIX_PDF_ERROR(ExFileCreateError, "File create error: ")
 ROTULIX_PDF_ERROR(ExBadPage, "Bad Page object")
 ROTULIX_PDF_ERROR(ExInvalidKeyLen, "RC4: Invalid key length")
+// An encryption dictionary this library cannot honour; the detail names what
+// was found ("/V 3", "/Filter /Bogus", ...).
+ROTULIX_PDF_ERROR(ExUnsupportedEncryption, "Unsupported encryption: ")
+// An encryption dictionary without the password entries it needs; the
+// detail names the entry.
+ROTULIX_PDF_ERROR(ExMissingEncryptionKeys, "Encrypted PDF: missing or damaged password entry ")
 
 #undef ROTULIX_PDF_ERROR
 

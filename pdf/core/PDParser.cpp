@@ -225,8 +225,9 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseStream(std::unique_ptr<TgtPDD
     Shift();
   }
   TgtStreamPtr window = base->MakeSubStream(dataStart, extent.length, true);
-  if (target && FCrypt)
+  if (target && FCrypt && FCrypt->DecryptsStream(*dict)) {
     window = FCrypt->DecryptStream(std::move(window), target->objNumber, target->genNumber);
+  }
   std::shared_ptr<TgtPDDictionary> streamDict(std::move(dict));
   try {
     auto stream = TgtPDFilterManager::GetFilter(std::move(streamDict), window);

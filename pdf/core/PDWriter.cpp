@@ -15,11 +15,27 @@
 #include "pdf/core/PDString.h"
 #include "pdf/filters/FlateEncode.h"
 #include "pdf/filters/PDFilterManager.h"
+#include "pdf/security/RandomBytes.h"
 #include "pdf/security/SecurityHandler.h"
 
 namespace rotulix::pdf {
 
 namespace {
+
+// The file identifier of an encrypted output: a loaded file keeps the first
+// string of its ID (readers may know the file by it) and gets a new second
+// one; a file without an ID gets one random string twice.
+std::pair<std::string, std::string> OutputFileID(const TgtPDDictionary& trailer) {
+  std::string permanent;
+  if (const auto* ids = As<TgtPDArray>(trailer.LookUp("ID"))) {
+    if (const auto* first = As<TgtPDString>(ids->Get(0))) permanent = first->GetBytes();
+  }
+  if (permanent.empty()) {
+    permanent = RandomBytes(16);
+    return {permanent, permanent};
+  }
+  return {permanent, RandomBytes(16)};
+}
 
 void CollectRefsOf(TgtPDBaseObject& object, std::vector<TgtPDIndirectRef*>& refs) {
   if (const auto* array = As<TgtPDArray>(&object)) {
@@ -80,8 +96,8 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
       // An update keeps the file's keys: the bytes already there stay
       // readable, and the appended objects are encrypted the same way.
       FEncrypt = [decryptor](const std::string& data, std::uint32_t number,
-                             std::uint32_t generation) {
-        return decryptor->EncryptBytes(data, number, generation);
+                             std::uint32_t generation, bool isString) {
+        return decryptor->EncryptBytes(data, number, generation, isString);
       };
       return FDoc->GetEncrypt();
     }
@@ -89,28 +105,20 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
     // write the whole file instead.
     FIncremental = false;
   }
-  std::string creationDate;
-  if (TgtPDDictionary* info = FDoc->GetDocInfo()) {
-    if (const auto* date = As<TgtPDString>(info->LookUp("CreationDate"))) {
-      creationDate = date->GetBytes();
-    }
-  }
-  FEncryptor = std::make_unique<TgtPDStandardEncryptor>(*settings, creationDate);
+  TgtPDDictionary* trailer = FDoc->GetTrailer();
+  const auto [permanentID, instanceID] = OutputFileID(*trailer);
+  FEncryptor = std::make_unique<TgtPDStandardEncryptor>(*settings, permanentID);
   FEncrypt = [encryptor = FEncryptor.get()](const std::string& data, std::uint32_t number,
-                                            std::uint32_t generation) {
+                                            std::uint32_t generation, bool) {
     return encryptor->EncryptBytes(data, number, generation);
   };
-  TgtPDDictionary* trailer = FDoc->GetTrailer();
-  const std::string id = BytesToHex(FEncryptor->GetFileID());
   auto ids = std::make_unique<TgtPDArray>(FDoc);
-  ids->Add(std::make_unique<TgtPDString>(id, true));
-  ids->Add(std::make_unique<TgtPDString>(id, true));
+  ids->Add(std::make_unique<TgtPDString>(BytesToHex(permanentID), true));
+  ids->Add(std::make_unique<TgtPDString>(BytesToHex(instanceID), true));
   trailer->SetKeyValue("ID", std::move(ids));
-  if (TgtPDDictionary* existing = FDoc->GetEncrypt()) {
-    FEncryptor->UpdateEncryptDict(*existing);
-    existing->SetIsChanged(true);
-    return existing;
-  }
+  // Always a new dictionary that says exactly what this save writes (an
+  // old one may be direct, or carry entries of another level), always
+  // indirect.
   const std::uint32_t number = FDoc->NewObjectNumber();
   auto* created = static_cast<TgtPDDictionary*>(
       FDoc->AddToCollection(FEncryptor->MakeEncryptDict(FDoc, number)));
@@ -233,7 +241,7 @@ std::uint32_t TgtPDWriter::OutputNumberOf(std::uint32_t objNumber) {
 }
 
 std::string TgtPDWriter::EncryptString(const std::string& value) {
-  return FEncrypt(value, FCurrentOutput, FCurrentGeneration);
+  return FEncrypt(value, FCurrentOutput, FCurrentGeneration, true);
 }
 
 std::string TgtPDWriter::StreamData(TgtPDStream& stream) {
@@ -255,11 +263,11 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
         return TgtPDFilterManager::DecodesCompletely(name);
       });
   std::string data;
-  if (!filters.empty() && (!changed || !decodable) && !FEncrypt) {
-    // Unchanged (or not ours to decode): the stored bytes, byte for byte.
-    data = stream.GetRawData();
-  } else if (!filters.empty() && !decodable) {
-    // Image codecs and unknown filters keep their data and parameters.
+  if (!filters.empty() && (!changed || !decodable)) {
+    // Unchanged, or not ours to decode (image codecs, unknown filters): the
+    // stored bytes with their filters and parameters, byte for byte, with
+    // any encryption of the input undone; they are encrypted again below
+    // when the output is protected. Memory follows the stored size.
     data = stream.GetEncodedData();
   } else if (dict->IsDict("Metadata")) {
     // Metadata stays readable as plain XML.
@@ -278,7 +286,7 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
   if (FEncrypt) {
     const std::uint32_t number = FIncremental ? stream.ObjNumber() : OutputNumberOf(stream.ObjNumber());
     const std::uint32_t generation = FIncremental ? stream.GenNumber() : 0;
-    data = FEncrypt(data, number, generation);
+    data = FEncrypt(data, number, generation, false);
   }
   const auto* length = As<TgtPDInteger>(dict->LookupRefObj("Length"));
   if (!length || length->GetValue() != static_cast<std::int64_t>(data.size())) {
@@ -305,6 +313,11 @@ void TgtPDWriter::WriteTrailer(TgtStream& stream, std::int64_t xrefOffset) {
   for (const char* key : {"Root", "Info", "Encrypt"}) {
     const TgtPDBaseObject* ref = source->LookupRefObj(key);
     if (ref && ref->IsIndirectRef()) trailer.Add(key, ref->Clone());
+  }
+  // An update of a file whose encryption dictionary sits in its trailer
+  // repeats it there (a full save has made it indirect by now).
+  if (const auto* direct = As<TgtPDDictionary>(source->LookupRefObj("Encrypt"))) {
+    trailer.Add("Encrypt", direct->Clone());
   }
   if (const TgtPDBaseObject* id = source->LookUp("ID")) trailer.Add("ID", id->Clone());
   std::string out = "trailer\r\n";

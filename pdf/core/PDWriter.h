@@ -68,9 +68,9 @@ class TgtPDWriter : public TgtPDSaveContext {
   std::uint32_t FLastOutput = 0;
   std::map<const TgtPDStream*, std::string> FStreamData;
   std::unique_ptr<TgtPDStandardEncryptor> FEncryptor;
-  // Encrypts bytes of an object (number, generation); empty when the output
-  // is not encrypted.
-  std::function<std::string(const std::string&, std::uint32_t, std::uint32_t)> FEncrypt;
+  // Encrypts a string (true) or stream data (false) of an object (number,
+  // generation); empty when the output is not encrypted.
+  std::function<std::string(const std::string&, std::uint32_t, std::uint32_t, bool)> FEncrypt;
   TgtPDDictionary* FEncryptDict = nullptr;
   bool FEncryptStrings = false;
   std::uint32_t FCurrentOutput = 0;  // object whose strings are being written

@@ -14,8 +14,15 @@ constexpr std::size_t kBlock = 16;
 
 [[noreturn]] void CipherFailure() { throw std::runtime_error("AES cipher failed"); }
 
+// AES-128 for 16-byte keys, AES-256 for 32-byte keys.
+const EVP_CIPHER* CbcCipher(std::string_view key) {
+  if (key.size() == 16) return EVP_aes_128_cbc();
+  if (key.size() == 32) return EVP_aes_256_cbc();
+  throw std::invalid_argument("AES needs a 16- or 32-byte key");
+}
+
 void CheckKey(std::string_view key) {
-  if (key.size() != kBlock) throw std::invalid_argument("AES-128 needs a 16-byte key");
+  CbcCipher(key);
 }
 
 const unsigned char* Bytes(std::string_view s) {
@@ -82,8 +89,8 @@ void TgtAESDecrypter::Update(const std::uint8_t* data, std::size_t count, std::s
     data += take;
     count -= take;
     if (FPending.size() < kBlock) return;
-    if (EVP_CipherInit_ex(FContext->ctx, EVP_aes_128_cbc(), nullptr, Bytes(FKey),
-                          Bytes(FPending), 0) != 1) {
+    if (EVP_CipherInit_ex(FContext->ctx, CbcCipher(FKey), nullptr, Bytes(FKey), Bytes(FPending),
+                          0) != 1) {
       CipherFailure();
     }
     EVP_CIPHER_CTX_set_padding(FContext->ctx, 0);
@@ -124,9 +131,9 @@ void TgtAESDecrypter::Finish(std::string& out) {
 TgtAESEncrypter::TgtAESEncrypter(std::string_view key, std::string_view vector)
     : FContext(std::make_unique<Context>()), FVector(vector) {
   CheckKey(key);
-  if (vector.size() != kBlock) throw std::invalid_argument("AES-128 needs a 16-byte vector");
-  if (EVP_CipherInit_ex(FContext->ctx, EVP_aes_128_cbc(), nullptr, Bytes(key), Bytes(vector),
-                        1) != 1) {
+  if (vector.size() != kBlock) throw std::invalid_argument("AES needs a 16-byte vector");
+  if (EVP_CipherInit_ex(FContext->ctx, CbcCipher(key), nullptr, Bytes(key), Bytes(vector), 1) !=
+      1) {
     CipherFailure();
   }
   EVP_CIPHER_CTX_set_padding(FContext->ctx, 1);  // PKCS#5: k bytes of value k
@@ -158,15 +165,23 @@ void TgtAESEncrypter::Finish(std::string& out) {
 }
 
 std::string AESEncryptBlock(std::string_view key, std::string_view block) {
-  CheckKey(key);
   if (block.size() != kBlock) throw std::invalid_argument("AES works on 16-byte blocks");
+  return AESCipherBlocks(key, std::string(kBlock, '\0'), block, true);
+}
+
+std::string AESCipherBlocks(std::string_view key, std::string_view vector, std::string_view data,
+                            bool encrypt) {
+  if (vector.size() != kBlock || data.size() % kBlock != 0) {
+    throw std::invalid_argument("AES works on whole 16-byte blocks");
+  }
   CipherContext context;
-  if (EVP_CipherInit_ex(context.ctx, EVP_aes_128_ecb(), nullptr, Bytes(key), nullptr, 1) != 1) {
+  if (EVP_CipherInit_ex(context.ctx, CbcCipher(key), nullptr, Bytes(key), Bytes(vector),
+                        encrypt ? 1 : 0) != 1) {
     CipherFailure();
   }
   EVP_CIPHER_CTX_set_padding(context.ctx, 0);
   std::string out;
-  Run(context.ctx, Bytes(block), block.size(), out);
+  Run(context.ctx, Bytes(data), data.size(), out);
   return out;
 }
 

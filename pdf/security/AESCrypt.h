@@ -8,13 +8,14 @@
 
 namespace rotulix::pdf {
 
-// AES-128 (FIPS-197) in CBC mode through OpenSSL's libcrypto, in the layout
-// PDF uses for AESV2 data: a 16-byte initialization vector, then the cipher
-// text of the data padded to whole blocks with k bytes of value k (PKCS#5).
+// AES (FIPS-197) in CBC mode through OpenSSL's libcrypto, in the layout PDF
+// uses for AESV2 and AESV3 data: a 16-byte initialization vector, then the
+// cipher text of the data padded to whole blocks with k bytes of value k
+// (PKCS#5).
 //
-// Keys must be 16 bytes; anything else raises std::invalid_argument (keys
-// come from the key derivation, never from a file, so this is a program
-// error).
+// Keys must be 16 bytes (AES-128) or 32 bytes (AES-256); anything else
+// raises std::invalid_argument (keys come from the key derivation, never
+// from a file, so this is a program error).
 
 // Decrypts piecewise, so that a large stream never has to be held whole.
 // Damaged data never fails: a source of 16 bytes or fewer (no room for vector
@@ -68,6 +69,10 @@ class TgtAESEncrypter {
 
 // One 16-byte block through the raw cipher (no chaining, no padding).
 std::string AESEncryptBlock(std::string_view key, std::string_view block);
+// Whole blocks in CBC mode without padding, either way; with a zero vector a
+// single block is plain ECB. data must be a multiple of 16 bytes.
+std::string AESCipherBlocks(std::string_view key, std::string_view vector, std::string_view data,
+                            bool encrypt);
 // Whole messages: vector ‖ cipher text, and back.
 std::string AESEncrypt(std::string_view key, std::string_view vector, std::string_view data);
 std::string AESDecrypt(std::string_view key, std::string_view stored);

@@ -8,13 +8,35 @@
 #include "pdf/core/PDExceptions.h"
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/RC4.h"
-#include "pdf/security/StandardKeys.h"
+#include "pdf/security/RandomBytes.h"
 
 namespace rotulix::pdf {
 
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+bool IsAES(TgtCryptAlgorithm algorithm) {
+  return algorithm == TgtCryptAlgorithm::cryptAES || algorithm == TgtCryptAlgorithm::cryptAES256;
+}
+
+// Every piece of AES data starts with its own random vector.
+std::string FreshVector() {
+  return RandomBytes(16);
+}
+
+// Data protected by the Identity crypt filter passes unchanged.
+class TgtPlainDecode : public TgtDecode {
+ public:
+  explicit TgtPlainDecode(TgtStreamPtr source) : FSource(std::move(source)) {}
+  void Reset() override { FSource->Reset(); }
+  std::size_t Decode(std::uint8_t* out, std::size_t count) override {
+    return FSource->Read(out, count);
+  }
+
+ private:
+  TgtStreamPtr FSource;
+};
 
 TgtStreamPtr Checked(TgtStreamPtr source) {
   if (!source) throw ExInvalidStream();
@@ -90,9 +112,7 @@ class TgtCryptEncode : public TgtEncode {
  public:
   TgtCryptEncode(TgtStreamPtr source, const std::string& key, TgtCryptAlgorithm algorithm)
       : FSource(Checked(std::move(source))), FKey(key), FAlgorithm(algorithm) {
-    if (FAlgorithm == TgtCryptAlgorithm::cryptAES) {
-      FVector = ObjectVector(FKey);
-    } else {
+    if (FAlgorithm == TgtCryptAlgorithm::cryptRC4) {
       TgtRC4 check(FKey);  // raises ExInvalidKeyLen now rather than at the first write
     }
   }
@@ -108,14 +128,18 @@ class TgtCryptEncode : public TgtEncode {
       written += outStream.Write(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
       out.clear();
     };
-    if (FAlgorithm == TgtCryptAlgorithm::cryptAES) {
-      TgtAESEncrypter encrypter(FKey, FVector);
+    if (IsAES(FAlgorithm)) {
+      TgtAESEncrypter encrypter(FKey, FreshVector());
       while (const std::size_t got = FSource->Read(input.data(), input.size())) {
         encrypter.Update(input.data(), got, out);
         flush();
       }
       encrypter.Finish(out);
       flush();
+    } else if (FAlgorithm == TgtCryptAlgorithm::cryptNone) {
+      while (const std::size_t got = FSource->Read(input.data(), input.size())) {
+        written += outStream.Write(input.data(), got);
+      }
     } else {
       TgtRC4 cipher(FKey);
       while (const std::size_t got = FSource->Read(input.data(), input.size())) {
@@ -128,9 +152,9 @@ class TgtCryptEncode : public TgtEncode {
   // Encrypts buffer as one complete piece of data and writes it to the source.
   std::size_t Write(const std::uint8_t* buffer, std::size_t count) override {
     const std::string_view data(reinterpret_cast<const char*>(buffer), count);
-    const std::string out = FAlgorithm == TgtCryptAlgorithm::cryptAES
-                                ? AESEncrypt(FKey, FVector, data)
-                                : RC4(FKey, data);
+    const std::string out = IsAES(FAlgorithm) ? AESEncrypt(FKey, FreshVector(), data)
+                            : FAlgorithm == TgtCryptAlgorithm::cryptNone ? std::string(data)
+                                                                         : RC4(FKey, data);
     return FSource->Write(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
   }
 
@@ -138,12 +162,13 @@ class TgtCryptEncode : public TgtEncode {
   TgtStreamPtr FSource;
   std::string FKey;
   TgtCryptAlgorithm FAlgorithm;
-  std::string FVector;
 };
 
 std::unique_ptr<TgtDecode> MakeDecoder(const TgtStreamPtr& source, const std::string& key,
                                        TgtCryptAlgorithm algorithm) {
-  if (algorithm == TgtCryptAlgorithm::cryptAES) return std::make_unique<TgtAESDecode>(source, key);
+  if (IsAES(algorithm)) return std::make_unique<TgtAESDecode>(source, key);
+  if (algorithm == TgtCryptAlgorithm::cryptNone)
+    return std::make_unique<TgtPlainDecode>(Checked(source));
   return std::make_unique<TgtRC4Decode>(source, key);
 }
 

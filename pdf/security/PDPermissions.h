@@ -20,7 +20,7 @@ struct TgtPDPermissions {
   bool PrintToDigitalCopy = true;
   std::string OwnerPassword;
   std::string UserPassword;
-  std::uint8_t Level = 2;  // 0 RC4 40-bit, 1 RC4 128-bit, 2 AES 128-bit
+  std::uint8_t Level = 2;  // 0 RC4 40-bit, 1 RC4 128-bit, 2 AES 128-bit, 3 AES 256-bit
   bool Enable = false;
 };
 

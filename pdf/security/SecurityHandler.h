@@ -12,10 +12,21 @@ namespace rotulix::pdf {
 class TgtPDDictionary;
 class TgtPDBaseDoc;
 
+class TgtPDBaseObject;
 
 // Reads an "Encrypt" dictionary and the trailer's ID into stored settings.
+// A dictionary this handler cannot honour (another filter, unknown "V" or
+// "R", an RC4 key length that is not 40 to 128 bits in steps of 8, an
+// unknown crypt filter) raises ExUnsupportedEncryption naming what it found;
+// a missing or short "O", "U" (or "OE", "UE", "Perms" for AES-256) raises
+// ExMissingEncryptionKeys.
 TgtEncryptionSettings ReadEncryptionSettings(const TgtPDDictionary& encrypt,
                                              const TgtPDDictionary& trailer);
+
+// Refuses a trailer "Encrypt" entry that is not a dictionary (value is what
+// it resolves to, nullptr when it resolves to nothing):
+// ExUnsupportedEncryption.
+[[noreturn]] void RefuseEncryptEntry(const TgtPDBaseObject* value);
 
 // The standard security handler on the reading side: authenticates a
 // password once, keeps the file key, and decrypts strings and streams of
@@ -26,8 +37,10 @@ class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
   ~TgtPDStandardDecryptor() override;
 
   // Tries the password as owner password, then as user password. On
-  // success fills output (enabled, passwords, permissions, level) and
-  // returns true.
+  // success fills output (enabled, passwords, permissions, level; for an
+  // AES-256 file opened by its owner the kept keys instead of the user
+  // password) and returns true. An AES-256 file whose "Perms" does not
+  // match "P" raises ExUnsupportedEncryption.
   bool CheckPassword(TgtEncryptionSettings& output, const std::string& password);
   bool IsOwner() const;
   // Effective permissions: the stored settings' P bits plus wanted.
@@ -37,37 +50,38 @@ class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
                             std::uint32_t genNumber) override;
   TgtStreamPtr DecryptStream(TgtStreamPtr raw, std::uint32_t objNumber,
                              std::uint32_t genNumber) override;
-  // Encrypts with the file's own key: objects appended by an incremental
-  // update must be readable with the keys the file already has.
+  bool DecryptsStream(const TgtPDDictionary& dict) const override;
+  // Encrypts a string or stream data with the file's own key and crypt
+  // filters: objects appended by an incremental update must be readable
+  // with the keys the file already has. AES data get a fresh vector.
   std::string EncryptBytes(const std::string& data, std::uint32_t objNumber,
-                           std::uint32_t genNumber);
+                           std::uint32_t genNumber, bool isString);
 
  private:
   struct State;
   std::unique_ptr<State> FState;
 };
 
-// The standard security handler on the writing side: computes file ID, "O",
-// "U" and the file key from output settings at construction and encrypts
-// bytes for each object.
+// The standard security handler on the writing side: computes "O", "U" and
+// the file key (for AES-256 also "OE", "UE" and "Perms", with a random file
+// key and salts) from output settings and the first string of the file's ID
+// at construction, and encrypts bytes for each object.
 class TgtPDStandardEncryptor {
  public:
-  TgtPDStandardEncryptor(const TgtEncryptionSettings& output, const std::string& creationDate);
+  TgtPDStandardEncryptor(const TgtEncryptionSettings& output, const std::string& fileID);
   ~TgtPDStandardEncryptor();
 
   const std::string& GetOwnerKey() const;  // 32 bytes
   const std::string& GetUserKey() const;   // 32 bytes
-  const std::string& GetFileID() const;    // 16 bytes
+  const std::string& GetFileID() const;    // as given
   std::int32_t GetPermissionValue() const;
   TgtPDFEncryptionLevel GetLevel() const;
+  // RC4, or AES with a fresh random vector before the data.
   std::string EncryptBytes(const std::string& data, std::uint32_t objNumber,
                            std::uint32_t genNumber) const;
 
-  // Brings an existing "Encrypt" dictionary in line with this encryptor
-  // (U, O, P, V, R, Length where present).
-  void UpdateEncryptDict(TgtPDDictionary& encrypt) const;
-  // A new "Encrypt" dictionary with Filter, U, O, P, V, R, (CF, StmF, StrF)
-  // and Length, in that order.
+  // A new "Encrypt" dictionary with Filter, U, O, (UE, OE), P, (Perms), V,
+  // R, (CF, StmF, StrF) and Length, in that order.
   std::unique_ptr<TgtPDDictionary> MakeEncryptDict(TgtPDBaseDoc* parentDoc,
                                                    std::uint32_t objNumber) const;
 

@@ -1,12 +1,16 @@
 #include <openssl/crypto.h>
 
 #include "pdf/core/HexDigits.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/security/AES256Keys.h"
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/CryptStream.h"
 #include "pdf/security/OwnerPassword.h"
 #include "pdf/security/PasswordPadding.h"
 #include "pdf/security/Permissions.h"
 #include "pdf/security/RC4.h"
+#include "pdf/security/RandomBytes.h"
 #include "pdf/security/SecurityHandler.h"
 #include "pdf/security/StandardKeys.h"
 
@@ -62,30 +66,54 @@ struct TgtPDStandardDecryptor::State {
     Cleanse(objectKey);
   }
 
+  bool AES256() const { return revision >= 5; }
+
   // Algorithm 6 of ISO 32000-1 (user password check) for revisions 2 to 4;
   // stores the file key on success.
   bool CheckUser(std::string_view password) {
-    std::string key =
-        ComputeFileKey(password, ownerKey, permission, fileID, level, encryptMetadata);
-    if (!UserKeyMatches(userKey, ComputeUserKey(key, fileID, level), level)) {
+    std::string key = ComputeFileKey(password, ownerKey, permission, fileID, revision, keyLength,
+                                     encryptMetadata);
+    if (!UserKeyMatches(userKey, ComputeUserKey(key, fileID, revision), revision)) {
       Cleanse(key);
       return false;
     }
-    fileKey = std::move(key);
-    authenticated = true;
+    Accept(std::move(key));
     return true;
   }
 
+  // The "Perms" entry seals "P" with the file key; a file whose "P" was
+  // changed afterwards is refused rather than opened with the changed
+  // permissions.
+  void Accept(std::string key) {
+    if (AES256() && !AES256PermsMatch(key, stored.FPerms, permission, encryptMetadata)) {
+      Cleanse(key);
+      throw ExUnsupportedEncryption("/Perms does not match /P");
+    }
+    fileKey = std::move(key);
+    authenticated = true;
+  }
+
   // The key of one object, remembered for the next string of the same object.
-  const std::string& ObjectKey(std::uint32_t objNumber, std::uint32_t genNumber) {
-    if (!haveObjectKey || objNumber != keyObjNumber || genNumber != keyGenNumber) {
+  const std::string& ObjectKey(std::uint32_t objNumber, std::uint32_t genNumber,
+                               TgtCryptAlgorithm algorithm) {
+    if (!haveObjectKey || objNumber != keyObjNumber || genNumber != keyGenNumber ||
+        algorithm != keyAlgorithm) {
       Cleanse(objectKey);
       objectKey = ComputeObjectKey(fileKey, objNumber, genNumber, algorithm);
       keyObjNumber = objNumber;
       keyGenNumber = genNumber;
+      keyAlgorithm = algorithm;
       haveObjectKey = true;
     }
     return objectKey;
+  }
+
+  std::string Encrypt(const std::string& data, std::uint32_t objNumber, std::uint32_t genNumber,
+                      TgtCryptAlgorithm algorithm) {
+    if (!authenticated || algorithm == TgtCryptAlgorithm::cryptNone) return data;
+    const std::string& key = ObjectKey(objNumber, genNumber, algorithm);
+    if (algorithm == TgtCryptAlgorithm::cryptRC4) return RC4(key, data);
+    return AESEncrypt(key, RandomBytes(16), data);
   }
 
   TgtEncryptionSettings stored;
@@ -93,7 +121,10 @@ struct TgtPDStandardDecryptor::State {
   std::string userKey;
   std::string fileID;
   TgtPDFEncryptionLevel level = TgtPDFEncryptionLevel::elRC4_128Bit;
-  TgtCryptAlgorithm algorithm = TgtCryptAlgorithm::cryptRC4;
+  int revision = 3;
+  std::size_t keyLength = 16;
+  TgtCryptAlgorithm stringAlgorithm = TgtCryptAlgorithm::cryptRC4;
+  TgtCryptAlgorithm streamAlgorithm = TgtCryptAlgorithm::cryptRC4;
   std::int32_t permission = 0;
   bool encryptMetadata = true;
 
@@ -104,6 +135,7 @@ struct TgtPDStandardDecryptor::State {
   bool haveObjectKey = false;
   std::uint32_t keyObjNumber = 0;
   std::uint32_t keyGenNumber = 0;
+  TgtCryptAlgorithm keyAlgorithm = TgtCryptAlgorithm::cryptRC4;
   std::string objectKey;
 };
 
@@ -115,9 +147,16 @@ TgtPDStandardDecryptor::TgtPDStandardDecryptor(const TgtEncryptionSettings& stor
   s.userKey = StoredBytes(stored.FUserPassword);
   s.fileID = FileIDBytes(stored);
   s.level = stored.FLevel;
-  // The level decides the cipher: AES-128 is the AESV2 crypt filter.
-  s.algorithm = stored.FLevel == TgtPDFEncryptionLevel::elAES_128Bit ? TgtCryptAlgorithm::cryptAES
-                                                                     : TgtCryptAlgorithm::cryptRC4;
+  // Settings made by hand (not read from a file) name only the level.
+  s.revision = stored.FRevision != 0 ? stored.FRevision : RevisionOf(stored.FLevel);
+  s.keyLength = static_cast<std::size_t>(stored.FKeyLength != 0 ? stored.FKeyLength
+                                                                : EncryptLength(stored.FLevel));
+  if (stored.FRevision != 0) {
+    s.stringAlgorithm = stored.FStringAlgorithm;
+    s.streamAlgorithm = stored.FStreamAlgorithm;
+  } else {
+    s.stringAlgorithm = s.streamAlgorithm = AlgorithmOf(stored.FLevel);
+  }
   s.permission = stored.FPermission;
   s.encryptMetadata = stored.FEncryptMetadata;
 }
@@ -132,34 +171,66 @@ bool TgtPDStandardDecryptor::CheckPassword(TgtEncryptionSettings& output,
   s.haveObjectKey = false;
   Cleanse(s.fileKey);
   s.fileKey.clear();
+  output.FLevel = s.level;
+  output.FAlgorithm = AlgorithmOf(s.level);
+  output.FPermission = s.permission;
 
-  // Owner password first (ISO 32000-1 algorithm 7): it unlocks the padded user
-  // password stored in "O", which must then pass the user check.
-  std::string padded = RecoverPaddedUserPassword(s.ownerKey, password, s.level);
-  if (s.CheckUser(padded)) {
-    s.isOwner = true;
-    output.FIsOwner = true;
-    output.FEnabled = true;
-    output.FOwnerPassword = password;
-    output.FUserPassword = UnpadPassword(padded);
-    output.FUserPermissions = kAllPermissions;
-    output.FLevel = s.level;
-    output.FAlgorithm = s.algorithm;
-    output.FPermission = s.permission;
+  if (s.AES256()) {
+    std::string key = AES256OwnerFileKey(s.revision, password, s.ownerKey, s.userKey,
+                                         s.stored.FOwnerEncryptedKey);
+    if (!key.empty()) {
+      s.Accept(key);
+      s.isOwner = true;
+      output.FIsOwner = true;
+      output.FEnabled = true;
+      output.FOwnerPassword = password;
+      // The user password cannot be recovered: a save keeps the keys.
+      output.FUserPassword.clear();
+      output.FUserPermissions = kAllPermissions;
+      auto kept = std::make_shared<TgtEncryptionSettings::KeptKeys>();
+      kept->revision = s.revision;
+      kept->fileKey = key;
+      kept->userKey = s.userKey.substr(0, 48);
+      kept->userEncryptedKey = s.stored.FUserEncryptedKey.substr(0, 32);
+      kept->ownerKey = s.ownerKey.substr(0, 48);
+      kept->ownerEncryptedKey = s.stored.FOwnerEncryptedKey.substr(0, 32);
+      output.FKeptKeys = std::move(kept);
+      Cleanse(key);
+      return true;
+    }
+    key = AES256UserFileKey(s.revision, password, s.userKey, s.stored.FUserEncryptedKey);
+    if (key.empty()) return false;
+    s.Accept(std::move(key));
+  } else {
+    // Owner password first (ISO 32000-1 algorithm 7): it unlocks the padded
+    // user password stored in "O", which must then pass the user check.
+    // Keys shorter than 128 bits: both readings of the rehash are in use.
+    std::string padded =
+        RecoverPaddedUserPassword(s.ownerKey, password, s.revision, s.keyLength, true);
+    bool owner = s.CheckUser(padded);
+    if (!owner && s.keyLength < 16 && s.revision >= 3) {
+      Cleanse(padded);
+      padded = RecoverPaddedUserPassword(s.ownerKey, password, s.revision, s.keyLength, false);
+      owner = s.CheckUser(padded);
+    }
+    if (owner) {
+      s.isOwner = true;
+      output.FIsOwner = true;
+      output.FEnabled = true;
+      output.FOwnerPassword = password;
+      output.FUserPassword = UnpadPassword(padded);
+      output.FUserPermissions = kAllPermissions;
+      Cleanse(padded);
+      return true;
+    }
     Cleanse(padded);
-    return true;
+    if (!s.CheckUser(password)) return false;
   }
-  Cleanse(padded);
-
-  if (!s.CheckUser(password)) return false;
   output.FIsOwner = false;
   output.FEnabled = true;
   output.FUserPassword = password;
   output.FOwnerPassword = GenerateOwnerPassword();
   output.FUserPermissions = PermissionsFromP(s.permission, s.level);
-  output.FLevel = s.level;
-  output.FAlgorithm = s.algorithm;
-  output.FPermission = s.permission;
   return true;
 }
 
@@ -174,28 +245,29 @@ std::string TgtPDStandardDecryptor::DecryptString(const std::string& bytes,
                                                   std::uint32_t objNumber,
                                                   std::uint32_t genNumber) {
   State& s = *FState;
-  if (!s.authenticated) return bytes;
-  const std::string& key = s.ObjectKey(objNumber, genNumber);
-  if (s.algorithm == TgtCryptAlgorithm::cryptAES) return AESDecrypt(key, bytes);
-  return RC4(key, bytes);
+  if (!s.authenticated || s.stringAlgorithm == TgtCryptAlgorithm::cryptNone) return bytes;
+  const std::string& key = s.ObjectKey(objNumber, genNumber, s.stringAlgorithm);
+  if (s.stringAlgorithm == TgtCryptAlgorithm::cryptRC4) return RC4(key, bytes);
+  return AESDecrypt(key, bytes);
 }
 
-std::string TgtPDStandardDecryptor::EncryptBytes(const std::string& data,
-                                                 std::uint32_t objNumber,
-                                                 std::uint32_t genNumber) {
+std::string TgtPDStandardDecryptor::EncryptBytes(const std::string& data, std::uint32_t objNumber,
+                                                 std::uint32_t genNumber, bool isString) {
   State& s = *FState;
-  if (!s.authenticated) return data;
-  const std::string& key = s.ObjectKey(objNumber, genNumber);
-  if (s.algorithm == TgtCryptAlgorithm::cryptAES) return AESEncrypt(key, ObjectVector(key), data);
-  return RC4(key, data);
+  return s.Encrypt(data, objNumber, genNumber, isString ? s.stringAlgorithm : s.streamAlgorithm);
 }
 
 TgtStreamPtr TgtPDStandardDecryptor::DecryptStream(TgtStreamPtr raw, std::uint32_t objNumber,
                                                    std::uint32_t genNumber) {
   State& s = *FState;
-  if (!s.authenticated || !raw) return raw;
-  return std::make_shared<TgtCryptStream>(std::move(raw), s.ObjectKey(objNumber, genNumber),
-                                          s.algorithm);
+  if (!s.authenticated || !raw || s.streamAlgorithm == TgtCryptAlgorithm::cryptNone) return raw;
+  return std::make_shared<TgtCryptStream>(
+      std::move(raw), s.ObjectKey(objNumber, genNumber, s.streamAlgorithm), s.streamAlgorithm);
+}
+
+bool TgtPDStandardDecryptor::DecryptsStream(const TgtPDDictionary& dict) const {
+  if (dict.IsDict("XRef")) return false;
+  return FState->encryptMetadata || !dict.IsDict("Metadata");
 }
 
 }  // namespace rotulix::pdf

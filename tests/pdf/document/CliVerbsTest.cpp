@@ -39,11 +39,18 @@ TEST(CliVerbsTest, InfoDescribesProtectionAndRepair) {
   auto info = Cli("info " + ShellQuote(rc4) + " --password user", dir);
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:       2"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("Encryption:  RC4 128-bit"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Encryption:  RC4 128-bit (R3)\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Metadata:    encrypted\n"), std::string::npos) << info.out;
   EXPECT_EQ(info.out.find(" print"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Opened as:   user"), std::string::npos);
   info = Cli("info " + ShellQuote(rc4) + " --password owner", dir);
   EXPECT_NE(info.out.find("Opened as:   owner"), std::string::npos) << info.out;
+
+  const std::string aes = EncryptWithQpdf(dir, "aes.pdf", "user owner 256 --cleartext-metadata");
+  info = Cli("info " + ShellQuote(aes) + " --password user", dir);
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("Encryption:  AES-256 (R6)\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Metadata:    not encrypted\n"), std::string::npos) << info.out;
 
   std::string damaged = test::MarkedDocument(1).Build();
   damaged = damaged.substr(0, damaged.find("xref"));

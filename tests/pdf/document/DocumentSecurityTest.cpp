@@ -67,7 +67,8 @@ TEST_P(AuthorizeTest, SavedFileNeedsThePasswordsAndCarriesThePermissions) {
 INSTANTIATE_TEST_SUITE_P(Levels, AuthorizeTest,
                          ::testing::Values(ProtectCase{0, "R = 2", true},
                                            ProtectCase{1, "R = 3", false},
-                                           ProtectCase{2, "R = 4", true}));
+                                           ProtectCase{2, "R = 4", true},
+                                           ProtectCase{3, "R = 6", false}));
 
 TEST(DocumentTest, NewDocumentHasOnePageOfTheGivenSize) {
   test::TempDir dir;

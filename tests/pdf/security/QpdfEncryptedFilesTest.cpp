@@ -70,9 +70,18 @@ const QpdfCase kCases[] = {
     {"aes_128_empty_user", "128", "", "ownaes", "--use-aes=y --print=none", L::elAES_128Bit},
     {"aes_128_user", "128", "usraes", "ownaes", "--use-aes=y --annotate=n --modify-other=n",
      L::elAES_128Bit},
-    {"aes_128_clear_metadata", "128", "meta pass", "owner pass",
-     "--use-aes=y --cleartext-metadata", L::elAES_128Bit},
+    {"aes_128_clear_metadata", "128", "meta pass", "owner pass", "--use-aes=y --cleartext-metadata",
+     L::elAES_128Bit},
+    {"aes_256_empty_user", "256", "", "own256", "--print=none", L::elAES_256Bit},
+    {"aes_256_user", "256", "usr256", "own256", "--extract=n --modify=none", L::elAES_256Bit},
+    {"aes_256_clear_metadata", "256", "meta 256", "owner 256", "--cleartext-metadata",
+     L::elAES_256Bit},
+    {"aes_256_r5", "256", "usr r5", "own r5", "--force-R5 --annotate=n", L::elAES_256Bit},
 };
+
+bool ClearMetadata(const QpdfCase& c) {
+  return std::string(c.options).find("--cleartext-metadata") != std::string::npos;
+}
 
 std::string Qpdf(const std::string& arguments) { return RunCommand("qpdf " + arguments).output; }
 
@@ -188,10 +197,13 @@ TEST_P(QpdfEncryptedFiles, ReadsTheEncryptionDictionary) {
   const QpdfCase& c = GetParam();
   const QpdfReport report = ShowEncryption(FFile, c.owner);
   EXPECT_EQ(FSettings.FLevel, c.level);
-  EXPECT_EQ(FSettings.FAlgorithm, c.level == L::elAES_128Bit ? TgtCryptAlgorithm::cryptAES
-                                                             : TgtCryptAlgorithm::cryptRC4);
+  EXPECT_EQ(FSettings.FAlgorithm, AlgorithmOf(c.level));
+  EXPECT_EQ(FSettings.FStreamAlgorithm, AlgorithmOf(c.level));
+  EXPECT_EQ(FSettings.FStringAlgorithm, AlgorithmOf(c.level));
   EXPECT_EQ(FSettings.FPermission, report.p);
-  EXPECT_EQ(FSettings.FEncryptMetadata, std::string(c.name) != "aes_128_clear_metadata");
+  EXPECT_EQ(FSettings.FRevision, report.r);
+  EXPECT_EQ(FSettings.FKeyLength, EncryptLength(c.level));
+  EXPECT_EQ(FSettings.FEncryptMetadata, !ClearMetadata(c));
   const auto* ids = FPdf->Trailer().LookUpAs<TgtPDArray>("ID");
   ASSERT_TRUE(ids);
   EXPECT_EQ(FSettings.FFileID, As<TgtPDString>(ids->Get(0))->GetString());
@@ -234,8 +246,14 @@ TEST_P(QpdfEncryptedFiles, OwnerPasswordOpensWithEveryPermission) {
   EXPECT_TRUE(output.FIsOwner);
   EXPECT_TRUE(output.FEnabled);
   EXPECT_EQ(output.FOwnerPassword, c.owner);
-  // The user password comes out of "O".
-  EXPECT_EQ(output.FUserPassword, c.user);
+  if (c.level == L::elAES_256Bit) {
+    // "O" does not hold the user password: the keys are kept for a save.
+    ASSERT_TRUE(output.FKeptKeys);
+    EXPECT_EQ(output.FKeptKeys->fileKey.size(), 32u);
+  } else {
+    // The user password comes out of "O".
+    EXPECT_EQ(output.FUserPassword, c.user);
+  }
   EXPECT_EQ(output.FUserPermissions, kAllPermissions);
   EXPECT_EQ(output.FLevel, c.level);
   ExpectSameAsQpdf(decryptor, c.owner);
@@ -274,7 +292,9 @@ TEST_P(QpdfEncryptedFiles, LiteralAndHexIDGiveTheSameKey) {
   TgtPDStandardDecryptor decryptor(settings);
   TgtEncryptionSettings output;
   EXPECT_TRUE(decryptor.CheckPassword(output, c.user));
-  // A different ID cannot open the file.
+  // A different ID cannot open the file, except at AES-256, whose keys do
+  // not depend on it.
+  if (c.level == L::elAES_256Bit) return;
   auto other = ParseText("<< /ID [<00112233445566778899AABBCCDDEEFF> <00>] >>");
   TgtPDStandardDecryptor wrongID(
       ReadEncryptionSettings(*FEncrypt, static_cast<TgtPDDictionary&>(*other)));

@@ -34,33 +34,30 @@ const WriteCase kWriteCases[] = {
     {"aes_empty_user", L::elAES_128Bit, "", "owneraes", kAllPermissions},
     {"aes_user", L::elAES_128Bit, "useraes", "owneraes", AllowCopy | AllowAccessibility},
     {"aes_no_owner", L::elAES_128Bit, "onlyuser", "", AllowDocAssembly | AllowAnnotation},
+    {"aes256_empty_user", L::elAES_256Bit, "", "owner256", AllowPrint | AllowFormFill},
+    {"aes256_user", L::elAES_256Bit, "user256", "owner256", AllowCopy | AllowHighResPrint},
+    {"aes256_no_owner", L::elAES_256Bit, "only user", "", kAllPermissions},
 };
+
+// The first string of the file's ID the encryptor is given.
+const std::string kFileID = "0123456789abcdef";
 
 TgtEncryptionSettings Output(const WriteCase& c) {
   TgtEncryptionSettings settings;
   settings.FEnabled = true;
   settings.FLevel = c.level;
-  settings.FAlgorithm =
-      c.level == L::elAES_128Bit ? TgtCryptAlgorithm::cryptAES : TgtCryptAlgorithm::cryptRC4;
+  settings.FAlgorithm = AlgorithmOf(c.level);
   settings.FUserPassword = c.user;
   settings.FOwnerPassword = c.owner;
   settings.FUserPermissions = c.permissions;
   return settings;
 }
 
-// Stored settings as the loader would read them from a file we wrote.
+// Stored settings as the loader reads them from the dictionary we write.
 TgtEncryptionSettings StoredFrom(const TgtPDStandardEncryptor& encryptor) {
-  TgtEncryptionSettings stored;
-  stored.FLevel = encryptor.GetLevel();
-  stored.FAlgorithm = encryptor.GetLevel() == L::elAES_128Bit ? TgtCryptAlgorithm::cryptAES
-                                                              : TgtCryptAlgorithm::cryptRC4;
-  stored.FOwnerPassword = "<" + BytesToHex(encryptor.GetOwnerKey()) + ">";
-  stored.FUserPassword = "<" + BytesToHex(encryptor.GetUserKey()) + ">";
-  stored.FPermission = encryptor.GetPermissionValue();
-  stored.FFileID = BytesToHex(encryptor.GetFileID());
-  stored.FFileIDIsHex = true;
-  stored.FEncryptMetadata = true;
-  return stored;
+  auto dict = encryptor.MakeEncryptDict(nullptr, 7);
+  auto trailer = ParseText("<< /ID [<" + BytesToHex(encryptor.GetFileID()) + "> <00>] >>");
+  return ReadEncryptionSettings(*dict, static_cast<TgtPDDictionary&>(*trailer));
 }
 
 const char* kContent = "BT /F1 24 Tf 72 700 Td (Hello secure world) Tj ET";
@@ -130,7 +127,7 @@ void ExpectReadableByOthers(const WriteCase& c, const TgtPDStandardEncryptor& en
   int exitCode = -1;
   auto report = ShowEncryption(file, user, &exitCode);
   EXPECT_EQ(exitCode, 0);
-  const int revision = c.level == L::elRC4_40Bit ? 2 : c.level == L::elRC4_128Bit ? 3 : 4;
+  const int revision = RevisionOf(c.level);
   EXPECT_EQ(report["R"], std::to_string(revision));
   EXPECT_EQ(report["P"], std::to_string(encryptor.GetPermissionValue()));
   EXPECT_EQ(report["User password"], user);
@@ -185,25 +182,26 @@ class EncryptorCases : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(EncryptorCases, KeysHaveTheirSizesAndP) {
   const WriteCase& c = GetParam();
-  TgtPDStandardEncryptor encryptor(Output(c), "D:20240102030405");
+  TgtPDStandardEncryptor encryptor(Output(c), kFileID);
+  const bool aes256 = c.level == L::elAES_256Bit;
   EXPECT_EQ(encryptor.GetLevel(), c.level);
-  EXPECT_EQ(encryptor.GetOwnerKey().size(), 32u);
-  EXPECT_EQ(encryptor.GetUserKey().size(), 32u);
-  EXPECT_EQ(encryptor.GetFileID().size(), 16u);
+  EXPECT_EQ(encryptor.GetOwnerKey().size(), aes256 ? 48u : 32u);
+  EXPECT_EQ(encryptor.GetUserKey().size(), aes256 ? 48u : 32u);
+  EXPECT_EQ(encryptor.GetFileID(), kFileID);
   EXPECT_EQ(encryptor.GetPermissionValue(), PermissionValue(c.permissions, c.level));
-  if (c.level != L::elRC4_40Bit) {
+  if (c.level != L::elRC4_40Bit && !aes256) {
     EXPECT_EQ(encryptor.GetUserKey().substr(16), std::string(16, '\0'));
   }
-  // The ID depends on the creation date and nothing else.
-  TgtPDStandardEncryptor sameDate(Output(c), "D:20240102030405");
-  TgtPDStandardEncryptor otherDate(Output(c), "D:20250102030405");
-  EXPECT_EQ(sameDate.GetFileID(), encryptor.GetFileID());
-  EXPECT_NE(otherDate.GetFileID(), encryptor.GetFileID());
+  // RC4 and AES-128 keys follow from passwords, P and ID alone; AES-256
+  // draws a new file key and new salts every time.
+  TgtPDStandardEncryptor again(Output(c), kFileID);
+  EXPECT_EQ(again.GetUserKey() == encryptor.GetUserKey(), !aes256);
+  EXPECT_EQ(again.GetOwnerKey() == encryptor.GetOwnerKey(), !aes256);
 }
 
 TEST_P(EncryptorCases, OurDecryptorReadsWhatWeWrite) {
   const WriteCase& c = GetParam();
-  TgtPDStandardEncryptor encryptor(Output(c), "D:20240102030405");
+  TgtPDStandardEncryptor encryptor(Output(c), kFileID);
   const TgtEncryptionSettings stored = StoredFrom(encryptor);
   {
     TgtPDStandardDecryptor decryptor(stored);
@@ -217,8 +215,9 @@ TEST_P(EncryptorCases, OurDecryptorReadsWhatWeWrite) {
       EXPECT_EQ(decryptor.DecryptString(sealed, object, 0), text) << length;
       auto stream = decryptor.DecryptStream(std::make_shared<TgtMemoryStream>(sealed), object, 0);
       EXPECT_EQ(stream->ReadAll(), text) << length;
-      // Another object's key does not decrypt it.
-      if (length > 0) {
+      // Another object's key does not decrypt it (AES-256 has one key for
+      // all objects).
+      if (length > 0 && c.level != L::elAES_256Bit) {
         EXPECT_NE(decryptor.DecryptString(sealed, object + 1, 0), text);
       }
     }
@@ -228,7 +227,14 @@ TEST_P(EncryptorCases, OurDecryptorReadsWhatWeWrite) {
     TgtEncryptionSettings output;
     ASSERT_TRUE(decryptor.CheckPassword(output, c.owner));
     EXPECT_TRUE(decryptor.IsOwner());
-    EXPECT_EQ(output.FUserPassword, c.user);
+    if (c.level == L::elAES_256Bit) {
+      // "O" does not hold the user password; the keys are kept instead.
+      ASSERT_TRUE(output.FKeptKeys);
+      EXPECT_EQ(output.FKeptKeys->userKey, encryptor.GetUserKey());
+      EXPECT_EQ(output.FKeptKeys->ownerKey, encryptor.GetOwnerKey());
+    } else {
+      EXPECT_EQ(output.FUserPassword, c.user);
+    }
   }
   TgtPDStandardDecryptor decryptor(stored);
   TgtEncryptionSettings output;
@@ -238,15 +244,19 @@ TEST_P(EncryptorCases, OurDecryptorReadsWhatWeWrite) {
 TEST_P(EncryptorCases, NewDictionaryFileOpensInQpdfAndPdftotext) {
   const WriteCase& c = GetParam();
   TempDir dir;
-  TgtPDStandardEncryptor encryptor(Output(c), "D:20240102030405");
+  TgtPDStandardEncryptor encryptor(Output(c), kFileID);
   auto dict = encryptor.MakeEncryptDict(nullptr, 7);
   EXPECT_EQ(dict->ObjNumber(), 7u);
   // Keys in the documented order.
   std::vector<std::string> keys;
   for (std::size_t i = 0; i < dict->GetLength(); ++i) keys.push_back(*dict->GetKey(i));
   const std::vector<std::string> expected =
-      c.level == L::elAES_128Bit
-          ? std::vector<std::string>{"Filter", "U", "O", "P", "V", "R", "CF", "StmF", "StrF", "Length"}
+      c.level == L::elAES_256Bit
+          ? std::vector<std::string>{"Filter", "U", "O",  "UE",   "OE",   "P",     "Perms",
+                                     "V",      "R", "CF", "StmF", "StrF", "Length"}
+      : c.level == L::elAES_128Bit
+          ? std::vector<std::string>{"Filter", "U",  "O",    "P",    "V",
+                                     "R",      "CF", "StmF", "StrF", "Length"}
           : std::vector<std::string>{"Filter", "U", "O", "P", "V", "R", "Length"};
   EXPECT_EQ(keys, expected);
   const std::string file = (dir / "ours.pdf").string();
@@ -269,34 +279,6 @@ TEST_P(EncryptorCases, NewDictionaryFileOpensInQpdfAndPdftotext) {
   EXPECT_EQ(info->LookUpAs<TgtPDString>("Title")->GetBytes(), kTitle);
 }
 
-// An existing dictionary of another kind is brought in line with the new
-// encryption, so the saved file reads correctly whatever the input was.
-TEST_P(EncryptorCases, UpdatedDictionaryFileOpensInQpdf) {
-  const WriteCase& c = GetParam();
-  const char* existing[] = {
-      "<< /Filter /Standard /V 4 /R 4 /Length 128 /CF << /StdCF << /CFM /AESV2 /Length 16"
-      " /AuthEvent /DocOpen >> >> /StmF /StdCF /StrF /StdCF /O <00> /U <00> /P -4"
-      " /EncryptMetadata false >>",
-      "<< /Filter /Standard /V 1 /R 2 /O (old) /U (old) /P -64 >>",
-      "<< /Filter /Standard /V 2 /R 3 /Length 128 /O (old) /U (old) /P -3904 >>",
-  };
-  for (const char* text : existing) {
-    SCOPED_TRACE(text);
-    TempDir dir;
-    TgtPDStandardEncryptor encryptor(Output(c), "");
-    auto object = ParseText(text);
-    ASSERT_TRUE(object && object->IsDict());
-    auto& dict = static_cast<TgtPDDictionary&>(*object);
-    encryptor.UpdateEncryptDict(dict);
-    EXPECT_EQ(dict.LookUpAs<TgtPDString>("O")->GetBytes(), encryptor.GetOwnerKey());
-    EXPECT_EQ(dict.LookUpAs<TgtPDString>("U")->GetBytes(), encryptor.GetUserKey());
-    EXPECT_EQ(dict.LookUpInteger("P", 0), encryptor.GetPermissionValue());
-    const std::string file = (dir / "updated.pdf").string();
-    WriteFile(file, EncryptedPdf(encryptor, Direct(dict)));
-    ExpectReadableByOthers(c, encryptor, file);
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Levels, EncryptorCases, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -304,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, EncryptorCases, ::testing::ValuesIn(kWriteCases
 TEST(CryptStreamTest, LargeStreamsDecryptInBlocksAndAgainAfterReset) {
   std::string data;
   for (int i = 0; data.size() < 300000; ++i) data += std::to_string(i * 7919) + ' ';
-  for (L level : {L::elRC4_40Bit, L::elRC4_128Bit, L::elAES_128Bit}) {
+  for (L level : {L::elRC4_40Bit, L::elRC4_128Bit, L::elAES_128Bit, L::elAES_256Bit}) {
     WriteCase c{"large", level, "u", "o", kAllPermissions};
-    TgtPDStandardEncryptor encryptor(Output(c), "");
+    TgtPDStandardEncryptor encryptor(Output(c), kFileID);
     const std::string sealed = encryptor.EncryptBytes(data, 12, 3);
     TgtPDStandardDecryptor decryptor(StoredFrom(encryptor));
     TgtEncryptionSettings output;
@@ -325,20 +307,28 @@ TEST(CryptStreamTest, LargeStreamsDecryptInBlocksAndAgainAfterReset) {
     const std::string again = stream->ReadAll();
     EXPECT_EQ(again.size(), data.size()) << int(level);
     EXPECT_TRUE(again == data) << int(level);
-    // The crypt stream encrypts a source too: the same bytes EncryptBytes gives.
-    TgtCryptStream plain(std::make_shared<TgtMemoryStream>(data),
-                         std::string(level == L::elRC4_40Bit ? 10 : 16, 'k'),
-                         level == L::elAES_128Bit ? TgtCryptAlgorithm::cryptAES
-                                                  : TgtCryptAlgorithm::cryptRC4);
+    // The crypt stream encrypts a source too, and reads it back.
+    const std::string key(level == L::elRC4_40Bit ? 10 : level == L::elAES_256Bit ? 32 : 16, 'k');
+    TgtCryptStream plain(std::make_shared<TgtMemoryStream>(data), key, AlgorithmOf(level));
     TgtMemoryStream out;
     plain.WriteEncoded(out, 0);
-    TgtCryptStream back(std::make_shared<TgtMemoryStream>(out.Data()),
-                        std::string(level == L::elRC4_40Bit ? 10 : 16, 'k'),
-                        level == L::elAES_128Bit ? TgtCryptAlgorithm::cryptAES
-                                                 : TgtCryptAlgorithm::cryptRC4);
+    TgtCryptStream back(std::make_shared<TgtMemoryStream>(out.Data()), key, AlgorithmOf(level));
     const std::string roundTrip = back.ReadAll();
     EXPECT_EQ(roundTrip.size(), data.size()) << int(level);
     EXPECT_TRUE(roundTrip == data) << int(level);
+  }
+}
+
+// AES data start with a fresh random vector each time: the same plaintext
+// under the same key never gives the same bytes.
+TEST(CryptStreamTest, AESVectorsAreFreshEveryTime) {
+  for (L level : {L::elAES_128Bit, L::elAES_256Bit}) {
+    WriteCase c{"vectors", level, "u", "o", kAllPermissions};
+    TgtPDStandardEncryptor encryptor(Output(c), kFileID);
+    const std::string first = encryptor.EncryptBytes("the same plaintext", 5, 0);
+    const std::string second = encryptor.EncryptBytes("the same plaintext", 5, 0);
+    EXPECT_NE(first.substr(0, 16), second.substr(0, 16));
+    EXPECT_NE(first.substr(16), second.substr(16));
   }
 }
 
@@ -360,7 +350,7 @@ TEST(CryptStreamTest, BadKeysAndSourcesAreRefused) {
 
 TEST(StandardDecryptorTest, NothingIsDecryptedBeforeAuthentication) {
   WriteCase c{"x", L::elRC4_128Bit, "u", "o", kAllPermissions};
-  TgtPDStandardEncryptor encryptor(Output(c), "");
+  TgtPDStandardEncryptor encryptor(Output(c), kFileID);
   TgtPDStandardDecryptor decryptor(StoredFrom(encryptor));
   const std::string sealed = encryptor.EncryptBytes("secret", 1, 0);
   EXPECT_EQ(decryptor.DecryptString(sealed, 1, 0), sealed);
