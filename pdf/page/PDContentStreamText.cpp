@@ -83,17 +83,11 @@ struct TgtFoundFont {
   TgtPDDictionary* Dict = nullptr;
 };
 
-// The font of a resource dictionary whose "BaseFont" is name.
+// The font of a resource dictionary whose base font is name.
 TgtFoundFont FindFontByBaseFont(TgtPDResource* resource, const std::string& name) {
-  const TgtPDDictionary* fonts =
-      resource ? resource->GetSubDictionary(TgtPDResourceType::resFont) : nullptr;
-  if (!fonts) return {};
-  for (std::size_t i = 0; i < fonts->GetLength(); ++i) {
-    const std::string* key = fonts->GetKey(i);
-    auto* dict = As<TgtPDDictionary>(fonts->GetValue(i));
-    if (key && dict && dict->LookUpName("BaseFont") == name) return {*key, dict};
-  }
-  return {};
+  TgtPDFont* font = resource ? resource->GetFontByName(name) : nullptr;
+  if (!font || !font->GetFontDict()) return {};
+  return {font->GetTag(), font->GetFontDict()};
 }
 
 }  // namespace
