@@ -121,6 +121,11 @@ std::string TgtPDContentStream::FontResourceTag(TgtPD8bitFont& fontObject) {
   TgtPDDictionary* ownFonts = own ? own->GetSubDictionary(TgtPDResourceType::resFont) : nullptr;
   if (!ownFonts || !ownFonts->LookupRefObj(tag)) {
     FPage->AddResource(TgtPDResourceType::resFont, tag, fontDict);
+  } else if (ownFonts->LookUp(tag) != fontDict) {
+    // This page uses the tag for another font: the lent font gets a name
+    // of its own here, or the text would be drawn in that other font.
+    tag = own->GetResourceName(TgtPDResourceType::resFont);
+    FPage->AddResource(TgtPDResourceType::resFont, tag, fontDict);
   }
   // The dictionary is now measured for this font.
   if (TgtPDDictionary* onPage = FindFontByBaseFont(FPage->GetResource(), name).Dict) {

@@ -262,12 +262,14 @@ TEST_F(StampGoldenTest, FontUnavailableRaisesAndLeavesThePageAlone) {
 }
 
 // A document whose page 3 already holds a font of the stamping font's
-// base font (or of a subset of it).
-std::string DocumentWithFontOnPage3(const std::string& baseFont) {
+// base font (or of a subset of it); page 1 may use the same tag for
+// another font.
+std::string DocumentWithFontOnPage3(const std::string& baseFont, bool tagTakenOnPage1 = false) {
   test::PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 612 792] >>");
-  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
+  pdf.Add(3, std::string("<< /Type /Page /Parent 2 0 R /Contents 6 0 R ") +
+                 (tagTakenOnPage1 ? "/Resources << /Font << /F9 8 0 R >> >> " : "") + ">>");
   pdf.Add(4, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
   pdf.Add(5,
           "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Resources << /Font << /F9 7 0 R >> "
@@ -275,6 +277,7 @@ std::string DocumentWithFontOnPage3(const std::string& baseFont) {
   pdf.AddStream(6, "", "0 0 m 1 1 l S");
   pdf.Add(7, "<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont +
                  " /FirstChar 32 /LastChar 33 /Widths [250 300] /Encoding /WinAnsiEncoding >>");
+  pdf.Add(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   return pdf.Build();
 }
 
@@ -309,6 +312,22 @@ TEST(StampFontReuseTest, ExistingFontOfTheSameBaseFontIsLentToThePage) {
       EXPECT_EQ(widths->GetLength(), 2u);
     }
   }
+}
+
+TEST(StampFontReuseTest, LentFontGetsANewTagWhereThePageUsesItsTagForAnotherFont) {
+  TgtFont font("Calibri", 12, 0, 0);
+  const std::string baseFont = TgtPD8bitFont(nullptr, font, nullptr).GetName();
+  TgtPDDocument doc;
+  doc.LoadDocument(std::make_shared<TgtMemoryStream>(DocumentWithFontOnPage3(baseFont, true)));
+  TgtPDPage& page = *doc.GetPage(1);
+  page.SetRenderMode(TgtPDRenderMode::rmUnderLay);
+  page.TextOut("Aluno", font, 10, 10, 0, 0);
+  std::smatch m;
+  const std::string data = page.GetCurrentContentStream()->GetData();
+  ASSERT_TRUE(std::regex_search(data, m, std::regex("/(PPFnt\\d+) 12 Tf"))) << data;
+  auto* fonts = page.GetResource()->GetSubDictionary(TgtPDResourceType::resFont);
+  EXPECT_EQ(fonts->LookupRefObj("F9")->ObjNumber(), 8u);
+  EXPECT_EQ(fonts->LookupRefObj(m[1].str())->ObjNumber(), 7u);
 }
 
 }  // namespace
