@@ -15,8 +15,19 @@
 
 namespace rotulix::pdf {
 
+class TgtCircleWaterMarkTemplate;
+class TgtCurveWaterMarkTemplate;
 class TgtCustomPDFDocument;
+class TgtEllipseWaterMarkTemplate;
+class TgtImageWatermarkTemplate;
+class TgtLineWatermarkTemplate;
+class TgtMemoryStream;
 class TgtPDDocument;
+class TgtPolygonWatermark;
+class TgtRectangleWatermarkTemplate;
+class TgtTextWatermarkTemplate;
+class TgtWatermarkTemplate;
+struct TgtFontDescription;
 
 // Messages a facade sends to the controls linked to it.
 inline constexpr int kMsgDocumentLoaded = 48946;
@@ -109,6 +120,33 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
 
   // Watermarks and stamping (CustomPDFDocumentStamp*.cpp).
 
+  // Stamps the template on every page.
+  void InsertWatermark(const TgtWatermarkTemplate& watermark);
+  // Stamps the template on every page the range names (GetPages), in
+  // order; a page named twice is stamped twice. Composite templates and
+  // unknown kinds are ignored. Does nothing before a load.
+  void InsertWatermark(const TgtWatermarkTemplate& watermark, const std::string& pageRange);
+  // text (UTF-8) with "<%PageNo%>", "<%TotPage%>" and the date and time
+  // placeholders replaced (letter case ignored), then the other "<%Name%>"
+  // placeholders through OnCalcVariables when it is set.
+  std::string ReplacePlaceHolders(const std::string& text, int pageNo) const;
+  // Splits 8-bit text into lines at line feeds and lone carriage returns;
+  // true when there was a line break.
+  static bool ProcessControlStrings(const std::string& text, std::vector<std::string>& lines);
+  // The complete installed font file of the family and style the
+  // description names; stream is left as it is when there is none.
+  static void GetTrueTypeFontData(const TgtFontDescription& font, TgtMemoryStream& stream);
+
+  // The drawing operations of each template kind on one page (1-based).
+  void AddTextWaterMark(const TgtTextWatermarkTemplate& watermark, int pageNum);
+  void AddImageWaterMark(const TgtImageWatermarkTemplate& watermark, int pageNum);
+  void AddLineWaterMark(const TgtLineWatermarkTemplate& watermark, int pageNum);
+  void AddRectangleWaterMark(const TgtRectangleWatermarkTemplate& watermark, int pageNum);
+  void AddCircleWaterMark(const TgtCircleWaterMarkTemplate& watermark, int pageNum);
+  void AddEllipseWaterMark(const TgtEllipseWaterMarkTemplate& watermark, int pageNum);
+  void AddPolygonWaterMark(const TgtPolygonWatermark& watermark, int pageNum);
+  void AddCurveWaterMark(const TgtCurveWaterMarkTemplate& watermark, int pageNum);
+
   // Merging and page import from other documents (CustomPDFDocumentMerge*.cpp).
 
   TgtNotifyEvent OnBeginRead;
@@ -136,6 +174,7 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   TgtMeasurementUnit FMeasurementUnit = TgtMeasurementUnit::muPixels;
 
   // State of watermarks and stamping.
+  std::uint8_t FFlag = 0;  // 1 only while form fields are being flattened
 
   // State of merging.
 

@@ -13,7 +13,15 @@ enum class TgtMeasurementUnit : std::uint8_t {
   muTwips = 4,
 };
 
-// value in unit, in points.
+// value in unit, in points. A unit outside the enumeration passes value
+// unchanged.
 double ConvertToPDFUnit(TgtMeasurementUnit unit, double value);
+// value in points, in unit. Pixels are screen pixels: there is no monitor
+// to ask here, so the screen counts as 96 pixels per inch, the same figure
+// ConvertToPDFUnit uses, and the two conversions are inverse.
+double ConvertToMU(TgtMeasurementUnit unit, double value);
+
+// Pixels per inch of the screen ConvertToMU assumes.
+inline constexpr double kScreenPixelsPerInch = 96.0;
 
 }  // namespace rotulix::pdf

@@ -15,6 +15,8 @@
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDReal.h"
 #include "pdf/core/PDName.h"
+#include "pdf/page/PDContentStream.h"
+#include "pdf/page/PDContents.h"
 #include "pdf/page/PDInheritedProperty.h"
 #include "pdf/page/PDPageImport.h"
 #include "pdf/page/PDResource.h"
@@ -225,6 +227,8 @@ void TgtPDPage::Assign(TgtPDPage& source) {
   FMediaBox.reset();
   FCropBox.reset();
   FResource.reset();
+  FContents.reset();
+  FCurrentCS = nullptr;
   FIsInheritedMediaBox = false;
   FIsInheritedCropBox = false;
 

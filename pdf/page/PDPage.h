@@ -1,16 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "pdf/core/PDElement.h"
 #include "pdf/core/PDRect.h"
+#include "pdf/page/PDImageOutputFormat.h"
+#include "pdf/page/PDPen.h"
 #include "pdf/page/PDResourceType.h"
+
+namespace rotulix::platform {
+class TBitmap;
+}
 
 namespace rotulix::pdf {
 
+class TgtFont;
 class TgtPDBaseObject;
+class TgtPDContents;
+class TgtPDContentStream;
 class TgtPDDictionary;
 class TgtPDDocument;
 class TgtPDInheritedProperty;
@@ -20,6 +30,23 @@ class TgtPDResource;
 struct TgtPageSize {
   double Width = 0;
   double Height = 0;
+};
+
+// The box new drawing is placed in, in user space (Left <= Right, Bottom <= Top).
+struct TgtPageBox {
+  double Left = 0;
+  double Bottom = 0;
+  double Right = 0;
+  double Top = 0;
+};
+
+// Where a page's new drawing goes: under the existing content or over it.
+enum class TgtPDRenderMode { rmUnderLay = 0, rmOverLay = 1 };
+
+// A point in page coordinates (points from the top-left corner as displayed).
+struct TgtPagePoint {
+  double X = 0;
+  double Y = 0;
 };
 
 // A view over one page dictionary: its boxes, rotation and resources, with
@@ -108,6 +135,67 @@ class TgtPDPage : public TgtPDElement {
   std::unique_ptr<TgtPDBaseObject> DuplicateObject(TgtPDBaseObject* source,
                                                    TgtPDBaseDoc* sourceDoc);
 
+  // Drawing (PDPageDrawing.cpp). Positions are points from the top-left
+  // corner of the page as displayed, Y downwards, unless isNative says
+  // they are already native (Y upwards from the displayed bottom edge).
+  // Every call draws into the current stream, which SetRenderMode makes;
+  // calls that find no current stream write nothing.
+
+  // Splices a new, empty drawing stream (wrapped in streams holding "q"
+  // and "Q") before or after the existing content and makes it current.
+  void SetRenderMode(TgtPDRenderMode renderMode);
+  // The "Contents" wrapper, nullptr while the page has no "Contents".
+  TgtPDContents* GetContents();
+  TgtPDContentStream* GetCurrentContentStream() const { return FCurrentCS; }
+  // The crop box (else media box, else 612 x 792) with ordered corners.
+  TgtPageBox GetDrawingBox();
+
+  void SetPenColor(int r, int g, int b);
+  void SetBrushColor(int r, int g, int b);
+  // Alphas in percent, through a graphics state resource.
+  void SetOpacity(int strokeValue, int fillValue);
+  void SetPenWidth(double value);
+  void SetTextRenderMode(int value);
+  void SetDashPattern(TgtPenStyle penStyle, TgtPenJoinStyle penJoinStyle,
+                      TgtPenCapStyle penCapStyle);
+  void SetEvenOddFillMode(bool value);
+  // Only makes sure there is a current stream; fills take the brush colour.
+  void SetBrushStyle();
+  void MoveTo(double x, double y) { MoveTo(false, x, y); }
+  void LineTo(double x, double y) { LineTo(false, x, y); }
+  void MoveTo(bool isNative, double x, double y);
+  void LineTo(bool isNative, double x, double y);
+  void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    CurveTo(false, x1, y1, x2, y2, x3, y3);
+  }
+  void CurveTo(bool isNative, double x1, double y1, double x2, double y2, double x3, double y3);
+  void Rectangle(double x1, double y1, double x2, double y2);
+  void ClosePath();
+  void StrokePath();
+  void CloseAndStrokePath();
+  void FillPath();
+  void FillAndStrokePath();
+  void CloseFillAndStrokePath();
+  void EndPath();
+  // A line with the pen's colour, width and dash ("S" unless the pen is clear).
+  void DrawLine(const TgtPen* pen, TgtPagePoint from, TgtPagePoint to, int strokeOpacity,
+                int fillOpacity);
+  void DrawLine(double penWidth, std::uint32_t penColor, TgtPagePoint from, TgtPagePoint to,
+                int strokeOpacity, int fillOpacity);
+  // Text (Windows-1252) with its top-left corner at x, y, in the font's
+  // colour (makes an overlay stream first when there is none).
+  void TextOut(const std::string& text, const TgtFont& font, double x, double y, int writingMode,
+               int angle);
+
+  // The bitmap drawn width x height points with its top-left corner at x,
+  // y, turned by angle degrees (an image XObject, or inline). Writes
+  // nothing when there is no current stream.
+  void InsertImage(const platform::TBitmap& bitmap, double x, double y, bool inLine, double width,
+                   double height, int angle, TgtImageWatermarkOutputFormat outFormat);
+
+  // "Length" of the current stream := its data size.
+  void UpdatePDStreamLength();
+
   // Before a save: marks the page dictionary changed and not yet written,
   // updates its resources, and points "Parent" at the page tree's root.
   void Update() override;
@@ -118,7 +206,13 @@ class TgtPDPage : public TgtPDElement {
   void SetBox(std::string_view key, std::unique_ptr<TgtPDRect>& own, bool& isInherited,
               double bottom, double right, double top, double left);
 
+  // Sets overlay drawing when there is no current stream yet.
+  void EnsureCurrentStream();
+  double NativeY(bool isNative, double y) { return isNative ? y : GetNativeYPos(y); }
+
   TgtPDDocument* FDocument;
+  std::unique_ptr<TgtPDContents> FContents;
+  TgtPDContentStream* FCurrentCS = nullptr;  // owned by FContents
   std::unique_ptr<TgtPDRect> FMediaBox;  // own boxes only
   std::unique_ptr<TgtPDRect> FCropBox;
   bool FIsInheritedMediaBox = false;

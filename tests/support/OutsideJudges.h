@@ -58,3 +58,77 @@ inline std::string PdfInfoField(const std::string& path, const std::string& fiel
 }
 
 }  // namespace rotulix::test
+
+namespace rotulix::test {
+
+// A word pdftotext finds on a page, with its box in points from the
+// top-left corner of the page as displayed (crop box, rotation applied).
+struct WordBox {
+  std::string word;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The words of one page (1-based) as pdftotext -bbox reads them.
+inline std::vector<WordBox> WordBoxes(const std::string& path, int page,
+                                      const std::string& password = "") {
+  const std::string n = std::to_string(page);
+  const std::string html = RunCommand("pdftotext -q -bbox -cropbox -f " + n + " -l " + n + " " +
+                                      PasswordOption("-upw ", password) + ShellQuote(path) +
+                                      " - 2>/dev/null")
+                               .output;
+  std::vector<WordBox> words;
+  std::size_t at = 0;
+  while ((at = html.find("<word ", at)) != std::string::npos) {
+    const std::size_t close = html.find('>', at);
+    const std::size_t end = html.find("</word>", close);
+    if (close == std::string::npos || end == std::string::npos) break;
+    const std::string attributes = html.substr(at, close - at);
+    const auto number = [&](const std::string& name) {
+      const std::size_t p = attributes.find(name + "=\"");
+      return p == std::string::npos ? 0.0 : std::stod(attributes.substr(p + name.size() + 2));
+    };
+    words.push_back({html.substr(close + 1, end - close - 1), number("xMin"), number("yMin"),
+                     number("xMax"), number("yMax")});
+    at = end;
+  }
+  return words;
+}
+
+// A page rendered by poppler at 72 pixels per inch (one pixel per point),
+// cropped to the crop box and turned as displayed: RGB bytes, rows top
+// first. Empty when it cannot be rendered.
+struct RenderedPage {
+  int width = 0;
+  int height = 0;
+  std::string rgb;
+  struct Pixel {
+    int r = 0, g = 0, b = 0;
+  };
+  Pixel At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+            static_cast<unsigned char>(rgb[i + 2])};
+  }
+};
+
+inline RenderedPage RenderPage(const std::string& path, int page,
+                               const std::string& password = "") {
+  const std::string n = std::to_string(page);
+  const std::string ppm = RunCommand("pdftoppm -q -cropbox -r 72 -f " + n + " -l " + n + " " +
+                                     PasswordOption("-upw ", password) + ShellQuote(path) +
+                                     " 2>/dev/null")
+                              .output;
+  RenderedPage rendered;
+  std::istringstream in(ppm);
+  std::string magic;
+  int maxValue = 0;
+  if (!(in >> magic >> rendered.width >> rendered.height >> maxValue) || magic != "P6") return {};
+  in.get();  // the single blank after the header
+  const std::size_t size = static_cast<std::size_t>(rendered.width) * rendered.height * 3;
+  rendered.rgb.resize(size);
+  if (!in.read(rendered.rgb.data(), static_cast<std::streamsize>(size))) return {};
+  return rendered;
+}
+
+}  // namespace rotulix::test

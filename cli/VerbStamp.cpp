@@ -1,0 +1,129 @@
+// rotulix-cli stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT
+//                  --logo FILE.jpg [--teacher] [--password P]
+// The labelling job's stamps on one file: the three label lines (or the
+// teacher's line) and the rule on page 1, the logo at the top right of
+// every page. The stamped document is written whole, as a labelled copy
+// is, into a temporary file beside OUT that is renamed into place; IN is
+// never modified.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "cli/VerbRegistry.h"
+#include "pdf/facade/FacadeExceptions.h"
+#include "pdf/facade/LabelStamps.h"
+#include "pdf/facade/PDFDocument.h"
+#include "platform/AtomicFile.h"
+#include "platform/JPEGImage.h"
+
+namespace rotulix::cli {
+namespace {
+
+using namespace rotulix::pdf;
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT --logo FILE.jpg [--teacher] "
+    "[--password P]";
+constexpr const char* kTeacherLine = "C\xC3\x93PIA DO PROFESSOR";
+
+struct StampOptions {
+  std::vector<std::string> files;
+  std::map<std::string, std::string> values;  // --aluno, --turma, --disciplina, --logo, --password
+  bool teacher = false;
+};
+
+std::optional<StampOptions> ParseStampOptions(const std::vector<std::string>& args) {
+  static const char* const kValued[] = {"--aluno", "--turma", "--disciplina", "--logo",
+                                        "--password"};
+  StampOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--teacher") {
+      options.teacher = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      options.files.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
+      return std::nullopt;
+    }
+    if (equals != std::string::npos) {
+      options.values[name] = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      options.values[name] = args[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  const auto has = [&](const char* name) { return options.values.count(name) != 0; };
+  const bool labels = options.teacher || (has("--aluno") && has("--turma") && has("--disciplina"));
+  if (options.files.size() != 2 || !has("--logo") || !labels) return std::nullopt;
+  return options;
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+int RunStamp(const std::vector<std::string>& args) {
+  const std::optional<StampOptions> options = ParseStampOptions(args);
+  if (!options) {
+    std::cerr << "usage: rotulix-cli " << kUsage << "\n";
+    return kExitUsage;
+  }
+  const fs::path input = options->files[0];
+  const fs::path output = options->files[1];
+  std::error_code error;
+  if (fs::exists(output, error) && fs::equivalent(input, output, error)) {
+    std::cerr << "rotulix-cli stamp: the output must not be the input file\n";
+    return kExitFailure;
+  }
+  if (!fs::is_regular_file(input, error)) throw EFileNotFound();
+
+  platform::TJPEGImage logo;
+  logo.LoadFromBytes(ReadWholeFile(options->values.at("--logo")));
+  std::vector<std::string> lines;
+  if (options->teacher) {
+    lines = {kTeacherLine};
+  } else {
+    lines = {"Aluno: " + options->values.at("--aluno"), "Turma: " + options->values.at("--turma"),
+             "Disciplina: " + options->values.at("--disciplina")};
+  }
+  const auto password = options->values.find("--password");
+
+  platform::WriteFileAtomically(output, [&](const fs::path& copy) {
+    fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
+    TgtPDFDocument document;
+    if (!document.LoadFromFile(copy, password != options->values.end() ? password->second : "")) {
+      throw std::runtime_error("the document could not be opened");
+    }
+    StampLabelledCopy(document, lines, logo.Bitmap());
+    // The whole document is written again over the copy, as a labelled
+    // copy is saved.
+    document.SaveChanges(false);
+    document.Reset();
+  });
+  return kExitOk;
+}
+
+const VerbRegistration kStamp({"stamp", kUsage,
+                               "Stamp one PDF as a labelled copy: label lines and rule on page 1, "
+                               "the logo on every page",
+                               RunStamp});
+
+}  // namespace
+}  // namespace rotulix::cli
