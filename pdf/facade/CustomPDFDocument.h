@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pdf/core/Stream.h"
 #include "pdf/facade/MeasurementUnit.h"
+#include "pdf/facade/MergeOptions.h"
 #include "pdf/facade/PDFBaseComponent.h"
 #include "pdf/facade/PDFEncryptionSettings.h"
 #include "pdf/security/PDPermissions.h"
@@ -28,6 +30,8 @@ class TgtRectangleWatermarkTemplate;
 class TgtTextWatermarkTemplate;
 class TgtWatermarkTemplate;
 struct TgtFontDescription;
+class TgtPDBookmark;
+class TgtPDFOutline;
 
 // Messages a facade sends to the controls linked to it.
 inline constexpr int kMsgDocumentLoaded = 48946;
@@ -149,6 +153,44 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
 
   // Merging and page import from other documents (CustomPDFDocumentMerge*.cpp).
 
+  // Puts the pages of every file of docList into this document, in list
+  // order. An empty facade first loads the last file as its base; the
+  // others are inserted in front of the pages present, from the end of the
+  // list to its start. Reports "Merging File: %s" before each file and
+  // progress (opMerge) after it. A file that cannot be loaded ends the merge
+  // with the loader's error; the pages merged so far stay, and
+  // GetMergeFileName() names that file. The source documents stay open
+  // until this document is saved or reset.
+  void MergeDocs(const std::vector<std::filesystem::path>& docList);
+  // The same for streams holding PDFs and facade documents (whose loaded
+  // document an empty facade takes over as its base, sharing it).
+  void MergeDocs(const std::vector<TgtMergeItem>& docList);
+  // Copies the pages that pages (a page list such as "1,3-5"; empty: all)
+  // names of another document so that they follow page insertAfterPage, in
+  // the list's order. EInvalidPageError for a bad list, before anything is
+  // copied.
+  void InsertPagesFrom(const std::filesystem::path& fileName, const std::string& pages,
+                       int insertAfterPage);
+  void InsertPagesFrom(TgtCustomPDFDocument& document, const std::string& pages,
+                       int insertAfterPage);
+  // Appends the pages pageRange names; an empty facade starts from an
+  // empty document.
+  void AppendPagesFrom(TgtCustomPDFDocument& document, const std::string& pageRange);
+  // Appends from a file; does nothing to an empty facade.
+  void AppendPagesFrom(const std::filesystem::path& fileName, const std::string& pageRange);
+
+  // The outline root (made when the document has none); nullopt when no
+  // document is loaded.
+  std::optional<TgtPDFOutline> GetBookmarkRoot();
+
+  TgtMergeOptions GetMergeOptions() const { return FMergeOptions; }
+  void SetMergeOptions(TgtMergeOptions value) { FMergeOptions = value; }
+  // The file the running or last merge loaded last (while it loads, a
+  // password handler may ask which file it is).
+  const std::filesystem::path& GetMergeFileName() const { return FMergeFileName; }
+
+  TgtBookmarkMergeEvent OnBookmarkMerge;
+
   TgtNotifyEvent OnBeginRead;
   TgtNotifyEvent OnEndRead;
   TgtPasswordEvent OnPassword;
@@ -166,7 +208,9 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   // stream data with it and live until the next save or reset.
   void FreeSourceDocuments();
 
-  std::unique_ptr<TgtPDDocument> FPDDoc;
+  // Shared with another facade after a merge took over that facade's
+  // document as its base.
+  std::shared_ptr<TgtPDDocument> FPDDoc;
   std::vector<std::unique_ptr<TgtCustomPDFDocument>> FMergeObjectList;
   std::vector<std::unique_ptr<TgtPDDocument>> FAppendPagesObjList;
   std::vector<std::unique_ptr<TgtPDDocument>> FInsertDocObjList;
@@ -177,6 +221,20 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   std::uint8_t FFlag = 0;  // 1 only while form fields are being flattened
 
   // State of merging.
+  TgtMergeOptions FMergeOptions = 0;
+  std::filesystem::path FMergeFileName;
+  // Steps of merging (CustomPDFDocumentMerge*.cpp).
+  void MergeBookMark(TgtCustomPDFDocument& tempDoc, int pageNo,
+                     const TgtBookmarkAttribute& bookmarkAttribute, const TgtPDFAction* action,
+                     const std::string& title);
+  void CreateTree(const TgtPDBookmark& first, const TgtPDBookmark& parent, int sourcePage);
+  void MergeOutlineOf(TgtCustomPDFDocument& tempDoc, std::filesystem::path fileName,
+                      int pageCountBefore);
+  void InsertAllPagesInFront(TgtCustomPDFDocument& source);
+  void TakeOverDocument(TgtCustomPDFDocument& other);
+  void InsertPagesFromDocument(TgtPDDocument& source, const std::string& pages,
+                               int insertAfterPage);
+  void AppendPagesFromDocument(TgtPDDocument& source, const std::string& pageRange);
 
  private:
   bool LoadFromOwnStream(const std::string& password);

@@ -27,4 +27,11 @@ class EUnsupportedImageError : public EPDFFacadeError {
       : EPDFFacadeError("Unsupported image: " + detail) {}
 };
 
+// A page list that names no page or a page the document lacks: "Invalid
+// page range (%s)" or "Invalid page number (%d)".
+class EInvalidPageError : public EPDFFacadeError {
+ public:
+  using EPDFFacadeError::EPDFFacadeError;
+};
+
 }  // namespace rotulix::pdf

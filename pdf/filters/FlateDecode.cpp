@@ -110,7 +110,19 @@ std::size_t TgtFlateDecode::Decode(std::uint8_t* out, std::size_t count) {
       FEnd = true;
     }
   }
+  if (FEnd) ReleaseInflater();
   return done;
+}
+
+// zlib's state (its window and tables, some 40 KB) and the input buffer go
+// as soon as the data has ended: a merged document reads thousands of
+// streams once each and keeps their objects until it is saved. Reset makes
+// new ones.
+void TgtFlateDecode::ReleaseInflater() {
+  FIn.Release();
+  if (!FZReady) return;
+  inflateEnd(&FZ);
+  FZReady = false;
 }
 
 bool TgtFlateDecode::BeginStoredBlock(const std::uint8_t* callOut, std::size_t callProduced) {

@@ -42,6 +42,7 @@ class TgtFlateDecode : public TgtDecode {
   bool BeginStoredBlock(const std::uint8_t* callOut, std::size_t callProduced);
   std::size_t CopyStored(std::uint8_t* out, std::size_t count);
   void RestartAfterStored();
+  void ReleaseInflater();
   // Keeps the last four input bytes consumed: when zlib refuses a stored
   // block they are its LEN and NLEN.
   void RememberTail(const std::uint8_t* consumed, std::size_t count);

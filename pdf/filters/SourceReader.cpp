@@ -30,4 +30,10 @@ bool TgtSourceReader::Refill() {
   return FEnd > 0;
 }
 
+void TgtSourceReader::Release() {
+  std::vector<std::uint8_t>().swap(FBuf);
+  FPos = FEnd = 0;
+  FAtEnd = true;
+}
+
 }  // namespace rotulix::pdf

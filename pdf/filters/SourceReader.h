@@ -37,6 +37,9 @@ class TgtSourceReader {
   // Reads the next block when the buffer is used up. False at the end of the
   // source.
   bool Refill();
+  // Drops the buffer when the decoder needs no more input (its data has
+  // ended before its source did); reading again needs a Reset.
+  void Release();
 
   TgtStream& Source() { return *FSource; }
   const TgtStreamPtr& SourcePtr() const { return FSource; }

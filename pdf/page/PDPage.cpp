@@ -187,6 +187,11 @@ std::unique_ptr<TgtPDArray> BoxArray(const TgtBoxNumbers& numbers, TgtPDBaseDoc*
 }  // namespace
 
 void TgtPDPage::Assign(TgtPDPage& source) {
+  TgtPDPageImport import(FParentDoc, source.GetParentDoc());
+  Assign(source, import);
+}
+
+void TgtPDPage::Assign(TgtPDPage& source, TgtPDPageImport& import) {
   TgtPDDictionary* sourceDict = source.GetPageDict();
   if (!sourceDict || !FParentDoc) return;
   // The boxes are read first, so that a damaged one ends the import before
@@ -195,7 +200,6 @@ void TgtPDPage::Assign(TgtPDPage& source) {
   std::optional<TgtBoxNumbers> cropBox = NumbersOf(source.GetCropBox());
   if (!cropBox) cropBox = mediaBox;
 
-  TgtPDPageImport import(FParentDoc, source.GetParentDoc());
   if (!sourceDict->LookUpAs<TgtPDDictionary>("Resources")) {
     // Resources inherited from any level of the source's tree; the copy
     // will sit directly under this document's root.

@@ -24,6 +24,7 @@ class TgtPDContentStream;
 class TgtPDDictionary;
 class TgtPDDocument;
 class TgtPDInheritedProperty;
+class TgtPDPageImport;
 class TgtPDResource;
 
 // A page's size in points, rotation not applied.
@@ -128,6 +129,10 @@ class TgtPDPage : public TgtPDElement {
   // Copied streams read the source's data: the source document must stay
   // loaded until this page's document has been saved.
   void Assign(TgtPDPage& source);
+  // The same within a larger import: objects import has copied before (for
+  // other pages of the same source) are not copied again, and the copy
+  // refers to the copies made then.
+  void Assign(TgtPDPage& source, TgtPDPageImport& import);
   // The copy of source, an object of sourceDoc, in this page's document: a
   // reference to the new indirect object for an indirect source, else a
   // new direct object; nullptr when nothing is copied. Each call is one

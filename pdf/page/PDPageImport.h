@@ -22,10 +22,11 @@ class TgtPDStream;
 // become new direct objects; references inside the copies point to the
 // copies.
 //
-// One importer serves one page: it remembers every source object it has
-// copied, so an object reached twice (shared by two annotations, or a
-// reference cycle such as two GoTo actions pointing at each other) is
-// copied once and the second path refers to that copy. The walk keeps its
+// One importer serves one import (a page, or a range of pages of one
+// source): it remembers every source object it has copied, so an object
+// reached twice (shared by two annotations or two pages, or a reference
+// cycle such as two GoTo actions pointing at each other) is copied once and
+// the second path refers to that copy. The walk keeps its
 // own stack on the heap, so a chain of any length cannot overflow the
 // C++ stack.
 //

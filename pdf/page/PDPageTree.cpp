@@ -15,6 +15,8 @@
 #include "pdf/core/PDXRef.h"
 #include "pdf/page/PDInheritedProperty.h"
 #include "pdf/page/PDPage.h"
+#include "pdf/page/PDPageImport.h"
+#include "pdf/page/PDResource.h"
 
 namespace rotulix::pdf {
 
@@ -308,7 +310,14 @@ void TgtPDPageTree::MovePage(int moveToAfterPage, int pageToMove) {
 }
 
 TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
-                                     TgtPageInsertFlages /*insertFlags*/) {
+                                     TgtPageInsertFlages insertFlags) {
+  TgtPDPageImport import(FParentDoc, page.GetParentDoc());
+  return InsertPage(afterPage, page, insertFlags, import);
+}
+
+TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
+                                     TgtPageInsertFlages /*insertFlags*/,
+                                     TgtPDPageImport& import) {
   ReadTree();
   TgtPDDictionary* root = GetRootDict();
   if (afterPage < 0 || !root || root->IsDirect() || !FParentDoc || !page.GetPageDict()) {
@@ -317,7 +326,7 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
   // Read before the copy strips the source: own or inherited rotation.
   const int rotate = page.GetRotate();
   auto copy = std::make_unique<TgtPDPage>(nullptr, FDocument, this);
-  copy->Assign(page);
+  copy->Assign(page, import);
   TgtPDDictionary* dict = copy->GetPageDict();
   if (!dict) return nullptr;
   copy->SetRotate(rotate);
@@ -353,9 +362,20 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sour
   sources.reserve(static_cast<std::size_t>(numOfPages));
   for (int i = 0; i < numOfPages; ++i) sources.push_back(sourceDoc.GetPage(sourceStartPage + i));
 
+  // One copy table for the whole range. A page may be reached through a
+  // link of an earlier page before its own turn: what it inherits through
+  // the source's tree is made known for every page first.
+  TgtPDPageImport import(FParentDoc, sourceDoc.GetBaseDoc());
+  for (TgtPDPage* source : sources) {
+    TgtPDDictionary* dict = source ? source->GetPageDict() : nullptr;
+    if (!dict || dict->LookUpAs<TgtPDDictionary>("Resources")) continue;
+    if (TgtPDResource* inherited = source->GetResource()) {
+      import.SetInheritedResources(dict, inherited->GetBaseObject());
+    }
+  }
   int inserted = 0;
   for (TgtPDPage* source : sources) {
-    if (source && InsertPage(afterPage + inserted, *source, insertFlags)) {
+    if (source && InsertPage(afterPage + inserted, *source, insertFlags, import)) {
       AdjustCount(+1);
       ++inserted;
     }

@@ -16,6 +16,7 @@ class TgtPDIndirectRef;
 class TgtPDInheritedProperty;
 class TgtPDInteger;
 class TgtPDPage;
+class TgtPDPageImport;
 
 // The document's pages as one flat list in reading order, read once from
 // the "Pages" tree, with a parallel list of references to the page
@@ -77,9 +78,16 @@ class TgtPDPageTree : public TgtPDElement {
   // the copy, or nullptr when it cannot be made. Leaves "Count" to the
   // caller, as InsertPages does it. ExBadPage when a box of page is damaged.
   TgtPDPage* InsertPage(int afterPage, TgtPDPage& page, TgtPageInsertFlages insertFlags);
+  // The same as one step of a larger import from page's document (see
+  // TgtPDPage::Assign).
+  TgtPDPage* InsertPage(int afterPage, TgtPDPage& page, TgtPageInsertFlages insertFlags,
+                        TgtPDPageImport& import);
   // Inserts copies of pages sourceStartPage to sourceStartPage + numOfPages
   // - 1 of sourceDoc after page afterPage (0: in front), in their order, and
-  // raises "Count" by one per page. Nothing at all unless 0 <= afterPage <=
+  // raises "Count" by one per page. The pages are copied as one import: an
+  // object they share in the source (a font, an image) is copied once and
+  // shared by the copies, and a link from one page to another of the range
+  // points at that page's listed copy. Nothing at all unless 0 <= afterPage <=
   // Count, numOfPages >= 1 and the whole range lies in the source. Returns
   // the number of pages inserted. A damaged page box (ExBadPage) ends the
   // insertion at that page; the pages before it stay.

@@ -726,6 +726,115 @@ INSTANTIATE_TEST_SUITE_P(
                                ""}),
     [](const auto& info) { return info.param.name; });
 
+// ------------------------------------------------- one import for a range
+
+// Objects of qpdf's table whose dictionary has the given /Type.
+int CountOfType(const WrittenFile& file, const std::string& type) {
+  int count = 0;
+  for (const auto& [key, object] : file.objects.items()) {
+    if (key.rfind("obj:", 0) != 0 || !object.contains("value")) continue;
+    const auto& value = object.at("value");
+    if (value.is_object() && value.contains("/Type") && value.at("/Type") == type) ++count;
+  }
+  return count;
+}
+
+std::uint32_t FontOf(TgtPDDictionary& page) {
+  auto& resources = Need(page.LookUpAs<TgtPDDictionary>("Resources"), "Resources");
+  auto& fonts = Need(resources.LookUpAs<TgtPDDictionary>("Font"), "Font");
+  return Need(fonts.LookupRefObj("F1"), "F1").ObjNumber();
+}
+
+// The three source pages use one font (inherited from the root, the last
+// page three levels down); copied in one call they share one copy of it.
+TEST(PageImport, PagesOfOneCallShareWhatTheyShareInTheSource) {
+  auto target = LoadBytes(TreePdf("[1]").Build());
+  auto source = LoadBytes(TreePdf("[11 12 [[13]]]").Build());
+  target->InsertPages(1, *source, 1, 3);
+  ASSERT_EQ(target->GetPageCount(), 4);
+  const std::uint32_t shared = FontOf(Need(target->GetPageBaseObject(2), "copy of 11"));
+  EXPECT_EQ(FontOf(Need(target->GetPageBaseObject(3), "copy of 12")), shared);
+  EXPECT_EQ(FontOf(Need(target->GetPageBaseObject(4), "copy of 13")), shared);
+  EXPECT_NE(shared, 2u);  // the target's own font
+
+  const WrittenFile file = Inspect(Save(*target, "shared"));
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{1, 11, 12, 13}));
+  EXPECT_EQ(CountOfType(file, "/Font"), 2);  // the target's own and one copy
+  ExpectFlatTree(file, 4);
+}
+
+// Both pages of the linked source in one call: the GoTo links end at the
+// listed copies, and no unlisted page copy is made.
+TEST(PageImport, LinksWithinTheRangePointAtTheListedCopies) {
+  auto source = LoadBytes(LinkedSource());
+  auto target = LoadBytes(TreePdf("[7]").Build());
+  target->InsertPages(0, *source, 1, 2);
+  ASSERT_EQ(target->GetPageCount(), 3);
+  TgtPDDictionary& first = Need(target->GetPageBaseObject(1), "copy of page 1");
+  TgtPDDictionary& second = Need(target->GetPageBaseObject(2), "copy of page 2");
+  const auto goToPage = [](TgtPDDictionary& page, std::size_t annot) {
+    auto& annots = Need(page.LookUpAs<TgtPDArray>("Annots"), "Annots");
+    auto& link = Need(As<TgtPDDictionary>(annots.Get(annot)), "link");
+    auto& action = Need(link.LookUpAs<TgtPDDictionary>("A"), "A");
+    return Need(Need(action.LookUpAs<TgtPDArray>("D"), "D").GetRefObj(0), "page").ObjNumber();
+  };
+  EXPECT_EQ(goToPage(first, 1), second.ObjNumber());
+  EXPECT_EQ(goToPage(second, 0), first.ObjNumber());
+  // The second page was reached through the link before its turn and still
+  // got its inherited resources and its boxes.
+  EXPECT_EQ(FontOf(second), FontOf(first));
+  EXPECT_NE(second.LookupRefObj("MediaBox"), nullptr);
+  EXPECT_NE(second.LookupRefObj("Rotate"), nullptr);
+
+  const WrittenFile file = Inspect(Save(*target, "rangelinks"));
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{1, 2, 7}));
+  EXPECT_EQ(CountOfType(file, "/Page"), 3);
+  ExpectFlatTree(file, 3);
+}
+
+// Two widgets of one text field (a parent field with two kids) on two
+// pages, and a form asking viewers to build appearances.
+TEST(PageImport, FormWidgetsArriveWithoutTheirField) {
+  test::PdfBuilder pdf;
+  pdf.Add(1,
+          "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] /NeedAppearances true "
+          "/DA (/Helv 0 Tf 0 g) >> >>");
+  pdf.Add(2,
+          "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 400 400] "
+          "/Resources << /Font << /F1 5 0 R >> >> >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Annots [8 0 R] >>");
+  pdf.Add(4, "<< /Type /Page /Parent 2 0 R /Contents 10 0 R /Annots [9 0 R] >>");
+  pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  pdf.AddStream(6, "", "BT /F1 24 Tf 72 300 Td (P21) Tj ET");
+  pdf.Add(7, "<< /FT /Tx /T (name) /V (Ana) /Kids [8 0 R 9 0 R] >>");
+  pdf.Add(8,
+          "<< /Type /Annot /Subtype /Widget /Rect [10 10 200 40] /Parent 7 0 R /P 3 0 R "
+          "/F 4 >>");
+  pdf.Add(9,
+          "<< /Type /Annot /Subtype /Widget /Rect [10 10 200 40] /Parent 7 0 R /P 4 0 R "
+          "/F 4 >>");
+  pdf.AddStream(10, "", "BT /F1 24 Tf 72 300 Td (P22) Tj ET");
+  auto source = LoadBytes(pdf.Build());
+  auto target = LoadBytes(TreePdf("[1]").Build());
+  target->InsertPages(1, *source, 1, 2);
+
+  for (const int number : {2, 3}) {
+    TgtPDDictionary& page = Need(target->GetPageBaseObject(number), "copy");
+    auto& widget =
+        Need(As<TgtPDDictionary>(Need(page.LookUpAs<TgtPDArray>("Annots"), "Annots").Get(0)), "w");
+    EXPECT_EQ(widget.LookUpName("Subtype"), "Widget");
+    EXPECT_EQ(widget.LookupRefObj("Parent"), nullptr);
+    EXPECT_EQ(widget.LookupRefObj("P"), nullptr);
+  }
+  const WrittenFile file = Inspect(Save(*target, "widgets"));
+  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  EXPECT_EQ(file.textLabels, (std::vector<int>{1, 21, 22}));
+  const auto& root = file.Object(file.objects.at("trailer").at("value").at("/Root"));
+  EXPECT_EQ(root.at("/AcroForm").dump(), R"({"/NeedAppearances":true})");
+}
+
 // ------------------------------------------------------- encrypted source
 
 class EncryptedSourceTest : public ::testing::TestWithParam<std::string> {};

@@ -1,0 +1,84 @@
+// Carrying the outlines of merged files over into the facade's outline,
+// with an optional title entry per file.
+#include <unordered_set>
+#include <vector>
+
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDString.h"
+#include "pdf/facade/CustomPDFDocument.h"
+#include "pdf/facade/PDFOutline.h"
+
+namespace rotulix::pdf {
+
+namespace fs = std::filesystem;
+
+std::optional<TgtPDFOutline> TgtCustomPDFDocument::GetBookmarkRoot() {
+  if (!FPDDoc || !FIsLoaded) return std::nullopt;
+  const auto root = TgtPDBookmark::GetRoot(*FPDDoc);
+  if (!root) return std::nullopt;
+  return TgtPDFOutline(*root);
+}
+
+void TgtCustomPDFDocument::MergeOutlineOf(TgtCustomPDFDocument& tempDoc, fs::path fileName,
+                                          int pageCountBefore) {
+  std::unique_ptr<TgtPDFAction> action = std::make_unique<TgtPDFGoToAction>(1);
+  TgtBookmarkAttribute attribute;
+  std::string title;
+  if (OnBookmarkMerge) OnBookmarkMerge(*this, fileName, title, action, attribute);
+  MergeBookMark(tempDoc, pageCountBefore, attribute, action.get(), title);
+}
+
+void TgtCustomPDFDocument::MergeBookMark(TgtCustomPDFDocument& tempDoc, int pageNo,
+                                         const TgtBookmarkAttribute& bookmarkAttribute,
+                                         const TgtPDFAction* action, const std::string& title) {
+  if (!FPDDoc) return;
+  auto parent = TgtPDBookmark::GetRoot(*FPDDoc);
+  // New items refer to their parent by number.
+  if (!parent || parent->GetDict()->IsDirect()) return;
+  const auto source = tempDoc.FPDDoc ? TgtPDBookmark::FindRoot(*tempDoc.FPDDoc) : std::nullopt;
+  const auto first = source ? source->GetFirst() : std::nullopt;
+  if (!first) return;
+  if (!title.empty()) {
+    TgtPDFOutline root(*parent);
+    const TgtPDFOutline entry =
+        action ? root.AddChild(title, *action, bookmarkAttribute)
+               : TgtPDFOutline(parent->AddChild(OutlineTitle(title),
+                                                OutlineLookOf(bookmarkAttribute), "A", nullptr));
+    parent = entry.GetItem();
+  }
+  CreateTree(*first, *parent, pageNo);
+}
+
+// Copies the items from first on (with their siblings and descendants, in
+// order) below parent. The file's pages were just put in front, so an
+// item's page number in its file is its page number here. The walk keeps
+// its own stack, and an item met twice (an outline whose links loop) is
+// taken once.
+void TgtCustomPDFDocument::CreateTree(const TgtPDBookmark& first, const TgtPDBookmark& parent,
+                                      int /*sourcePage*/) {
+  struct Level {
+    std::optional<TgtPDBookmark> next;  // the next sibling to copy
+    TgtPDBookmark parent;               // the copy they go below
+  };
+  std::vector<Level> levels{{first, parent}};
+  std::unordered_set<const TgtPDDictionary*> seen;
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (!level.next || !seen.insert(level.next->GetDict()).second) {
+      levels.pop_back();
+      continue;
+    }
+    const TgtPDBookmark item = *level.next;
+    level.next = item.GetNext();
+    TgtPDFDestination destination;
+    destination.PageNo = std::max(1, item.GetDestPageNumber());
+    auto target = MakeDestinationArray(*FPDDoc, destination);
+    auto copiedTitle = std::make_unique<TgtPDString>(item.GetTitleBytes(), false);
+    TgtPDBookmark copy = level.parent.AddChild(std::move(copiedTitle), TgtPDOutlineLook{}, "Dest",
+                                               std::move(target));
+    levels.push_back({item.GetFirst(), copy});
+  }
+}
+
+}  // namespace rotulix::pdf
