@@ -10,12 +10,6 @@ namespace rotulix::pdf {
 
 using TgtPageNumbers = std::vector<int>;
 
-// A page range that names no page of the document.
-class EInvalidPageError : public EPDFFacadeError {
- public:
-  using EPDFFacadeError::EPDFFacadeError;
-};
-
 // The page numbers a range names, in the order named, duplicates kept:
 // items separated by commas, blanks or control characters (double quotes
 // group), each a page number or "first-last" where a missing first is 1
