@@ -1,13 +1,39 @@
 #!/usr/bin/env bash
-# Builds Rotulix and runs the most useful job rotulix-cli can do today on the
-# bundled sample (or the PDF given): describe it, then load it and write it
-# back as a complete, renumbered, Flate-compressed file.
+# Builds Rotulix and runs the main job on the embedded default: creates a
+# demo school (SQLite), serves it on loopback, labels the bundled sample
+# exam (or the PDF given) for every student of a demo class, stops the
+# server and says where the labelled PDF is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-sample="${1:-tests/fixtures/sample.pdf}"
-output="build/$(basename "${sample%.pdf}")-resaved.pdf"
-build/cli/rotulix-cli info "$sample"
-build/cli/rotulix-cli resave "$sample" "$output"
-echo "Written: $output"
-build/cli/rotulix-cli info "$output"
+source_pdf="${1:-tests/fixtures/sample.pdf}"
+demo=build/demo
+rm -rf "$demo"
+mkdir -p "$demo"
+chmod 700 "$demo"
+
+build/appserver/rotulix-server init-demo "$demo/school.db" > "$demo/users.txt"
+password=$(awk '$1 == "secretaria" { print $2 }' "$demo/users.txt")
+
+build/appserver/rotulix-server serve --db "$demo/school.db" --listen 127.0.0.1:0 \
+  > "$demo/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  grep -q "listening on" "$demo/server.log" && break
+  sleep 0.1
+done
+address=$(sed -n 's/.*listening on \([^ ]*\).*/\1/p' "$demo/server.log" | head -n 1)
+if [ -z "$address" ]; then
+  echo "run-main: the demo server did not start:" >&2
+  cat "$demo/server.log" >&2
+  exit 1
+fi
+
+# Class 1 and its first subject, as the demo school has them.
+subject=$(ROTULIX_PASSWORD="$password" build/cli/rotulix-cli subjects --server "$address" \
+  --user secretaria --class 1 | awk -F'\t' 'NR > 1 && $1 ~ /^[0-9]+$/ { print $1; exit }')
+ROTULIX_PASSWORD="$password" build/cli/rotulix-cli label --server "$address" --user secretaria \
+  --class 1 --subject "${subject:-1}" --source "$source_pdf" --out "$demo/etiquetado.pdf" \
+  --teacher-copy
+echo "Labelled PDF: $demo/etiquetado.pdf"

@@ -1,0 +1,116 @@
+#include "app/job/Etiquetagem.h"
+
+#include <memory>
+
+#include "app/job/EtiquetaCopia.h"
+#include "app/job/Mergedoc.h"
+#include "app/job/PastaTemporaria.h"
+#include "pdf/facade/FacadeExceptions.h"
+#include "pdf/facade/PDFDocument.h"
+#include "platform/AtomicFile.h"
+#include "platform/DesktopOpen.h"
+
+namespace rotulix::app {
+
+namespace fs = std::filesystem;
+
+std::string TextoSucesso(const fs::path& arquivoSaida) {
+  return "O arquivo foi gravado na pasta \r" + arquivoSaida.string();
+}
+
+std::string TextoErro(const std::string& mensagem) {
+  return "Um erro aconteceu, feche o aplicativo e tente novamente, se o erro persistir o QDR da "
+         "Quelt deve ser avisado!\rTipo do Erro: " +
+         mensagem;
+}
+
+bool PodeContinuar(const std::string& pdfOrigem, const std::string& turma,
+                   const std::string& disciplina, std::size_t selecionados) {
+  return !pdfOrigem.empty() && !turma.empty() && !disciplina.empty() && selecionados > 0;
+}
+
+void TGeradorPdfEtiquetado::Reporta(const TProgressoEtiquetagem& progresso) {
+  FProgresso = progresso;
+  if (OnProgresso) OnProgresso(FProgresso);
+}
+
+void TGeradorPdfEtiquetado::VerificaCancelamento() const {
+  if (FCancelado) throw ECancelado();
+}
+
+void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
+                                               const TEntradaEtiquetagem& entrada) {
+  if (entrada.arquivoSaida.empty()) return;
+  FCancelado = false;
+  const int total = static_cast<int>(alunos.size());
+  auto inicioDeFase = [&](const char* texto) {
+    Reporta({1, total, 0, FProgresso.texto});
+    Reporta({1, total, total > 0 ? 1 : 0, texto});
+  };
+  auto linhaFeita = [&](int recNo) {
+    TProgressoEtiquetagem progresso = FProgresso;
+    progresso.posicao = recNo;
+    Reporta(progresso);
+  };
+
+  std::error_code erro;
+  if (!fs::is_regular_file(entrada.pdfOrigem, erro)) throw pdf::EFileNotFound();
+  TPastaTemporaria pasta;
+  pdf::TgtPDFDocument documento;
+  pdf::TgtPDFDocument documentoMescla;
+
+  // Phase 1: one copy of the source per row (rows that share an RM get
+  // copies of their own), then the teacher's.
+  inicioDeFase(kTextoFaseCopia);
+  std::vector<fs::path> copias;
+  for (int i = 0; i < total; ++i) {
+    VerificaCancelamento();
+    copias.push_back(pasta.NovoArquivo(alunos[i].RM));
+    fs::copy_file(entrada.pdfOrigem, copias.back(), fs::copy_options::overwrite_existing);
+    linhaFeita(i + 1);
+  }
+  fs::path copiaProfessor;
+  if (entrada.copiaDoProfessor) {
+    copiaProfessor = pasta.NovoArquivo("COPIA_PROFESSOR");
+    fs::copy_file(entrada.pdfOrigem, copiaProfessor, fs::copy_options::overwrite_existing);
+  }
+
+  // Phase 2: stamp every copy in place.
+  inicioDeFase(kTextoFaseEtiqueta);
+  for (int i = 0; i < total; ++i) {
+    VerificaCancelamento();
+    EtiquetaCopia(documento, copias[i], LinhasDoAluno(alunos[i]), Logotipo ? Logotipo() : "",
+                  entrada.senhaOrigem);
+    linhaFeita(i + 1);
+  }
+  if (entrada.copiaDoProfessor) {
+    VerificaCancelamento();
+    EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor}, Logotipo ? Logotipo() : "",
+                  entrada.senhaOrigem);
+  }
+  documento.Reset();
+
+  // Phase 3: merge the copies in order into the output.
+  inicioDeFase(kTextoFaseSaida);
+  std::vector<std::string> lista;
+  for (int i = 0; i < total; ++i) {
+    lista.push_back(copias[i].string());
+    linhaFeita(i + 1);
+  }
+  if (entrada.copiaDoProfessor) lista.push_back(copiaProfessor.string());
+  VerificaCancelamento();
+  platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
+    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
+  });
+  documentoMescla.Reset();
+  Reporta({FProgresso.minimo, FProgresso.maximo, 0, ""});
+  if (AbreSaida) {
+    if (OnAbreSaida) {
+      OnAbreSaida(entrada.arquivoSaida);
+    } else {
+      platform::OpenWithDesktop(entrada.arquivoSaida);
+    }
+  }
+}
+
+}  // namespace rotulix::app

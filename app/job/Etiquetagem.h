@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/selecao/TabelaSelecionados.h"
+
+namespace rotulix::app {
+
+// Where the labelling job stands, for a progress bar.
+struct TProgressoEtiquetagem {
+  int minimo = 0;
+  int maximo = 0;
+  int posicao = 0;
+  std::string texto;
+};
+
+// What the job needs besides the students.
+struct TEntradaEtiquetagem {
+  std::filesystem::path pdfOrigem;
+  std::filesystem::path arquivoSaida;
+  bool copiaDoProfessor = false;
+  // Opens a protected source (empty: the empty user password).
+  std::string senhaOrigem;
+};
+
+// Raised when the job was cancelled between two copies.
+class ECancelado : public std::runtime_error {
+ public:
+  ECancelado() : std::runtime_error("Operação cancelada") {}
+};
+
+// Texts the job's callers show.
+inline constexpr const char* kTextoRequisitos =
+    "Existem requisitos necessários que não foram preenchidos, por favor verificar!";
+inline constexpr const char* kTextoFaseCopia = "Importando o arquivo original!";
+inline constexpr const char* kTextoFaseEtiqueta = "Etiquetando arquivo!";
+inline constexpr const char* kTextoFaseSaida = "Gerando arquivo de saída!";
+inline constexpr const char* kTextoCopiaProfessor = "CÓPIA DO PROFESSOR";
+std::string TextoSucesso(const std::filesystem::path& arquivoSaida);
+std::string TextoErro(const std::string& mensagem);
+
+// The job's preconditions: a source PDF, a class, a subject and at least
+// one selected student.
+bool PodeContinuar(const std::string& pdfOrigem, const std::string& turma,
+                   const std::string& disciplina, std::size_t selecionados);
+
+// The labelling job: one stamped copy of the source per selected student
+// (in the table's order, ascending by name), optionally a teacher's copy
+// last, merged into one output file.
+//
+// It works in a private temporary folder and deletes only what it made
+// there; the output is written beside its final name and renamed into
+// place, so a failure or a cancel leaves no partial output and an existing
+// file untouched.
+class TGeradorPdfEtiquetado {
+ public:
+  // The logo's JPEG bytes, asked for once per stamped copy.
+  std::function<std::string()> Logotipo;
+  std::function<void(const TProgressoEtiquetagem&)> OnProgresso;
+  // Opens the finished output (the desktop's viewer by default); an empty
+  // function that is set opens nothing.
+  std::function<void(const std::filesystem::path&)> OnAbreSaida;
+  bool AbreSaida = true;
+
+  // Runs the whole job. Any failure escapes after the clean-up.
+  void GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
+                          const TEntradaEtiquetagem& entrada);
+
+  // Asks a running job to stop before its next copy (any thread).
+  void Cancela() { FCancelado = true; }
+
+ private:
+  void Reporta(const TProgressoEtiquetagem& progresso);
+  void VerificaCancelamento() const;
+
+  std::atomic<bool> FCancelado{false};
+  TProgressoEtiquetagem FProgresso;
+};
+
+}  // namespace rotulix::app

@@ -1,0 +1,153 @@
+#include "app/selecao/SelecaoAlunos.h"
+
+#include <set>
+
+#include "remote/ConexaoServidor.h"
+#include "remote/DataSets.h"
+#include "remote/DigitosIniciais.h"
+#include "remote/SMRotulixClient.h"
+
+namespace rotulix::app {
+
+namespace {
+
+std::string CitaTexto(const std::string& texto) {
+  std::string citado = "'";
+  for (char c : texto) {
+    citado += c;
+    if (c == '\'') citado += '\'';
+  }
+  return citado + "'";
+}
+
+}  // namespace
+
+TSelecaoAlunos::TSelecaoAlunos(remote::TConexaoServidor& conexao)
+    : FConexao(conexao), FAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, conexao) {
+  FAlunosDaTurma.SetOnFilterRecord([this](const remote::TRegistro& registro) {
+    const auto rm = registro.FindField("RM");
+    return !rm || !FSelecionados.ContemRM(rm->AsString());
+  });
+}
+
+void TSelecaoAlunos::SetTurma(std::string idTurma, std::string descricao) {
+  FIdTurma = std::move(idTurma);
+  FDescricaoTurma = std::move(descricao);
+}
+
+void TSelecaoAlunos::SetDisciplina(std::string idDisciplina, std::string descricao) {
+  FIdDisciplina = std::move(idDisciplina);
+  FDescricaoDisciplina = std::move(descricao);
+}
+
+void TSelecaoAlunos::AtualizaQueryAlunosDaTurma() {
+  if (!FIdTurma.empty() && !FIdDisciplina.empty()) {
+    FConexao.SetConnected(true);
+    remote::TSMRotulixClient proxy(FConexao);
+    proxy.AlunosDaTurma(remote::InteiroDosDigitosIniciais(FIdTurma),
+                        remote::InteiroDosDigitosIniciais(FIdDisciplina));
+    FAlunosDaTurma.Close();
+    FAlunosDaTurma.Open();
+    FAlunosDaTurma.SetFiltered(false);
+    if (FAlunosDaTurma.IsEmpty() && OnAviso) OnAviso(kNenhumAluno);
+  }
+  Notifica();
+}
+
+void TSelecaoAlunos::AtualizaGradeAlunosDaTurma() {
+  if (!FSelecionados.Vazia()) {
+    FAlunosDaTurma.SetFiltered(false);
+    FAlunosDaTurma.SetFiltered(true);
+    Notifica();
+  } else {
+    AtualizaQueryAlunosDaTurma();
+  }
+}
+
+void TSelecaoAlunos::AtualizaGradeSelecionados() {
+  FSelecionados.Esvazia();
+  Notifica();
+}
+
+std::string TSelecaoAlunos::TextoFiltro() const {
+  if (FSelecionados.Vazia()) return {};
+  std::string lista;
+  for (const TAlunoSelecionado& aluno : FSelecionados.Linhas()) {
+    if (!lista.empty()) lista += ",";
+    lista += CitaTexto(aluno.RM);
+  }
+  return " NOT (RM IN (" + lista + "))";
+}
+
+bool TSelecaoAlunos::MostraAlgumaLinha() const {
+  return FAlunosDaTurma.Active() && !FAlunosDaTurma.IsEmpty();
+}
+
+void TSelecaoAlunos::AdicionaAtual() {
+  FSelecionados.Insere({FAlunosDaTurma.FieldByName("RM").AsString(),
+                        FAlunosDaTurma.FieldByName("ALUNO").AsString(), FDescricaoTurma,
+                        FDescricaoDisciplina, FAlunosDaTurma.FieldByName("NUM_LINHA").AsString()});
+}
+
+void TSelecaoAlunos::AdicionaSe(const std::function<bool(int recNo)>& teste) {
+  if (!MostraAlgumaLinha()) return;
+  AtualizaQueryAlunosDaTurma();
+  FSelecionados.Esvazia();
+  for (FAlunosDaTurma.First(); !FAlunosDaTurma.Eof(); FAlunosDaTurma.Next()) {
+    const std::string rm = FAlunosDaTurma.FieldByName("RM").AsString();
+    if (!FSelecionados.ContemRM(rm) && teste(FAlunosDaTurma.RecNo())) AdicionaAtual();
+  }
+  AtualizaGradeAlunosDaTurma();
+}
+
+void TSelecaoAlunos::AdicionaTodos() {
+  AdicionaSe([](int) { return true; });
+}
+
+void TSelecaoAlunos::AdicionaImpares() {
+  AdicionaSe([](int recNo) { return recNo % 2 == 1; });
+}
+
+void TSelecaoAlunos::AdicionaPares() {
+  AdicionaSe([](int recNo) { return recNo % 2 == 0; });
+}
+
+void TSelecaoAlunos::AdicionaUm() {
+  if (!MostraAlgumaLinha() || FAlunosDaTurma.Eof()) return;
+  if (!FSelecionados.ContemRM(FAlunosDaTurma.FieldByName("RM").AsString())) AdicionaAtual();
+  AtualizaGradeAlunosDaTurma();
+}
+
+void TSelecaoAlunos::AdicionaMarcados(const std::vector<std::string>& rms) {
+  if (!MostraAlgumaLinha()) return;
+  for (const std::string& rm : rms) {
+    if (FAlunosDaTurma.Locate("RM", rm)) AdicionaAtual();
+  }
+  AtualizaGradeAlunosDaTurma();
+}
+
+void TSelecaoAlunos::RemoveUm(std::size_t linha) {
+  if (FSelecionados.Vazia() || linha >= FSelecionados.Quantidade()) return;
+  FSelecionados.Remove(linha);
+  AtualizaGradeAlunosDaTurma();
+}
+
+void TSelecaoAlunos::RemoveTodos() {
+  FSelecionados.Esvazia();
+  AtualizaGradeSelecionados();
+  AtualizaQueryAlunosDaTurma();
+}
+
+std::string TSelecaoAlunos::ContadorAlunosDaTurma() const {
+  return TextoContador(FAlunosDaTurma.Active() ? FAlunosDaTurma.RecordCount() : 0);
+}
+
+std::string TSelecaoAlunos::ContadorSelecionados() const {
+  return TextoContador(FSelecionados.Quantidade());
+}
+
+void TSelecaoAlunos::Notifica() {
+  if (OnMudanca) OnMudanca();
+}
+
+}  // namespace rotulix::app

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/selecao/TabelaSelecionados.h"
+#include "remote/ClientDataSet.h"
+
+namespace rotulix::remote {
+class TConexaoServidor;
+}
+
+namespace rotulix::app {
+
+// The two student lists of the main window without the window: the class's
+// students as the server returns them (cdsAlunosDaTurma, with the selected
+// students hidden by a filter) and the selected students (FDSelecionados),
+// with every operation that moves students between them.
+class TSelecaoAlunos {
+ public:
+  static constexpr const char* kNenhumAluno = "Nenhum aluno matriculado nessa turma!";
+
+  explicit TSelecaoAlunos(remote::TConexaoServidor& conexao);
+
+  // The class and subject as the two edits hold them (identifiers as text)
+  // and the descriptions shown beside them, which added rows carry.
+  void SetTurma(std::string idTurma, std::string descricao);
+  void SetDisciplina(std::string idDisciplina, std::string descricao);
+
+  // Shown when the server has no student for the class and subject.
+  std::function<void(const std::string& mensagem)> OnAviso;
+  // Told after every change of either list (the window refreshes its grids).
+  std::function<void()> OnMudanca;
+
+  remote::TClientDataSet& AlunosDaTurma() { return FAlunosDaTurma; }
+  const TTabelaSelecionados& Selecionados() const { return FSelecionados; }
+
+  // Reloads the class's students from the server, unfiltered.
+  void AtualizaQueryAlunosDaTurma();
+  // Hides the selected students on the left (or reloads when none is).
+  void AtualizaGradeAlunosDaTurma();
+  // Empties the selection.
+  void AtualizaGradeSelecionados();
+  // The filter as text: " NOT (RM IN ('a','b'))", quotes doubled.
+  std::string TextoFiltro() const;
+
+  void AdicionaTodos();
+  void AdicionaImpares();
+  void AdicionaPares();
+  // The left list's current row.
+  void AdicionaUm();
+  // The rows with these RMs, in this order (the rows marked in the grid).
+  void AdicionaMarcados(const std::vector<std::string>& rms);
+  // The selected row at this position.
+  void RemoveUm(std::size_t linha);
+  void RemoveTodos();
+
+  std::string ContadorAlunosDaTurma() const;
+  std::string ContadorSelecionados() const;
+
+ private:
+  void AdicionaSe(const std::function<bool(int recNo)>& teste);
+  void AdicionaAtual();
+  bool MostraAlgumaLinha() const;
+  void Notifica();
+
+  remote::TConexaoServidor& FConexao;
+  remote::TClientDataSet FAlunosDaTurma;
+  TTabelaSelecionados FSelecionados;
+  std::string FIdTurma, FDescricaoTurma;
+  std::string FIdDisciplina, FDescricaoDisciplina;
+};
+
+}  // namespace rotulix::app

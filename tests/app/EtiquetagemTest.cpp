@@ -1,0 +1,265 @@
+// The labelling job end to end against the real server: page order by name
+// with the teacher's copy last, the lines and rule on page 1 only, the logo
+// on every page, duplicate RMs, protected sources, and failures that leave
+// no output, no temporary files and other files untouched.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <regex>
+
+#include "app/job/Etiquetagem.h"
+#include "app/selecao/SelecaoAlunos.h"
+#include "remote/ClientDataSet.h"
+#include "remote/DataModulo.h"
+#include "remote/DataSets.h"
+#include "remote/SMGeralClient.h"
+#include "tests/app/TurmaPequena.h"
+#include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/OutsideJudges.h"
+#include "tests/support/TempFiles.h"
+
+namespace rotulix::testes {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LogoDoServidor(remote::TDataModulo& dataModulo) {
+  auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
+  remote::TClientDataSet cds(remote::datasets::cdsLogotipoQuelt, conexao);
+  conexao.SetConnected(true);
+  remote::TSMGeralClient proxy(conexao);
+  proxy.RetornaLogotipoQuelt();
+  cds.Close();
+  cds.Open();
+  return cds.FieldByName("ARQUIVO").AsBytes();
+}
+
+// Images on each page, as pdfimages lists them.
+std::vector<int> ImagensPorPagina(const fs::path& pdf, int paginas) {
+  std::vector<int> contagem(static_cast<std::size_t>(paginas), 0);
+  const auto lista = test::RunCommand("pdfimages -list " + test::ShellQuote(pdf.string()));
+  std::istringstream linhas(lista.output);
+  std::string linha;
+  while (std::getline(linhas, linha)) {
+    std::istringstream campos(linha);
+    int pagina = 0;
+    if (campos >> pagina && pagina >= 1 && pagina <= paginas) ++contagem[pagina - 1];
+  }
+  return contagem;
+}
+
+int Ocorrencias(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (auto at = texto.find(trecho); at != std::string::npos; at = texto.find(trecho, at + 1)) ++n;
+  return n;
+}
+
+class EtiquetagemTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FServidor = std::make_unique<TServidorDeTeste>();
+    AdicionaTurmaPequena(FServidor->Banco());
+  }
+  static void TearDownTestSuite() { FServidor.reset(); }
+
+  void SetUp() override {
+    // The job's private folder goes under TMPDIR: point it at a folder of
+    // this test, with a stranger's file in it.
+    FTmp = FPasta.Path() / "tmp";
+    fs::create_directories(FTmp);
+    std::ofstream(FTmp / "de-outra-pessoa.pdf") << "not ours";
+    FTmpAnterior = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", FTmp.c_str(), 1);
+
+    FDataModulo = Entra(*FServidor, kSecretaria);
+    FSelecao = std::make_unique<app::TSelecaoAlunos>(FDataModulo->SQLConexaoDataSnapQueltDrevik);
+    FSelecao->SetTurma(std::to_string(kTurmaPequena), kDescricaoTurmaPequena);
+    FSelecao->SetDisciplina(std::to_string(kDisciplinaPequena), kNomeDisciplinaPequena);
+    FSelecao->AtualizaQueryAlunosDaTurma();
+    FJob.AbreSaida = false;
+    FJob.Logotipo = [this] {
+      ++FLogosPedidos;
+      if (FAntesDoLogo) FAntesDoLogo(FLogosPedidos);
+      return LogoDoServidor(*FDataModulo);
+    };
+    FJob.OnProgresso = [this](const app::TProgressoEtiquetagem& p) { FProgresso.push_back(p); };
+    FEntrada.pdfOrigem = FPasta.Write("prova.pdf", test::MarkedDocument(2).Build());
+    FEntrada.arquivoSaida = FPasta.Path() / "saida" / "etiquetado.pdf";
+    fs::create_directories(FEntrada.arquivoSaida.parent_path());
+    std::ofstream(FEntrada.arquivoSaida.parent_path() / "outro.pdf") << "not ours either";
+  }
+
+  void TearDown() override {
+    if (FTmpAnterior.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", FTmpAnterior.c_str(), 1);
+    }
+    if (!FServidorAtivo) {
+      FServidor->Inicia();
+      FServidorAtivo = true;
+    }
+  }
+
+  // Nothing but the stranger's file is left in the temporary folder, and
+  // the stranger's file in the output folder is untouched.
+  void EsperaLimpeza() {
+    std::vector<std::string> restantes;
+    for (const auto& entrada : fs::directory_iterator(FTmp)) {
+      restantes.push_back(entrada.path().filename().string());
+    }
+    EXPECT_EQ(restantes, std::vector<std::string>{"de-outra-pessoa.pdf"});
+    EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida.parent_path() / "outro.pdf"), "not ours either");
+    for (const auto& entrada : fs::directory_iterator(FEntrada.arquivoSaida.parent_path())) {
+      EXPECT_EQ(entrada.path().filename().string().find(".tmp"), std::string::npos)
+          << entrada.path();
+    }
+  }
+
+  static std::unique_ptr<TServidorDeTeste> FServidor;
+  static bool FServidorAtivo;
+  test::TempDir FPasta;
+  fs::path FTmp;
+  std::string FTmpAnterior;
+  std::unique_ptr<remote::TDataModulo> FDataModulo;
+  std::unique_ptr<app::TSelecaoAlunos> FSelecao;
+  app::TGeradorPdfEtiquetado FJob;
+  app::TEntradaEtiquetagem FEntrada;
+  std::vector<app::TProgressoEtiquetagem> FProgresso;
+  int FLogosPedidos = 0;
+  std::function<void(int)> FAntesDoLogo;
+};
+std::unique_ptr<TServidorDeTeste> EtiquetagemTest::FServidor;
+bool EtiquetagemTest::FServidorAtivo = true;
+
+TEST_F(EtiquetagemTest, CopiesInNameOrderWithTheTeachersLast) {
+  FSelecao->AdicionaImpares();  // Alvaro Souza 5005, Ana Lima O'5003, Bruno Dias 5001
+  FEntrada.copiaDoProfessor = true;
+  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+
+  const std::string saida = FEntrada.arquivoSaida.string();
+  ASSERT_TRUE(test::QpdfAccepts(saida));
+  const auto paginas = test::PageTexts(saida);
+  ASSERT_EQ(paginas.size(), 8u);
+  const std::vector<std::string> primeiras = {"Aluno: 5005 - Alvaro Souza",
+                                              "Aluno: O'5003 - Ana Lima",
+                                              "Aluno: 5001 - Bruno Dias", "CÓPIA DO PROFESSOR"};
+  for (std::size_t copia = 0; copia < 4; ++copia) {
+    const std::string& pagina1 = paginas[2 * copia];
+    const std::string& pagina2 = paginas[2 * copia + 1];
+    EXPECT_NE(pagina1.find(primeiras[copia]), std::string::npos) << pagina1;
+    EXPECT_NE(pagina1.find(test::PageText(1)), std::string::npos) << "the exam's own text stays";
+    EXPECT_NE(pagina2.find(test::PageText(2)), std::string::npos);
+    EXPECT_EQ(pagina2.find("Aluno:"), std::string::npos) << "only page 1 is labelled";
+    if (copia < 3) {
+      EXPECT_NE(pagina1.find(std::string("Turma: ") + kDescricaoTurmaPequena), std::string::npos);
+      EXPECT_NE(pagina1.find(std::string("Disciplina: ") + kNomeDisciplinaPequena),
+                std::string::npos);
+    }
+  }
+  EXPECT_EQ(ImagensPorPagina(FEntrada.arquivoSaida, 8), std::vector<int>(8, 1))
+      << "the logo is on every page";
+  EXPECT_EQ(FLogosPedidos, 4) << "the logo is fetched for every copy";
+  EsperaLimpeza();
+
+  // Three phases, each starting at the first row, then the end.
+  std::vector<std::string> textos;
+  for (const auto& p : FProgresso) {
+    if (textos.empty() || textos.back() != p.texto) textos.push_back(p.texto);
+    EXPECT_EQ(p.maximo, 3);
+  }
+  EXPECT_EQ(textos, (std::vector<std::string>{"", app::kTextoFaseCopia, app::kTextoFaseEtiqueta,
+                                              app::kTextoFaseSaida, ""}));
+  EXPECT_EQ(FProgresso.back().posicao, 0);
+}
+
+TEST_F(EtiquetagemTest, RowsSharingAnRmGetCopiesOfTheirOwn) {
+  FSelecao->AdicionaMarcados({"5001"});
+  FSelecao->AtualizaQueryAlunosDaTurma();  // the subject chosen again: unfiltered
+  FSelecao->AdicionaMarcados({"5001"});
+  ASSERT_EQ(FSelecao->Selecionados().Quantidade(), 2u);
+  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+  const auto paginas = test::PageTexts(FEntrada.arquivoSaida.string());
+  ASSERT_EQ(paginas.size(), 4u);
+  EXPECT_EQ(Ocorrencias(paginas[0], "Aluno:"), 1) << paginas[0];
+  EXPECT_EQ(Ocorrencias(paginas[2], "Aluno:"), 1) << paginas[2];
+  EsperaLimpeza();
+}
+
+TEST_F(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
+  const fs::path protegido = FPasta.Path() / "protegida.pdf";
+  const auto qpdf = test::RunCommand("qpdf --encrypt '' dono 128 --use-aes=y -- " +
+                                     test::ShellQuote(FEntrada.pdfOrigem.string()) + " " +
+                                     test::ShellQuote(protegido.string()));
+  ASSERT_EQ(qpdf.exitCode, 0) << qpdf.output;
+  FEntrada.pdfOrigem = protegido;
+  FSelecao->AdicionaMarcados({"5002"});
+  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+  const auto paginas = test::PageTexts(FEntrada.arquivoSaida.string());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_NE(paginas[0].find("Aluno: 5002 - álvaro Souza"), std::string::npos) << paginas[0];
+  EsperaLimpeza();
+}
+
+TEST_F(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
+  std::ofstream(FEntrada.arquivoSaida) << "an older output";
+  FSelecao->AdicionaImpares();
+  const auto linhas = FSelecao->Selecionados().Linhas();
+
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string mensagem;
+  };
+  const fs::path origem = FEntrada.pdfOrigem;
+  const Caso casos[] = {
+      {"missing source", [&] { FEntrada.pdfOrigem = FPasta.Path() / "nao-existe.pdf"; },
+       "File Not Found"},
+      {"logo that is not JPEG",
+       [&] {
+         FEntrada.pdfOrigem = origem;
+         FJob.Logotipo = [] { return std::string("GIF89a not a jpeg"); };
+       },
+       "JPEG"},
+      {"server gone after the first copy",
+       [&] {
+         FJob.Logotipo = [this] {
+           if (++FLogosPedidos == 2) {
+             FServidor->Para();
+             FServidorAtivo = false;
+           }
+           return LogoDoServidor(*FDataModulo);
+         };
+       },
+       "127.0.0.1"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.prepara();
+    try {
+      FJob.GerarPDFEtiquetado(linhas, FEntrada);
+      ADD_FAILURE() << "the job should fail";
+    } catch (const std::exception& erro) {
+      EXPECT_NE(std::string(erro.what()).find(caso.mensagem), std::string::npos) << erro.what();
+    }
+    EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida), "an older output");
+    EsperaLimpeza();
+  }
+}
+
+TEST(PodeContinuarTest, EveryPreconditionCounts) {
+  EXPECT_TRUE(app::PodeContinuar("a.pdf", "1", "2", 1));
+  EXPECT_FALSE(app::PodeContinuar("", "1", "2", 1));
+  EXPECT_FALSE(app::PodeContinuar("a.pdf", "", "2", 1));
+  EXPECT_FALSE(app::PodeContinuar("a.pdf", "1", "", 1));
+  EXPECT_FALSE(app::PodeContinuar("a.pdf", "1", "2", 0));
+  EXPECT_EQ(app::TextoSucesso("/x/y.pdf"), "O arquivo foi gravado na pasta \r/x/y.pdf");
+  EXPECT_EQ(app::TextoErro("boom").substr(0, 20), "Um erro aconteceu, f");
+  EXPECT_NE(app::TextoErro("boom").find("\rTipo do Erro: boom"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rotulix::testes

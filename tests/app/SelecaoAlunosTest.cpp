@@ -1,0 +1,138 @@
+// The selection lists over a five-student class of the real server: the
+// add-all family, add one and marked, remove one and all, the counters, the
+// filter text, and the selected table's name order.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/selecao/OrdemAlfabetica.h"
+#include "app/selecao/SelecaoAlunos.h"
+#include "remote/DataModulo.h"
+#include "tests/app/TurmaPequena.h"
+#include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/ServidorDeTeste.h"
+
+namespace rotulix::testes {
+namespace {
+
+std::vector<std::string> RMs(const app::TTabelaSelecionados& tabela) {
+  std::vector<std::string> rms;
+  for (const auto& aluno : tabela.Linhas()) rms.push_back(aluno.RM);
+  return rms;
+}
+
+class SelecaoAlunosTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FServidor = std::make_unique<TServidorDeTeste>();
+    AdicionaTurmaPequena(FServidor->Banco());
+  }
+  static void TearDownTestSuite() { FServidor.reset(); }
+
+  void SetUp() override {
+    FDataModulo = Entra(*FServidor, kSecretaria);
+    FSelecao = std::make_unique<app::TSelecaoAlunos>(FDataModulo->SQLConexaoDataSnapQueltDrevik);
+    FSelecao->OnAviso = [this](const std::string& aviso) { FAvisos.push_back(aviso); };
+    FSelecao->SetTurma(std::to_string(kTurmaPequena), kDescricaoTurmaPequena);
+    FSelecao->SetDisciplina(std::to_string(kDisciplinaPequena), kNomeDisciplinaPequena);
+    FSelecao->AtualizaQueryAlunosDaTurma();
+  }
+
+  std::vector<std::string> Esquerda() { return Coluna(FSelecao->AlunosDaTurma(), "RM"); }
+
+  static std::unique_ptr<TServidorDeTeste> FServidor;
+  std::unique_ptr<remote::TDataModulo> FDataModulo;
+  std::unique_ptr<app::TSelecaoAlunos> FSelecao;
+  std::vector<std::string> FAvisos;
+};
+std::unique_ptr<TServidorDeTeste> SelecaoAlunosTest::FServidor;
+
+TEST_F(SelecaoAlunosTest, OddThenEvenReplacesTheSelection) {
+  FSelecao->AdicionaImpares();
+  // Rows 1, 3 and 5 of the server's order, shown by name.
+  EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5005", "O'5003", "5001"}));
+  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5002", "5004"}));
+  EXPECT_EQ(FSelecao->ContadorAlunosDaTurma(), "2 Aluno(s)");
+  EXPECT_EQ(FSelecao->ContadorSelecionados(), "3 Aluno(s)");
+  EXPECT_EQ(FSelecao->TextoFiltro(), " NOT (RM IN ('5005','O''5003','5001'))");
+
+  FSelecao->AdicionaPares();
+  EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5004", "5002"}));
+  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5001", "O'5003", "5005"}));
+}
+
+TEST_F(SelecaoAlunosTest, AddAllTwiceDoesNothingTheSecondTime) {
+  FSelecao->AdicionaTodos();
+  EXPECT_EQ(FSelecao->Selecionados().Quantidade(), 5u);
+  EXPECT_EQ(FSelecao->ContadorAlunosDaTurma(), "0 Aluno");
+  const auto antes = RMs(FSelecao->Selecionados());
+  FSelecao->AdicionaTodos();
+  FSelecao->AdicionaImpares();
+  EXPECT_EQ(RMs(FSelecao->Selecionados()), antes);
+  EXPECT_TRUE(FAvisos.empty());
+}
+
+TEST_F(SelecaoAlunosTest, NamesAreOrderedAsAPortugueseReaderExpects) {
+  FSelecao->AdicionaTodos();
+  std::vector<std::string> nomes;
+  for (const auto& aluno : FSelecao->Selecionados().Linhas()) nomes.push_back(aluno.Nome);
+  // Accents and case do not move a name; the raw text breaks the tie.
+  EXPECT_EQ(nomes, (std::vector<std::string>{"Alvaro Souza", "Álvaro Souza", "álvaro Souza",
+                                             "Ana Lima", "Bruno Dias"}));
+  const auto& primeiro = FSelecao->Selecionados().Linha(0);
+  EXPECT_EQ(primeiro.turma, kDescricaoTurmaPequena);
+  EXPECT_EQ(primeiro.disciplina, kNomeDisciplinaPequena);
+  EXPECT_EQ(primeiro.num_linha, "5");
+}
+
+TEST_F(SelecaoAlunosTest, RemoveOneReappearsOnTheLeftAndRemoveAllReloads) {
+  FSelecao->AdicionaTodos();
+  FSelecao->RemoveUm(0);  // Alvaro Souza, 5005
+  EXPECT_EQ(Esquerda(), std::vector<std::string>{"5005"});
+  EXPECT_EQ(FSelecao->ContadorAlunosDaTurma(), "1 Aluno(s)");
+  EXPECT_EQ(FSelecao->ContadorSelecionados(), "4 Aluno(s)");
+  FSelecao->RemoveTodos();
+  EXPECT_EQ(FSelecao->ContadorSelecionados(), "0 Aluno");
+  EXPECT_EQ(Esquerda().size(), 5u);
+}
+
+TEST_F(SelecaoAlunosTest, AddOneAndAddMarked) {
+  FSelecao->AlunosDaTurma().Locate("RM", "O'5003");
+  FSelecao->AdicionaUm();
+  EXPECT_EQ(RMs(FSelecao->Selecionados()), std::vector<std::string>{"O'5003"});
+  FSelecao->AdicionaMarcados({"5004", "5001"});
+  EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5004", "O'5003", "5001"}));
+  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5002", "5005"}));
+
+  // After the subject is chosen again the left list is unfiltered: marking a
+  // selected student adds that student a second time.
+  FSelecao->AtualizaQueryAlunosDaTurma();
+  FSelecao->AdicionaMarcados({"5001"});
+  EXPECT_EQ(FSelecao->Selecionados().Quantidade(), 4u);
+}
+
+TEST_F(SelecaoAlunosTest, AClassWithoutStudentsWarns) {
+  FSelecao->SetDisciplina("424242", "nenhuma");
+  FSelecao->AtualizaQueryAlunosDaTurma();
+  EXPECT_EQ(FAvisos, std::vector<std::string>{app::TSelecaoAlunos::kNenhumAluno});
+  EXPECT_EQ(FSelecao->ContadorAlunosDaTurma(), "0 Aluno");
+  FSelecao->AdicionaTodos();
+  EXPECT_TRUE(FSelecao->Selecionados().Vazia());
+}
+
+TEST(OrdemAlfabeticaTest, KeysAndCuts) {
+  const std::pair<const char*, const char*> chaves[] = {
+      {"Álvaro", "alvaro"}, {"JOÃO", "joao"}, {"Conceição", "conceicao"},
+      {"Łukasz", "lukasz"}, {"Ærø", "aro"},   {"日本", "日本"},
+      {"\xff", "\xff"}};
+  for (const auto& [texto, chave] : chaves) EXPECT_EQ(app::ChaveAlfabetica(texto), chave) << texto;
+  EXPECT_TRUE(app::VemAntesAlfabeticamente("Álvaro", "Bruno"));
+  EXPECT_TRUE(app::VemAntesAlfabeticamente("Alvaro", "Álvaro"));
+  EXPECT_EQ(app::CortaCaracteres("Conceição", 7), "Conceiç");
+  app::TTabelaSelecionados tabela;
+  tabela.Insere({std::string(15, '1'), "Nome", "", "", ""});
+  EXPECT_EQ(tabela.Linha(0).RM, std::string(10, '1'));
+}
+
+}  // namespace
+}  // namespace rotulix::testes
