@@ -9,20 +9,11 @@
 #include "pdf/facade/ShapeWatermarks.h"
 #include "pdf/facade/TextWatermarkTemplate.h"
 #include "pdf/page/PDPage.h"
+#include "pdf/page/ColorComponents.h"
 
 namespace rotulix::pdf {
 
 namespace {
-
-int Red(std::uint32_t color) {
-  return static_cast<int>(color & 0xFF);
-}
-int Green(std::uint32_t color) {
-  return static_cast<int>((color >> 8) & 0xFF);
-}
-int Blue(std::uint32_t color) {
-  return static_cast<int>((color >> 16) & 0xFF);
-}
 
 void PenColor(TgtPDPage& page, std::uint32_t color) {
   page.SetPenColor(Red(color), Green(color), Blue(color));

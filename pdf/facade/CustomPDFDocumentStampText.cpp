@@ -12,6 +12,7 @@
 #include "pdf/font/PD8bitFont.h"
 #include "pdf/page/PDPage.h"
 #include "platform/FontLookup.h"
+#include "pdf/page/ColorComponents.h"
 
 namespace rotulix::pdf {
 
@@ -61,16 +62,6 @@ std::size_t PosEx(std::string_view what, const std::string& text, std::size_t fr
 // Handler calls one ReplacePlaceHolders may make: a handler whose values
 // keep producing new placeholders cannot make it run forever.
 constexpr int kMaxVariableLookups = 1000;
-
-int Red(std::uint32_t color) {
-  return static_cast<int>(color & 0xFF);
-}
-int Green(std::uint32_t color) {
-  return static_cast<int>((color >> 8) & 0xFF);
-}
-int Blue(std::uint32_t color) {
-  return static_cast<int>((color >> 16) & 0xFF);
-}
 
 }  // namespace
 

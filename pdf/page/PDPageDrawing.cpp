@@ -10,6 +10,7 @@
 #include "pdf/page/PDContentStream.h"
 #include "pdf/page/PDContents.h"
 #include "pdf/page/PDPage.h"
+#include "pdf/page/ColorComponents.h"
 
 namespace rotulix::pdf {
 
@@ -178,20 +179,6 @@ void TgtPDPage::CloseFillAndStrokePath() {
 void TgtPDPage::EndPath() {
   PaintWith(*this, FCurrentCS, &TgtPDContentStream::EndPath);
 }
-
-namespace {
-
-int Red(std::uint32_t color) {
-  return static_cast<int>(color & 0xFF);
-}
-int Green(std::uint32_t color) {
-  return static_cast<int>((color >> 8) & 0xFF);
-}
-int Blue(std::uint32_t color) {
-  return static_cast<int>((color >> 16) & 0xFF);
-}
-
-}  // namespace
 
 void TgtPDPage::DrawLine(const TgtPen* pen, TgtPagePoint from, TgtPagePoint to, int strokeOpacity,
                          int fillOpacity) {
