@@ -9,13 +9,13 @@
 #include <stdexcept>
 
 #include "app/job/Etiquetagem.h"
+#include "app/job/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
-#include "remote/SMGeralClient.h"
 #include "remote/SMRotulixClient.h"
 
 namespace rotulix::cli {
@@ -138,16 +138,7 @@ int RunLabel(const std::vector<std::string>& arguments) {
   ProgressPrinter progress;
   job.OnProgresso = [&progress](const app::TProgressoEtiquetagem& p) { progress.Show(p); };
   job.AbreSaida = flags.contains("--open");
-  job.Logotipo = [&conexao]() {
-    remote::TClientDataSet cdsLogotipo(remote::datasets::cdsLogotipoQuelt, conexao);
-    conexao.SetConnected(true);
-    remote::TSMGeralClient proxy(conexao);
-    proxy.RetornaLogotipoQuelt();
-    cdsLogotipo.Close();
-    cdsLogotipo.Open();
-    const auto arquivo = cdsLogotipo.FindField("ARQUIVO");
-    return arquivo && !arquivo->IsNull() ? arquivo->AsBytes() : std::string();
-  };
+  job.Logotipo = [&conexao]() { return app::LogotipoDoServidor(conexao); };
   try {
     job.GerarPDFEtiquetado(selecao.Selecionados().Linhas(), entrada);
   } catch (const std::exception& error) {

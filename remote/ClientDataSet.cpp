@@ -41,6 +41,13 @@ TCampo TClientDataSet::FieldByName(std::string_view nome) const {
   return TRegistro(FResultado.Campos, *linha).FieldByName(nome);
 }
 
+TRegistro TClientDataSet::Registro(int recNo) const {
+  if (recNo < 1 || recNo > RecordCount()) {
+    throw EDatabaseError(FName + ": registro " + std::to_string(recNo) + " inexistente");
+  }
+  return TRegistro(FResultado.Campos, FResultado.Linhas[FVisiveis[static_cast<std::size_t>(recNo - 1)]]);
+}
+
 int TClientDataSet::RecNo() const { return FVisiveis.empty() ? 0 : static_cast<int>(FAtual) + 1; }
 
 void TClientDataSet::SetRecNo(int recNo) {

@@ -54,6 +54,9 @@ class TClientDataSet {
   void Prior();
   bool Eof() const { return FEof; }
   bool Bof() const { return FBof; }
+  // The visible record with this number (1 for the first), without moving
+  // the current record; raises EDatabaseError when there is none.
+  TRegistro Registro(int recNo) const;
   // Moves to the first visible record whose field reads as this text.
   bool Locate(std::string_view campo, std::string_view valor);
 

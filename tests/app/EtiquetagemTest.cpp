@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "app/job/Etiquetagem.h"
+#include "app/job/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataModulo.h"
@@ -27,14 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string LogoDoServidor(remote::TDataModulo& dataModulo) {
-  auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
-  remote::TClientDataSet cds(remote::datasets::cdsLogotipoQuelt, conexao);
-  conexao.SetConnected(true);
-  remote::TSMGeralClient proxy(conexao);
-  proxy.RetornaLogotipoQuelt();
-  cds.Close();
-  cds.Open();
-  return cds.FieldByName("ARQUIVO").AsBytes();
+  return app::LogotipoDoServidor(dataModulo.SQLConexaoDataSnapQueltDrevik);
 }
 
 // Images on each page, as pdfimages lists them.

@@ -94,6 +94,14 @@ TEST_F(ClientDataSetTest, TheRegistrationNumberWithAnApostropheIsFoundAndFiltere
                        [&selecionados](const std::string& rm) { return !selecionados.contains(rm); });
   EXPECT_EQ(visiveis, esperados);
   EXPECT_FALSE(FAlunos->Locate("RM", comAspas));
+  // The grids read visible records by number without moving the current one.
+  FAlunos->SetRecNo(5);
+  for (int recNo : {1, 20, 37}) {
+    EXPECT_EQ(FAlunos->Registro(recNo).FieldByName("RM").AsString(), esperados[recNo - 1]);
+  }
+  EXPECT_EQ(FAlunos->RecNo(), 5);
+  EXPECT_THROW(FAlunos->Registro(0), remote::EDatabaseError);
+  EXPECT_THROW(FAlunos->Registro(38), remote::EDatabaseError);
 
   FAlunos->SetFiltered(false);
   EXPECT_EQ(FAlunos->RecordCount(), 40);

@@ -1,0 +1,141 @@
+#include "app/ui/ConsultaPadrao.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/ui/Grade.h"
+#include "app/ui/Mensagens.h"
+#include "app/ui/ModeloDataSet.h"
+#include "app/ui/PreVisualizacaoTeclas.h"
+#include "remote/DataModulo.h"
+
+namespace rotulix::ui {
+
+namespace {
+
+QStatusBar* BarraDeStatus(QWidget* dono) {
+  auto* barra = new QStatusBar(dono);
+  barra->setSizeGripEnabled(false);
+  const std::pair<const char*, int> paineis[] = {
+      {"Operação: Consultando...", 170}, {"Data do Servidor: ", 180}, {"", 50}};
+  for (const auto& [texto, largura] : paineis) {
+    auto* painel = new QLabel(QString::fromUtf8(texto), barra);
+    painel->setFixedWidth(largura);
+    barra->addWidget(painel);
+  }
+  return barra;
+}
+
+}  // namespace
+
+TC_ConsultaPadrao::TC_ConsultaPadrao(remote::TDataModulo& dataModulo,
+                                     const remote::TDefinicaoDataSet& dataSet,
+                                     std::string campoResultado, std::vector<TColunaGrade> colunas,
+                                     QWidget* dono)
+    : QDialog(dono, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      FDataModulo(dataModulo),
+      FDataSet(dataSet, dataModulo.SQLConexaoDataSnapQueltDrevik),
+      PainelParametros(new QWidget(this)),
+      cxGridConsultaPadrao(new TGrade(this)),
+      FModelo(new TModeloDataSet(FDataSet, std::move(colunas), this)),
+      FCampoResultado(std::move(campoResultado)),
+      sbOk(new QPushButton(QStringLiteral("&Ok [Enter]"), this)),
+      sbCancela(new QPushButton(QStringLiteral("&Cancela [F8]"), this)) {
+  sbOk->setObjectName(QStringLiteral("sbOk"));
+  sbCancela->setObjectName(QStringLiteral("sbCancela"));
+  sbOk->setAutoDefault(false);
+  sbCancela->setAutoDefault(false);
+  cxGridConsultaPadrao->setObjectName(QStringLiteral("cxGridConsultaPadrao"));
+  PainelParametros->setObjectName(QStringLiteral("PainelParametros"));
+  cxGridConsultaPadrao->setModel(FModelo);
+  connect(cxGridConsultaPadrao->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& atual) {
+            if (atual.isValid()) FDataSet.SetRecNo(atual.row() + 1);
+          });
+  const auto& colunasDoModelo = FModelo->Colunas();
+  for (std::size_t i = 0; i < colunasDoModelo.size(); ++i) {
+    cxGridConsultaPadrao->setColumnWidth(static_cast<int>(i), colunasDoModelo[i].Largura);
+  }
+  cxGridConsultaPadrao->horizontalHeader()->setStretchLastSection(false);
+
+  auto* topo = new QHBoxLayout;
+  topo->addWidget(sbOk);
+  topo->addStretch();
+  topo->addWidget(sbCancela);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(topo);
+  layout->addWidget(PainelParametros);
+  layout->addWidget(cxGridConsultaPadrao, 1);
+  layout->addWidget(BarraDeStatus(this));
+
+  connect(sbOk, &QPushButton::clicked, this, [this] { sbOkClick(TOrigem::sbOk); });
+  connect(sbCancela, &QPushButton::clicked, this, [this] { sbOkClick(TOrigem::sbCancela); });
+  connect(cxGridConsultaPadrao, &QAbstractItemView::doubleClicked, this,
+          [this] { sbOkClick(TOrigem::Grade); });
+  new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) { return FormKeyDown(tecla); });
+  resize(1000, 520);
+}
+
+void TC_ConsultaPadrao::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  if (!evento->spontaneous()) FormShow();
+}
+
+void TC_ConsultaPadrao::btnBuscarClick() {
+  ComTratamentoPadrao(this, [this] { ExecutaBusca(); });
+}
+
+// Reopens the data set after the search's call, and keeps the grid's
+// current row and the data set's current record together.
+void TC_ConsultaPadrao::ReabreDataSet() {
+  FDataSet.Close();
+  FModelo->Recarrega();
+  FDataSet.Open();
+  FModelo->Recarrega();
+  if (FModelo->rowCount() > 0) cxGridConsultaPadrao->selectRow(0);
+}
+
+void TC_ConsultaPadrao::sbOkClick(TOrigem origem) {
+  if (origem == TOrigem::sbCancela) {
+    FResultadoConsulta = kNadaEscolhido;
+  } else {
+    const auto campo = FDataSet.IsEmpty() ? std::nullopt : FDataSet.FindField(FCampoResultado);
+    FResultadoConsulta = campo && !campo->IsNull() ? campo->AsString() : kNadaEscolhido;
+  }
+  done(origem == TOrigem::sbCancela ? QDialog::Rejected : QDialog::Accepted);
+}
+
+bool TC_ConsultaPadrao::FormKeyDown(QKeyEvent& tecla) {
+  const auto modificadores = tecla.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (tecla.key() == Qt::Key_F && modificadores == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    QMessageBox caixa(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                      QStringLiteral("Nome interno deste formulário: ") + objectName(),
+                      QMessageBox::Ok, this);
+    caixa.exec();
+    return true;
+  }
+  switch (tecla.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      sbOkClick(TOrigem::sbOk);
+      return true;
+    case Qt::Key_Escape:
+      FResultadoConsulta = kNadaEscolhido;
+      reject();
+      return true;
+    case Qt::Key_F8:
+      sbOkClick(TOrigem::sbCancela);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace rotulix::ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/ColunaGrade.h"
+#include "remote/ClientDataSet.h"
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace rotulix::remote {
+class TDataModulo;
+}
+
+namespace rotulix::ui {
+
+class TGrade;
+class TModeloDataSet;
+
+// The base of the lookup windows: Ok and Cancel at the top, the search
+// fields of the lookup under them, a grid over the lookup's data set, and
+// a status bar. The chosen row's identifier is handed back as text in
+// ResultadoConsulta, "%%" when nothing was chosen; closing the window with
+// its close box leaves it empty.
+class TC_ConsultaPadrao : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr const char* kNadaEscolhido = "%%";
+
+  const std::string& ResultadoConsulta() const { return FResultadoConsulta; }
+
+  // Who clicked: the Ok button (or Enter), the Cancel button (or F8), or
+  // the grid (a double-click).
+  enum class TOrigem { sbOk, sbCancela, Grade };
+  void sbOkClick(TOrigem origem);
+
+  // Asks the server again with the search fields' values; errors go to the
+  // window's default error handling and the window stays open.
+  void btnBuscarClick();
+
+ protected:
+  TC_ConsultaPadrao(remote::TDataModulo& dataModulo, const remote::TDefinicaoDataSet& dataSet,
+                    std::string campoResultado, std::vector<TColunaGrade> colunas, QWidget* dono);
+
+  // The search itself: a server call and a fresh fetch of the data set.
+  virtual void ExecutaBusca() = 0;
+  // Runs when the window is shown: the first search.
+  virtual void FormShow() { btnBuscarClick(); }
+  // Keys the window sees before its controls; descendants add their own.
+  virtual bool FormKeyDown(QKeyEvent& tecla);
+
+  void ReabreDataSet();
+  void showEvent(QShowEvent* evento) override;
+
+  remote::TDataModulo& FDataModulo;
+  remote::TClientDataSet FDataSet;
+  QWidget* PainelParametros;
+  TGrade* cxGridConsultaPadrao;
+  TModeloDataSet* FModelo;
+
+ private:
+  std::string FCampoResultado;
+  std::string FResultadoConsulta;
+  QPushButton* sbOk;
+  QPushButton* sbCancela;
+};
+
+}  // namespace rotulix::ui

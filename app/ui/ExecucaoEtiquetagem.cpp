@@ -1,0 +1,60 @@
+#include "app/ui/ExecucaoEtiquetagem.h"
+
+#include <QMetaObject>
+#include <stdexcept>
+
+namespace rotulix::ui {
+
+TExecucaoEtiquetagem::TExecucaoEtiquetagem(QObject* pai) : QObject(pai) {}
+
+TExecucaoEtiquetagem::~TExecucaoEtiquetagem() {
+  if (!FThread.joinable()) return;
+  FJob->Cancela();
+  FThread.join();
+}
+
+void TExecucaoEtiquetagem::Inicia(std::vector<app::TAlunoSelecionado> alunos,
+                                  app::TEntradaEtiquetagem entrada,
+                                  std::function<std::string()> Logotipo) {
+  if (EmExecucao()) throw std::logic_error("a labelling job is already running");
+  FJob = std::make_unique<app::TGeradorPdfEtiquetado>();
+  FJob->Logotipo = std::move(Logotipo);
+  FJob->OnProgresso = [this](const app::TProgressoEtiquetagem& p) {
+    emit Progresso(p.minimo, p.maximo, p.posicao, QString::fromStdString(p.texto));
+  };
+  FJob->AbreSaida = true;
+  FJob->OnAbreSaida = [this](const std::filesystem::path& saida) {
+    emit AbreSaida(QString::fromStdString(saida.string()));
+  };
+  FThread = std::thread([this, alunos = std::move(alunos), entrada = std::move(entrada)] {
+    bool sucesso = false;
+    bool cancelado = false;
+    QString mensagem;
+    try {
+      FJob->GerarPDFEtiquetado(alunos, entrada);
+      sucesso = true;
+    } catch (const app::ECancelado& erro) {
+      cancelado = true;
+      mensagem = QString::fromUtf8(erro.what());
+    } catch (const std::exception& erro) {
+      mensagem = QString::fromUtf8(erro.what());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, sucesso, cancelado, mensagem] { Conclui(sucesso, cancelado, mensagem); },
+        Qt::QueuedConnection);
+  });
+}
+
+void TExecucaoEtiquetagem::Cancela() {
+  if (FJob) FJob->Cancela();
+}
+
+// Back on the owner's thread: the worker has finished its last statement
+// but its thread must be joined before the next job can start.
+void TExecucaoEtiquetagem::Conclui(bool sucesso, bool cancelado, const QString& mensagem) {
+  if (FThread.joinable()) FThread.join();
+  FJob.reset();
+  emit Terminou(sucesso, cancelado, mensagem);
+}
+
+}  // namespace rotulix::ui

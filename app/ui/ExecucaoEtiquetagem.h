@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/job/Etiquetagem.h"
+
+namespace rotulix::ui {
+
+// Runs one labelling job at a time on a thread of its own, so the window
+// keeps repainting while hundreds of copies are made. Its reports arrive as
+// signals in the thread that owns this object (the window's).
+//
+// The job asks the server for the logo on the window's connection: the
+// window must make no server call of its own until Terminou.
+class TExecucaoEtiquetagem : public QObject {
+  Q_OBJECT
+ public:
+  explicit TExecucaoEtiquetagem(QObject* pai = nullptr);
+  ~TExecucaoEtiquetagem() override;
+
+  bool EmExecucao() const { return FThread.joinable(); }
+
+  // Starts the job; the logo is fetched through Logotipo for every copy.
+  void Inicia(std::vector<app::TAlunoSelecionado> alunos, app::TEntradaEtiquetagem entrada,
+              std::function<std::string()> Logotipo);
+  // Asks the running job to stop before its next copy.
+  void Cancela();
+
+ signals:
+  void Progresso(int minimo, int maximo, int posicao, const QString& texto);
+  // The finished output, to be opened in the desktop's viewer.
+  void AbreSaida(const QString& caminho);
+  // sucesso: the output is in place. Otherwise mensagem is the error's
+  // text, and cancelado tells a cancel from a failure.
+  void Terminou(bool sucesso, bool cancelado, const QString& mensagem);
+
+ private:
+  void Conclui(bool sucesso, bool cancelado, const QString& mensagem);
+
+  std::unique_ptr<app::TGeradorPdfEtiquetado> FJob;
+  std::thread FThread;
+};
+
+}  // namespace rotulix::ui

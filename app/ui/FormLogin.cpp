@@ -1,0 +1,130 @@
+#include "app/ui/FormLogin.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/Mensagens.h"
+#include "app/ui/PreVisualizacaoTeclas.h"
+#include "remote/DataModulo.h"
+#include "remote/SMRotulixClient.h"
+
+namespace rotulix::ui {
+
+TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
+    : QDialog(dono, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint),
+      FDataModulo(dataModulo),
+      EditUsuario(new QLineEdit(this)),
+      EditSenha(new QLineEdit(this)),
+      btnLogin(new QPushButton(QStringLiteral("Entrar"), this)),
+      btnCancela(new QPushButton(QStringLiteral("Cancelar"), this)) {
+  setObjectName(QStringLiteral("F_Login"));
+  setWindowTitle(QStringLiteral("Identificação"));
+  EditUsuario->setObjectName(QStringLiteral("EditUsuario"));
+  EditSenha->setObjectName(QStringLiteral("EditSenha"));
+  btnLogin->setObjectName(QStringLiteral("btnLogin"));
+  btnCancela->setObjectName(QStringLiteral("btnCancela"));
+  EditSenha->setEchoMode(QLineEdit::Password);
+  EditSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  EditUsuario->setMinimumWidth(220);
+  btnLogin->setAutoDefault(false);
+  btnCancela->setAutoDefault(false);
+
+  auto* campos = new QFormLayout;
+  campos->addRow(QStringLiteral("Usuário"), EditUsuario);
+  campos->addRow(QStringLiteral("Senha"), EditSenha);
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch();
+  botoes->addWidget(btnLogin);
+  botoes->addWidget(btnCancela);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(campos);
+  layout->addLayout(botoes);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(btnLogin, &QPushButton::clicked, this, [this] { btnLoginClick(); });
+  connect(btnCancela, &QPushButton::clicked, this, [this] { btnCancelaClick(); });
+  EditSenha->installEventFilter(this);
+  new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) { return FormKeyDown(tecla); });
+}
+
+std::string TF_Login::Usuario() const {
+  return EditUsuario->text().toStdString();
+}
+
+void TF_Login::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  FConectado = false;
+  FNomeUsuarioConectado.clear();
+}
+
+bool TF_Login::FormKeyDown(QKeyEvent& tecla) {
+  switch (tecla.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      FocaProximoControle(*this);
+      return true;
+    case Qt::Key_Escape:
+      btnCancelaClick();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TF_Login::eventFilter(QObject* alvo, QEvent* evento) {
+  if (alvo == EditSenha && evento->type() == QEvent::FocusOut) {
+    EditSenhaExit(*static_cast<QFocusEvent*>(evento));
+  }
+  return QDialog::eventFilter(alvo, evento);
+}
+
+// Leaving the password field forwards (Enter, which moves the focus on, or
+// Tab) signs in. Going back to the user field or clicking elsewhere does
+// not: a click on "Cancelar" must not sign in on its way, a click on
+// "Entrar" must not try twice, and correcting the user name after a refusal
+// must not repeat the refused attempt.
+void TF_Login::EditSenhaExit(const QFocusEvent& evento) {
+  if (evento.reason() != Qt::TabFocusReason || !isVisible()) return;
+  // The control taking the focus is already the application's focus widget.
+  if (QApplication::focusWidget() == btnCancela) return;
+  btnLoginClick();
+}
+
+void TF_Login::btnLoginClick() {
+  const std::string usuario = EditUsuario->text().toStdString();
+  const std::string senha = EditSenha->text().toStdString();
+  if (!usuario.empty() && !senha.empty()) {
+    ComTratamentoPadrao(this, [&] {
+      auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
+      conexao.SetConnected(true);
+      remote::TSMRotulixClient proxy(conexao);
+      FNomeUsuarioConectado = proxy.BuscaProfessor(usuario, senha);
+      if (!FNomeUsuarioConectado.empty()) {
+        FDataModulo.SetIdProfessorLogado(proxy.RetornaID_PROFESSOR(usuario));
+        FConectado = true;
+      } else {
+        FConectado = false;
+        FDataModulo.SetIdProfessorLogado(-1);
+        MostraMensagem(this, QString::fromUtf8(kTextoRecusado), QString::fromUtf8(kTituloRecusado),
+                       QMessageBox::Critical);
+      }
+    });
+  }
+  if (FConectado) accept();
+}
+
+void TF_Login::btnCancelaClick() {
+  FNomeUsuarioConectado.clear();
+  FConectado = false;
+  reject();
+}
+
+}  // namespace rotulix::ui

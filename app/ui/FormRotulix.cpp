@@ -1,0 +1,604 @@
+#include "app/ui/FormRotulix.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/job/Etiquetagem.h"
+#include "app/job/LogotipoDoServidor.h"
+#include "app/ui/ConsultaDisciplinasTurmas.h"
+#include "app/ui/ConsultaTurmas.h"
+#include "app/ui/EditComBotao.h"
+#include "app/ui/ExecucaoEtiquetagem.h"
+#include "app/ui/FormLogin.h"
+#include "app/ui/Grade.h"
+#include "app/ui/Mensagens.h"
+#include "app/ui/ModeloDataSet.h"
+#include "app/ui/ModeloSelecionados.h"
+#include "app/ui/PreVisualizacaoTeclas.h"
+#include "app/ui/Versao.h"
+#include "remote/DataModulo.h"
+#include "remote/DataSets.h"
+#include "remote/DigitosIniciais.h"
+#include "remote/SMRotulixClient.h"
+
+namespace rotulix::ui {
+
+namespace {
+
+constexpr const char* kChavePastaPdf = "dialogos/pastaPdf";
+constexpr const char* kChavePastaSaida = "dialogos/pastaSaida";
+constexpr const char* kChaveGeometria = "janela/geometria";
+constexpr const char* kChaveColunasAlunos = "janela/colunasAlunosDaTurma";
+constexpr const char* kChaveColunasSelecionados = "janela/colunasSelecionados";
+
+QLabel* RotuloPasso(const char* texto, QWidget* pai) {
+  auto* rotulo = new QLabel(QString::fromUtf8(texto), pai);
+  rotulo->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold; font-size: 15px;"));
+  return rotulo;
+}
+
+QLabel* RotuloVermelho(const char* texto, QWidget* pai) {
+  auto* rotulo = new QLabel(QString::fromUtf8(texto), pai);
+  rotulo->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  return rotulo;
+}
+
+QLabel* RotuloDeDado(const char* nome, QWidget* pai) {
+  auto* rotulo = new QLabel(pai);
+  rotulo->setObjectName(QString::fromUtf8(nome));
+  rotulo->setStyleSheet(QStringLiteral("color: #0000c0; font-weight: bold;"));
+  rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return rotulo;
+}
+
+QLabel* Contador(const char* nome, QWidget* pai) {
+  auto* rotulo = new QLabel(QString::fromStdString(app::TextoContador(0)), pai);
+  rotulo->setObjectName(QString::fromUtf8(nome));
+  rotulo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+  return rotulo;
+}
+
+// An identifier that must be a whole number (the subject lookup's class).
+std::int32_t InteiroEstrito(const QString& texto) {
+  bool ok = false;
+  const int valor = texto.toInt(&ok);
+  if (!ok) {
+    throw std::invalid_argument("'" + texto.left(40).toStdString() +
+                                "' não é um valor inteiro válido");
+  }
+  return valor;
+}
+
+std::string TextoDoCampo(const remote::TClientDataSet& dataSet, const char* campo) {
+  const auto valor = dataSet.FindField(campo);
+  return valor && !valor->IsNull() ? valor->AsString() : std::string();
+}
+
+}  // namespace
+
+TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
+    : QMainWindow(pai),
+      FDataModulo(dataModulo),
+      cdsTurma(remote::datasets::cdsTurma, dataModulo.SQLConexaoDataSnapQueltDrevik),
+      cdsDisciplinasTurmas(remote::datasets::cdsDisciplinasTurmas,
+                           dataModulo.SQLConexaoDataSnapQueltDrevik),
+      cdsProfessor(remote::datasets::cdsProfessor, dataModulo.SQLConexaoDataSnapQueltDrevik),
+      FSelecao(dataModulo.SQLConexaoDataSnapQueltDrevik),
+      FExecucao(std::make_unique<TExecucaoEtiquetagem>()) {
+  setObjectName(QStringLiteral("F_Rotulix"));
+  setWindowTitle(QString::fromUtf8(kTitulo));
+  setMinimumSize(980, 600);
+
+  auto* central = new QWidget(this);
+  FAreaDeTrabalho = new QWidget(central);
+  auto* trabalho = new QVBoxLayout(FAreaDeTrabalho);
+  trabalho->setContentsMargins(0, 0, 0, 0);
+  trabalho->addWidget(MontaPassos());
+  trabalho->addWidget(MontaListas(), 1);
+  auto* layout = new QVBoxLayout(central);
+  layout->addWidget(FAreaDeTrabalho, 1);
+  layout->addWidget(MontaRodape());
+  setCentralWidget(central);
+
+  LigaSelecao();
+  connect(FExecucao.get(), &TExecucaoEtiquetagem::Progresso, this, &TF_Rotulix::MostraProgresso);
+  connect(FExecucao.get(), &TExecucaoEtiquetagem::AbreSaida, this,
+          [](const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); });
+  connect(FExecucao.get(), &TExecucaoEtiquetagem::Terminou, this, &TF_Rotulix::JobTerminou);
+  new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) {
+    if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
+    FocaProximoControle(*this);
+    return true;
+  });
+  RestauraPreferencias();
+}
+
+TF_Rotulix::~TF_Rotulix() = default;
+
+QWidget* TF_Rotulix::MontaPassos() {
+  auto* passos = new QGroupBox(FAreaDeTrabalho);
+  auto* grade = new QGridLayout(passos);
+
+  ButtonSelecionaPDF = new QPushButton(QStringLiteral("Clique aqui e seleciona o PDF"), passos);
+  ButtonSelecionaPDF->setObjectName(QStringLiteral("ButtonSelecionaPDF"));
+  lblPDFSelecionado = RotuloDeDado("lblPDFSelecionado", passos);
+  grade->addWidget(RotuloPasso("1 - ", passos), 0, 0);
+  grade->addWidget(ButtonSelecionaPDF, 0, 1, 1, 2);
+  grade->addWidget(lblPDFSelecionado, 0, 3, 1, 4);
+
+  cxButtonEditTurma = new TEditComBotao(passos);
+  cxButtonEditTurma->setObjectName(QStringLiteral("cxButtonEditTurma"));
+  cxButtonEditTurma->setToolTip(QStringLiteral("Selecionar a Turma"));
+  cxButtonEditTurma->setFixedWidth(130);
+  cxDBLabel1 = RotuloDeDado("cxDBLabel1", passos);
+  cxButtonEditDisciplina = new TEditComBotao(passos);
+  cxButtonEditDisciplina->setObjectName(QStringLiteral("cxButtonEditDisciplina"));
+  cxButtonEditDisciplina->setToolTip(QStringLiteral("Selecionar a disciplina"));
+  cxButtonEditDisciplina->setFixedWidth(130);
+  cxDBLabel2 = RotuloDeDado("cxDBLabel2", passos);
+  grade->addWidget(RotuloPasso("2 - ", passos), 1, 0);
+  grade->addWidget(RotuloVermelho("Turma", passos), 1, 1);
+  grade->addWidget(cxButtonEditTurma, 1, 2);
+  grade->addWidget(cxDBLabel1, 1, 3);
+  grade->addWidget(RotuloVermelho("Disciplina", passos), 1, 4);
+  grade->addWidget(cxButtonEditDisciplina, 1, 5);
+  grade->addWidget(cxDBLabel2, 1, 6);
+  grade->setColumnStretch(3, 1);
+  grade->setColumnStretch(6, 1);
+
+  cxCheckBoxCopiaDoProfessor = new QCheckBox(QStringLiteral("Gerar cópia do professor?"), passos);
+  cxCheckBoxCopiaDoProfessor->setObjectName(QStringLiteral("cxCheckBoxCopiaDoProfessor"));
+  grade->addWidget(cxCheckBoxCopiaDoProfessor, 2, 1, 1, 3);
+
+  connect(ButtonSelecionaPDF, &QPushButton::clicked, this, [this] { ButtonSelecionaPDFClick(); });
+  connect(cxButtonEditTurma, &TEditComBotao::BotaoClicado, this,
+          [this] { cxButtonEditTurmaPropertiesButtonClick(); });
+  connect(cxButtonEditTurma, &TEditComBotao::Saiu, this, [this] { cxButtonEditTurmaExit(); });
+  connect(cxButtonEditTurma, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    FSelecao.SetTurma(texto.toStdString(), cxDBLabel1->text().toStdString());
+  });
+  connect(cxButtonEditDisciplina, &TEditComBotao::BotaoClicado, this,
+          [this] { cxButtonEditDisciplinaPropertiesButtonClick(); });
+  connect(cxButtonEditDisciplina, &TEditComBotao::Saiu, this,
+          [this] { cxButtonEditDisciplinaExit(); });
+  connect(cxButtonEditDisciplina, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    FSelecao.SetDisciplina(texto.toStdString(), cxDBLabel2->text().toStdString());
+  });
+  return passos;
+}
+
+QPushButton* TF_Rotulix::BotaoDeSelecao(const char* nome, const char* texto, const char* dica) {
+  auto* botao = new QPushButton(QString::fromUtf8(texto), FAreaDeTrabalho);
+  botao->setObjectName(QString::fromUtf8(nome));
+  botao->setToolTip(QString::fromUtf8(dica));
+  botao->setFixedWidth(72);
+  return botao;
+}
+
+QWidget* TF_Rotulix::MontaListas() {
+  auto* listas = new QWidget(FAreaDeTrabalho);
+  auto* linha = new QHBoxLayout(listas);
+  linha->setContentsMargins(0, 0, 0, 0);
+  linha->addWidget(RotuloPasso("3 - ", listas), 0, Qt::AlignTop);
+
+  auto* grupoTurma = new QGroupBox(QStringLiteral("Alunos da Turma"), listas);
+  cxGridAlunosDaTurma = new TGrade(grupoTurma);
+  cxGridAlunosDaTurma->setObjectName(QStringLiteral("cxGridAlunosDaTurma"));
+  cxGridAlunosDaTurma->PermiteVariasLinhas();
+  FModeloAlunosDaTurma =
+      new TModeloDataSet(FSelecao.AlunosDaTurma(),
+                         {{QStringLiteral("Linha"), "num_linha", 60, Qt::AlignCenter},
+                          {QStringLiteral("RM"), "rm", 100},
+                          {QStringLiteral("Nome"), "aluno", 300}},
+                         this);
+  cxGridAlunosDaTurma->setModel(FModeloAlunosDaTurma);
+  cxGridAlunosDaTurma->horizontalHeader()->setStretchLastSection(true);
+  cxTotalAlunosDaTurma = Contador("cxTotalAlunosDaTurma", grupoTurma);
+  auto* colunaTurma = new QVBoxLayout(grupoTurma);
+  colunaTurma->addWidget(cxGridAlunosDaTurma, 1);
+  colunaTurma->addWidget(cxTotalAlunosDaTurma);
+
+  auto* botoes = new QVBoxLayout;
+  botoes->addStretch();
+  const std::tuple<const char*, const char*, const char*> definicoes[] = {
+      {"ButtonAdicionaTodos", ">>", "Adiciona Todos"},
+      {"ButtonAdicionaUm", ">", "Adiciona um"},
+      {"ButtonRemoveUm", "<", "Remove um"},
+      {"ButtonRemoveTodos", "<<", "Remove Todos"},
+      {"ButtonAdicionarTodosImpares", "Impar", "Adicionar todos os Impares"},
+      {"ButtonAdicionarTodosPares", "Par", "Adicionar todos os Pares"},
+      {"ButtonAdicionaApenasSelecionados", "#",
+       "Adicionar apenas os selecionados com a tecla Ctrl"}};
+  for (const auto& [nome, texto, dica] : definicoes)
+    botoes->addWidget(BotaoDeSelecao(nome, texto, dica));
+  botoes->addStretch();
+
+  auto* grupoSelecionados = new QGroupBox(QStringLiteral("Alunos Selecionados"), listas);
+  cxGridSelecionados = new TGrade(grupoSelecionados);
+  cxGridSelecionados->setObjectName(QStringLiteral("cxGridSelecionados"));
+  FModeloSelecionados = new TModeloSelecionados(FSelecao.Selecionados(), this);
+  cxGridSelecionados->setModel(FModeloSelecionados);
+  for (const auto& [coluna, largura] : {std::pair{0, 60}, {1, 100}, {2, 260}, {3, 160}}) {
+    cxGridSelecionados->setColumnWidth(coluna, largura);
+  }
+  cxGridSelecionados->horizontalHeader()->setStretchLastSection(true);
+  cxTotalAlunosSelecionados = Contador("cxTotalAlunosSelecionados", grupoSelecionados);
+  auto* colunaSelecionados = new QVBoxLayout(grupoSelecionados);
+  colunaSelecionados->addWidget(cxGridSelecionados, 1);
+  colunaSelecionados->addWidget(cxTotalAlunosSelecionados);
+
+  linha->addWidget(grupoTurma, 4);
+  linha->addLayout(botoes);
+  linha->addWidget(grupoSelecionados, 6);
+  return listas;
+}
+
+QWidget* TF_Rotulix::MontaRodape() {
+  auto* rodape = new QWidget(centralWidget());
+  auto* coluna = new QVBoxLayout(rodape);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(RotuloPasso("4 - ", rodape));
+  Button6 = new QPushButton(QStringLiteral("Gerar PDF Etiquetado"), FAreaDeTrabalho);
+  Button6->setObjectName(QStringLiteral("Button6"));
+  Button6->setMinimumWidth(220);
+  linha->addWidget(Button6);
+  ButtonCancelar = new QPushButton(QStringLiteral("Cancelar"), rodape);
+  ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
+  ButtonCancelar->setToolTip(QStringLiteral("Parar a geração depois da cópia em andamento"));
+  ButtonCancelar->setVisible(false);
+  linha->addWidget(ButtonCancelar);
+  linha->addStretch();
+  cxLabelVersao = new QLabel(rodape);
+  cxLabelVersao->setObjectName(QStringLiteral("cxLabelVersao"));
+  cxLabelVersao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  cxLabelVersao->setCursor(Qt::PointingHandCursor);
+  cxLabelVersao->installEventFilter(this);
+  linha->addWidget(cxLabelVersao);
+  coluna->addLayout(linha);
+
+  cxProgressBarPadrao = new QProgressBar(rodape);
+  cxProgressBarPadrao->setObjectName(QStringLiteral("cxProgressBarPadrao"));
+  cxProgressBarPadrao->setTextVisible(true);
+  cxProgressBarPadrao->setAlignment(Qt::AlignCenter);
+  cxProgressBarPadrao->setFormat(QString());
+  cxProgressBarPadrao->setRange(0, 1);
+  cxProgressBarPadrao->reset();
+  cxProgressBarPadrao->setStyleSheet(
+      QStringLiteral("QProgressBar { color: #c00000; font-weight: bold; border: 1px solid #7b58a8;"
+                     " border-radius: 4px; background: white; min-height: 22px; }"
+                     "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                     " stop:0 #ffe14d, stop:1 #2f6fd6); }"));
+  coluna->addWidget(cxProgressBarPadrao);
+
+  connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+  connect(ButtonCancelar, &QPushButton::clicked, this, [this] {
+    ButtonCancelar->setEnabled(false);
+    FExecucao->Cancela();
+  });
+  return rodape;
+}
+
+// The seven buttons, the double-clicks and the grids' current rows drive
+// the selection model; every change of it redraws both grids.
+void TF_Rotulix::LigaSelecao() {
+  FSelecao.OnMudanca = [this] { AtualizaGrades(); };
+  FSelecao.OnAviso = [this](const std::string& aviso) {
+    MostraMensagem(this, aviso, QStringLiteral("Aviso"), QMessageBox::Warning);
+  };
+  const auto liga = [this](const char* nome, auto acao) {
+    auto* botao = FAreaDeTrabalho->findChild<QPushButton*>(QString::fromUtf8(nome));
+    connect(botao, &QPushButton::clicked, this, [this, acao] { ComTratamentoPadrao(this, acao); });
+  };
+  liga("ButtonAdicionaTodos", [this] { FSelecao.AdicionaTodos(); });
+  liga("ButtonAdicionaUm", [this] { FSelecao.AdicionaUm(); });
+  liga("ButtonRemoveUm", [this] {
+    const int atual = cxGridSelecionados->currentIndex().row();
+    const auto quantidade = FSelecao.Selecionados().Quantidade();
+    // With no current row the table stands on its last row.
+    if (quantidade > 0)
+      FSelecao.RemoveUm(atual >= 0 ? static_cast<std::size_t>(atual) : quantidade - 1);
+  });
+  liga("ButtonRemoveTodos", [this] { FSelecao.RemoveTodos(); });
+  liga("ButtonAdicionarTodosImpares", [this] { FSelecao.AdicionaImpares(); });
+  liga("ButtonAdicionarTodosPares", [this] { FSelecao.AdicionaPares(); });
+  liga("ButtonAdicionaApenasSelecionados", [this] { FSelecao.AdicionaMarcados(RmsMarcados()); });
+
+  connect(cxGridAlunosDaTurma, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& i) {
+            ComTratamentoPadrao(this, [this, i] {
+              FSelecao.AlunosDaTurma().SetRecNo(i.row() + 1);
+              FSelecao.AdicionaUm();
+            });
+          });
+  connect(cxGridSelecionados, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& i) {
+            ComTratamentoPadrao(
+                this, [this, i] { FSelecao.RemoveUm(static_cast<std::size_t>(i.row())); });
+          });
+  connect(cxGridAlunosDaTurma->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& atual) {
+            if (atual.isValid()) FSelecao.AlunosDaTurma().SetRecNo(atual.row() + 1);
+          });
+}
+
+std::vector<std::string> TF_Rotulix::RmsMarcados() const {
+  std::vector<std::string> rms;
+  const auto& alunos = const_cast<app::TSelecaoAlunos&>(FSelecao).AlunosDaTurma();
+  for (int linha : cxGridAlunosDaTurma->LinhasMarcadas()) {
+    rms.push_back(alunos.Registro(linha + 1).FieldByName("RM").AsString());
+  }
+  return rms;
+}
+
+void TF_Rotulix::AtualizaGrades() {
+  FModeloAlunosDaTurma->Recarrega();
+  FModeloSelecionados->Recarrega();
+  // The grid's first row is the data set's current record after a reload.
+  const int atual = FSelecao.AlunosDaTurma().RecNo();
+  if (atual > 0) {
+    cxGridAlunosDaTurma->selectionModel()->setCurrentIndex(
+        FModeloAlunosDaTurma->index(atual - 1, 0), QItemSelectionModel::NoUpdate);
+  }
+  AtualizaContadores();
+}
+
+void TF_Rotulix::AtualizaContadores() {
+  cxTotalAlunosDaTurma->setText(QString::fromStdString(FSelecao.ContadorAlunosDaTurma()));
+  cxTotalAlunosSelecionados->setText(QString::fromStdString(FSelecao.ContadorSelecionados()));
+}
+
+void TF_Rotulix::Mostra() {
+  if (restoreGeometry(FPreferencias.value(kChaveGeometria).toByteArray())) {
+    show();
+  } else {
+    showMaximized();
+  }
+}
+
+bool TF_Rotulix::FormShow() {
+  const QString versao = QString::fromStdString(FDataModulo.TipoConexao());
+  cxLabelVersao->setText(QFileInfo::exists(QCoreApplication::applicationFilePath())
+                             ? QStringLiteral("Versão: ") + QString::fromUtf8(GetVersionExe()) +
+                                   versao
+                             : versao);
+  TF_Login login(FDataModulo, this);
+  login.exec();
+  if (!login.Conectado()) return false;
+
+  lblPDFSelecionado->clear();
+  cdsTurma.Close();
+  FSelecao.AlunosDaTurma().Close();
+  FSelecao.AtualizaGradeSelecionados();
+  AtualizaContadores();
+
+  QString titulo = QString::fromUtf8(kTitulo) + QStringLiteral(" - ");
+  if (FDataModulo.IdProfessorLogado() <= 0) {
+    titulo += QString::fromStdString(login.NomeUsuarioConectado());
+  } else {
+    ComTratamentoPadrao(this, [&] {
+      remote::TSMRotulixClient proxy(FDataModulo.SQLConexaoDataSnapQueltDrevik);
+      proxy.RetornaID_PROFESSOR(login.Usuario());
+      cdsProfessor.Close();
+      cdsProfessor.Open();
+    });
+    titulo +=
+        QStringLiteral("Professor: ") + QString::fromStdString(TextoDoCampo(cdsProfessor, "NOME"));
+  }
+  setWindowTitle(titulo);
+  return true;
+}
+
+void TF_Rotulix::ButtonSelecionaPDFClick() {
+  QFileDialog dialogo(this, QStringLiteral("PDF"), FPreferencias.value(kChavePastaPdf).toString(),
+                      QStringLiteral("Arquivos PDF (*.pdf)"));
+  dialogo.setObjectName(QStringLiteral("DialogoAbrirPDF"));
+  dialogo.setFileMode(QFileDialog::ExistingFile);
+  dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+  SelecionaPDF(dialogo.selectedFiles().constFirst());
+}
+
+void TF_Rotulix::SelecionaPDF(const QString& caminho) {
+  const QFileInfo arquivo(caminho);
+  lblPDFSelecionado->setText(arquivo.absoluteFilePath());
+  FPreferencias.setValue(kChavePastaPdf, arquivo.absolutePath());
+}
+
+void TF_Rotulix::cxButtonEditTurmaPropertiesButtonClick() {
+  TF_ConsultaTurmas consulta(FDataModulo, this);
+  consulta.exec();
+  const std::string& resultado = consulta.ResultadoConsulta();
+  if (resultado.empty() || resultado == TC_ConsultaPadrao::kNadaEscolhido) return;
+  cxButtonEditTurma->setText(QString::fromStdString(resultado));
+  cxButtonEditTurmaExit();
+  cxButtonEditTurma->setFocus();
+}
+
+void TF_Rotulix::cxButtonEditTurmaExit() {
+  // The running job has the connection; the window makes no call meanwhile.
+  if (cxButtonEditTurma->text().isEmpty() || JobEmExecucao()) return;
+  ComTratamentoPadrao(this, [this] {
+    auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
+    conexao.SetConnected(true);
+    {
+      remote::TSMRotulixClient proxy(conexao);
+      proxy.SelecionaTurma(
+          remote::InteiroDosDigitosIniciais(cxButtonEditTurma->text().toStdString()),
+          FDataModulo.IdProfessorComoTexto());
+    }
+    cdsTurma.Close();
+    cdsTurma.Open();
+  });
+  cxDBLabel1->setText(QString::fromStdString(TextoDoCampo(cdsTurma, "descricao2")));
+  FSelecao.SetTurma(cxButtonEditTurma->text().toStdString(), cxDBLabel1->text().toStdString());
+}
+
+void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
+  if (cdsTurma.IsEmpty()) {
+    MostraMensagem(this, QString::fromUtf8(kTurmaPrimeiro), QStringLiteral("Atenção"),
+                   QMessageBox::Warning);
+    return;
+  }
+  std::string resultado;
+  const bool ok = ComTratamentoPadrao(this, [&] {
+    const std::int32_t idTurma = InteiroEstrito(cxButtonEditTurma->text());
+    TF_ConsultaDisciplinasTurmas consulta(FDataModulo, this);
+    consulta.IdTurma = idTurma;
+    consulta.exec();
+    resultado = consulta.ResultadoConsulta();
+  });
+  if (!ok || resultado.empty() || resultado == TC_ConsultaPadrao::kNadaEscolhido) return;
+  cxButtonEditDisciplina->setText(QString::fromStdString(resultado));
+  cxButtonEditDisciplinaExit();
+  cxButtonEditDisciplina->setFocus();
+}
+
+void TF_Rotulix::cxButtonEditDisciplinaExit() {
+  if (cxButtonEditDisciplina->text().isEmpty() || JobEmExecucao()) return;
+  ComTratamentoPadrao(this, [this] {
+    auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
+    conexao.SetConnected(true);
+    {
+      remote::TSMRotulixClient proxy(conexao);
+      proxy.SelecionaDisciplinaTurma(
+          remote::InteiroDosDigitosIniciais(cxButtonEditTurma->text().toStdString()),
+          remote::InteiroDosDigitosIniciais(cxButtonEditDisciplina->text().toStdString()));
+    }
+    cdsDisciplinasTurmas.Close();
+    cdsDisciplinasTurmas.Open();
+    cxDBLabel2->setText(QString::fromStdString(TextoDoCampo(cdsDisciplinasTurmas, "disciplina")));
+    FSelecao.SetDisciplina(cxButtonEditDisciplina->text().toStdString(),
+                           cxDBLabel2->text().toStdString());
+    FSelecao.AtualizaQueryAlunosDaTurma();
+  });
+}
+
+void TF_Rotulix::Button6Click() {
+  if (JobEmExecucao()) return;
+  if (!app::PodeContinuar(
+          lblPDFSelecionado->text().toStdString(), cxButtonEditTurma->text().toStdString(),
+          cxButtonEditDisciplina->text().toStdString(), FSelecao.Selecionados().Quantidade())) {
+    MostraMensagem(this, QString::fromUtf8(app::kTextoRequisitos), QStringLiteral("Atenção"),
+                   QMessageBox::Warning);
+    return;
+  }
+  QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"),
+                      FPreferencias.value(kChavePastaSaida).toString(),
+                      QStringLiteral("Arquivos PDF (*.pdf)"));
+  dialogo.setObjectName(QStringLiteral("DialogoSalvarPDF"));
+  dialogo.setAcceptMode(QFileDialog::AcceptSave);
+  dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+  const QString saida = dialogo.selectedFiles().constFirst();
+  FPreferencias.setValue(kChavePastaSaida, QFileInfo(saida).absolutePath());
+  IniciaJob(saida);
+}
+
+void TF_Rotulix::IniciaJob(const QString& arquivoSaida) {
+  app::TEntradaEtiquetagem entrada;
+  entrada.pdfOrigem = lblPDFSelecionado->text().toStdString();
+  entrada.arquivoSaida = arquivoSaida.toStdString();
+  entrada.copiaDoProfessor = cxCheckBoxCopiaDoProfessor->isChecked();
+  auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
+  FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();
+  BloqueiaEntrada(true);
+  FExecucao->Inicia(FSelecao.Selecionados().Linhas(), std::move(entrada),
+                    [&conexao] { return app::LogotipoDoServidor(conexao); });
+}
+
+void TF_Rotulix::MostraProgresso(int minimo, int maximo, int posicao, const QString& texto) {
+  cxProgressBarPadrao->setRange(minimo, std::max(minimo, maximo));
+  cxProgressBarPadrao->setFormat(texto);
+  if (posicao < minimo) {
+    cxProgressBarPadrao->reset();
+  } else {
+    cxProgressBarPadrao->setValue(posicao);
+  }
+}
+
+void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, const QString& mensagem) {
+  BloqueiaEntrada(false);
+  cxProgressBarPadrao->reset();
+  cxProgressBarPadrao->setFormat(QString());
+  if (sucesso) {
+    MostraMensagem(this, app::TextoSucesso(FArquivoSaida.toStdString()), QStringLiteral("Aviso"),
+                   QMessageBox::Information);
+  } else if (cancelado) {
+    MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Information);
+  } else {
+    MostraMensagem(this, app::TextoErro(mensagem.toStdString()), QStringLiteral("Erro"),
+                   QMessageBox::Critical);
+  }
+}
+
+bool TF_Rotulix::JobEmExecucao() const {
+  return FExecucao->EmExecucao();
+}
+
+// While the job runs the steps, the lists and the job button take no input
+// (the window still repaints, moves and shows its progress); only
+// "Cancelar" is offered.
+void TF_Rotulix::BloqueiaEntrada(bool bloqueia) {
+  FAreaDeTrabalho->setEnabled(!bloqueia);
+  Button6->setEnabled(!bloqueia);
+  ButtonCancelar->setEnabled(bloqueia);
+  ButtonCancelar->setVisible(bloqueia);
+  if (bloqueia) ButtonCancelar->setFocus();
+}
+
+void TF_Rotulix::cxLabelVersaoClick() {
+  MostraMensagem(this, QString::fromUtf8(kTextoVersao), QStringLiteral("QDR"),
+                 QMessageBox::Warning);
+}
+
+bool TF_Rotulix::eventFilter(QObject* alvo, QEvent* evento) {
+  if (alvo == cxLabelVersao && evento->type() == QEvent::MouseButtonRelease) {
+    cxLabelVersaoClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(alvo, evento);
+}
+
+void TF_Rotulix::closeEvent(QCloseEvent* evento) {
+  if (JobEmExecucao()) {
+    evento->ignore();
+    MostraMensagem(this,
+                   QStringLiteral("O PDF etiquetado ainda está sendo gerado. Aguarde o fim ou "
+                                  "clique em \"Cancelar\"."),
+                   QStringLiteral("Aviso"), QMessageBox::Information);
+    return;
+  }
+  GuardaPreferencias();
+  QMainWindow::closeEvent(evento);
+}
+
+void TF_Rotulix::RestauraPreferencias() {
+  cxGridAlunosDaTurma->horizontalHeader()->restoreState(
+      FPreferencias.value(kChaveColunasAlunos).toByteArray());
+  cxGridSelecionados->horizontalHeader()->restoreState(
+      FPreferencias.value(kChaveColunasSelecionados).toByteArray());
+}
+
+void TF_Rotulix::GuardaPreferencias() {
+  FPreferencias.setValue(kChaveGeometria, saveGeometry());
+  FPreferencias.setValue(kChaveColunasAlunos, cxGridAlunosDaTurma->horizontalHeader()->saveState());
+  FPreferencias.setValue(kChaveColunasSelecionados,
+                         cxGridSelecionados->horizontalHeader()->saveState());
+}
+
+}  // namespace rotulix::ui

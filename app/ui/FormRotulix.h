@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSettings>
+#include <memory>
+#include <string>
+
+#include "app/selecao/SelecaoAlunos.h"
+#include "remote/ClientDataSet.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace rotulix::remote {
+class TDataModulo;
+}
+
+namespace rotulix::ui {
+
+class TEditComBotao;
+class TExecucaoEtiquetagem;
+class TGrade;
+class TModeloDataSet;
+class TModeloSelecionados;
+
+// The main window: four numbered steps (the source PDF, the class and the
+// subject, the students, the labelled PDF), the two student lists with the
+// buttons between them, and the job's progress bar.
+class TF_Rotulix : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr const char* kTitulo = "Etiquetar PDF para uso da Quelt";
+  static constexpr const char* kTurmaPrimeiro = "É necessário selecionar a turma primeiro!";
+  static constexpr const char* kTextoVersao = "Desenvolvido por Talmiro - QDR Quelt";
+
+  explicit TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai = nullptr);
+  ~TF_Rotulix() override;
+
+  // Shows the window with its last size (maximised the first time).
+  void Mostra();
+  // Signs in and prepares the window; false when the user gave up, and the
+  // program should end.
+  bool FormShow();
+
+  // The handlers, as the controls start them.
+  void ButtonSelecionaPDFClick();
+  void cxButtonEditTurmaPropertiesButtonClick();
+  void cxButtonEditTurmaExit();
+  void cxButtonEditDisciplinaPropertiesButtonClick();
+  void cxButtonEditDisciplinaExit();
+  void Button6Click();
+  void cxLabelVersaoClick();
+
+  bool JobEmExecucao() const;
+  // The job's runner, whose reports drive the progress bar.
+  TExecucaoEtiquetagem& Execucao() { return *FExecucao; }
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+  bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+ private:
+  QWidget* MontaPassos();
+  QWidget* MontaListas();
+  QWidget* MontaRodape();
+  QPushButton* BotaoDeSelecao(const char* nome, const char* texto, const char* dica);
+  void LigaSelecao();
+
+  void AtualizaGrades();
+  void AtualizaContadores();
+  void SelecionaPDF(const QString& caminho);
+  void IniciaJob(const QString& arquivoSaida);
+  void MostraProgresso(int minimo, int maximo, int posicao, const QString& texto);
+  void JobTerminou(bool sucesso, bool cancelado, const QString& mensagem);
+  void BloqueiaEntrada(bool bloqueia);
+  std::vector<std::string> RmsMarcados() const;
+
+  void RestauraPreferencias();
+  void GuardaPreferencias();
+
+  remote::TDataModulo& FDataModulo;
+  remote::TClientDataSet cdsTurma;
+  remote::TClientDataSet cdsDisciplinasTurmas;
+  remote::TClientDataSet cdsProfessor;
+  app::TSelecaoAlunos FSelecao;
+  QSettings FPreferencias;
+
+  QWidget* FAreaDeTrabalho = nullptr;
+  QPushButton* ButtonSelecionaPDF = nullptr;
+  QLabel* lblPDFSelecionado = nullptr;
+  TEditComBotao* cxButtonEditTurma = nullptr;
+  QLabel* cxDBLabel1 = nullptr;
+  TEditComBotao* cxButtonEditDisciplina = nullptr;
+  QLabel* cxDBLabel2 = nullptr;
+  QCheckBox* cxCheckBoxCopiaDoProfessor = nullptr;
+  TGrade* cxGridAlunosDaTurma = nullptr;
+  TGrade* cxGridSelecionados = nullptr;
+  TModeloDataSet* FModeloAlunosDaTurma = nullptr;
+  TModeloSelecionados* FModeloSelecionados = nullptr;
+  QLabel* cxTotalAlunosDaTurma = nullptr;
+  QLabel* cxTotalAlunosSelecionados = nullptr;
+  QPushButton* Button6 = nullptr;
+  QPushButton* ButtonCancelar = nullptr;
+  QProgressBar* cxProgressBarPadrao = nullptr;
+  QLabel* cxLabelVersao = nullptr;
+  // Declared last so that it goes first: a running job is cancelled and
+  // joined before anything it reports to is destroyed.
+  std::unique_ptr<TExecucaoEtiquetagem> FExecucao;
+  QString FArquivoSaida;
+};
+
+}  // namespace rotulix::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+#include <string>
+
+class QWidget;
+
+namespace rotulix::ui {
+
+// A message box owned by a window, with the caption and icon the program
+// names for each message. Line breaks written as "\r" show as new lines.
+void MostraMensagem(QWidget* dono, const QString& texto, const QString& titulo,
+                    QMessageBox::Icon icone);
+void MostraMensagem(QWidget* dono, const std::string& texto, const QString& titulo,
+                    QMessageBox::Icon icone);
+
+// What a window does with an error nobody handled: a message box with the
+// error's text, the program's name as caption and the error icon.
+void MostraErroPadrao(QWidget* dono, const std::exception& erro);
+
+// Runs a handler of a window; an error it raises goes to MostraErroPadrao
+// (the window stays usable). Returns false when the handler failed.
+template <typename F>
+bool ComTratamentoPadrao(QWidget* dono, F&& manipulador) {
+  try {
+    manipulador();
+    return true;
+  } catch (const std::exception& erro) {
+    MostraErroPadrao(dono, erro);
+    return false;
+  }
+}
+
+}  // namespace rotulix::ui

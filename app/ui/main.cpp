@@ -1,0 +1,70 @@
+// rotulix: the desktop application. Signs in against the school's
+// application server, lets the user choose a class, a subject, students and
+// a PDF, and makes the labelled PDF.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <optional>
+
+#include "app/ui/EstiloAmetista.h"
+#include "app/ui/FormRotulix.h"
+#include "app/ui/Mensagens.h"
+#include "app/ui/Versao.h"
+#include "remote/ConfiguracaoServidor.h"
+#include "remote/DataModulo.h"
+
+namespace {
+
+struct TOpcoes {
+  std::optional<std::string> Servidor;
+  bool Tls = false;
+};
+
+TOpcoes LeOpcoes(const QApplication& aplicacao) {
+  QCommandLineParser leitor;
+  leitor.setApplicationDescription(QStringLiteral("Etiquetar PDF para os alunos de uma turma."));
+  leitor.addHelpOption();
+  leitor.addVersionOption();
+  const QCommandLineOption servidor(QStringLiteral("server"),
+                                    QStringLiteral("Servidor de aplicação (host:porta)."),
+                                    QStringLiteral("host:porta"));
+  const QCommandLineOption tls(QStringLiteral("tls"),
+                               QStringLiteral("Conectar ao servidor com TLS."));
+  leitor.addOption(servidor);
+  leitor.addOption(tls);
+  leitor.process(aplicacao);
+  TOpcoes opcoes;
+  if (leitor.isSet(servidor)) opcoes.Servidor = leitor.value(servidor).toStdString();
+  opcoes.Tls = leitor.isSet(tls);
+  return opcoes;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication aplicacao(argc, argv);
+  // Preferences go to ~/.config/rotulix/rotulix-desktop.conf, beside the
+  // server settings that rotulix.conf holds.
+  QApplication::setOrganizationName(QStringLiteral("rotulix"));
+  QApplication::setApplicationName(QStringLiteral("rotulix-desktop"));
+  QApplication::setApplicationVersion(QString::fromUtf8(rotulix::ui::GetVersionExe()));
+  QApplication::setDesktopFileName(QStringLiteral("rotulix"));
+  // The icon installed beside the .desktop file, where the desktop has it.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rotulix")));
+  const TOpcoes opcoes = LeOpcoes(aplicacao);
+  rotulix::ui::AplicaEstiloAmetista(aplicacao);
+
+  std::optional<rotulix::remote::TConfiguracaoServidor> servidor;
+  if (!rotulix::ui::ComTratamentoPadrao(nullptr, [&] {
+        servidor = rotulix::remote::CarregaConfiguracaoServidor(opcoes.Servidor, opcoes.Tls);
+      })) {
+    return 1;
+  }
+  // A server that cannot be reached now is reported; the next call tries again.
+  rotulix::remote::TDataModulo dataModulo(
+      *servidor, [](const std::exception& erro) { rotulix::ui::MostraErroPadrao(nullptr, erro); });
+  rotulix::ui::TF_Rotulix janela(dataModulo);
+  janela.Mostra();
+  if (!janela.FormShow()) return 0;
+  return QApplication::exec();
+}

@@ -1,0 +1,482 @@
+#include "tests/ui/JanelaPrincipalTest.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+
+#include "app/job/Etiquetagem.h"
+#include "app/ui/ConsultaPadrao.h"
+#include "app/ui/EditComBotao.h"
+#include "app/ui/ExecucaoEtiquetagem.h"
+#include "app/ui/FormRotulix.h"
+#include "app/ui/Grade.h"
+#include "tests/app/TurmaPequena.h"
+#include "tests/support/OutsideJudges.h"
+#include "tests/support/TempFiles.h"
+#include "tests/ui/Ambiente.h"
+#include "tests/ui/RoteiroDeDialogos.h"
+
+namespace rotulix::testes {
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::TF_Rotulix;
+
+const fs::path kFixtures = ROTULIX_FIXTURES_DIR;
+
+void SemFalhas(const TRoteiroDeDialogos& roteiro) {
+  QVERIFY2(roteiro.Falhas().isEmpty(), qPrintable(roteiro.Falhas().join('\n')));
+  QVERIFY2(roteiro.Concluido(), "uma janela esperada não abriu");
+}
+
+// The main window, signed in as staff, shown and active.
+struct TJanelaAberta {
+  std::unique_ptr<remote::TDataModulo> DataModulo;
+  std::unique_ptr<TF_Rotulix> Janela;
+
+  // comoOPrograma: shown the way the program shows it, with the last size;
+  // otherwise at 1366 x 768, the smallest screen the window is made for.
+  explicit TJanelaAberta(const TServidorDeTeste& servidor, bool comoOPrograma = false)
+      : DataModulo(DataModuloDe(servidor)), Janela(std::make_unique<TF_Rotulix>(*DataModulo)) {
+    if (comoOPrograma) {
+      Janela->Mostra();
+    } else {
+      Janela->resize(1366, 768);
+      Janela->show();
+    }
+    TRoteiroDeDialogos roteiro;
+    roteiro.Espera("rotulix::ui::TF_Login", [](QWidget& login) {
+      Digita(Controle<QLineEdit>(login, "EditUsuario"), Q(kSecretaria.Login));
+      Digita(Controle<QLineEdit>(login, "EditSenha"), Q(kSecretaria.Senha));
+      ClicaDepois(Controle<QPushButton>(login, "btnLogin"));
+    });
+    if (!Janela->FormShow()) qFatal("a entrada da secretaria foi recusada");
+    Janela->activateWindow();
+    if (!QTest::qWaitForWindowActive(Janela.get())) qFatal("a janela principal não ficou ativa");
+  }
+
+  TF_Rotulix& operator*() { return *Janela; }
+  TF_Rotulix* operator->() { return Janela.get(); }
+  template <typename T>
+  T* operator()(const char* nome) {
+    return Controle<T>(*Janela, nome);
+  }
+};
+
+// Types an identifier into an edit and presses Enter, which moves the
+// focus on and runs the edit's exit handler.
+void DigitaEAvanca(QLineEdit* edit, const QString& texto) {
+  Digita(edit, texto);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void EscolheTurmaPequena(TJanelaAberta& janela) {
+  DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditTurma"), QString::number(kTurmaPequena));
+  DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditDisciplina"),
+                QString::number(kDisciplinaPequena));
+}
+
+QStringList Coluna(ui::TGrade* grade, int coluna) {
+  QStringList valores;
+  for (int i = 0; i < grade->model()->rowCount(); ++i) {
+    valores << grade->model()->index(i, coluna).data().toString();
+  }
+  return valores;
+}
+
+// What both lists show: the RMs on the left, the RMs on the right, and the
+// two counters.
+struct TListas {
+  QStringList Esquerda, Direita;
+  QString ContadorEsquerda, ContadorDireita;
+  bool operator==(const TListas&) const = default;
+};
+
+TListas Listas(TJanelaAberta& janela) {
+  return {Coluna(janela.operator()<ui::TGrade>("cxGridAlunosDaTurma"), 1),
+          Coluna(janela.operator()<ui::TGrade>("cxGridSelecionados"), 1),
+          janela.operator()<QLabel>("cxTotalAlunosDaTurma")->text(),
+          janela.operator()<QLabel>("cxTotalAlunosSelecionados")->text()};
+}
+
+QString Descreve(const TListas& listas) {
+  return QStringLiteral("esquerda [%1] (%2), direita [%3] (%4)")
+      .arg(listas.Esquerda.join(','), listas.ContadorEsquerda, listas.Direita.join(','),
+           listas.ContadorDireita);
+}
+
+// The small class's students in the server's order, and by name (as the
+// selected list shows them).
+const QStringList kServidor = {"5001", "5002", "O'5003", "5004", "5005"};
+QStringList PorNome(QStringList rms) {
+  // Alvaro Souza (5005), Álvaro Souza (5004), álvaro Souza (5002), Ana Lima (O'5003),
+  // Bruno Dias (5001): accents and case do not move a name, the raw text breaks ties.
+  const QStringList ordem = {"5005", "5004", "5002", "O'5003", "5001"};
+  QStringList saida;
+  for (const QString& rm : ordem) {
+    if (rms.contains(rm)) saida << rm;
+  }
+  return saida;
+}
+QStringList Menos(const QStringList& todos, const QStringList& tirar) {
+  QStringList resto;
+  for (const QString& rm : todos) {
+    if (!tirar.contains(rm)) resto << rm;
+  }
+  return resto;
+}
+QString Contador(int n) {
+  return n == 0 ? QStringLiteral("0 Aluno") : QStringLiteral("%1 Aluno(s)").arg(n);
+}
+TListas Esperado(const QStringList& esquerda, const QStringList& direita) {
+  return {esquerda, PorNome(direita), Contador(static_cast<int>(esquerda.size())),
+          Contador(static_cast<int>(direita.size()))};
+}
+
+// Types a full path into a file dialog's name field and confirms it.
+TRoteiroDeDialogos::TPasso EscolheArquivo(const fs::path& arquivo) {
+  return [arquivo](QWidget& janela) {
+    auto* nome = Controle<QLineEdit>(janela, "fileNameEdit");
+    nome->setText(Q(arquivo.string()));
+    static_cast<QDialog&>(janela).accept();
+  };
+}
+
+void MarcaLinhas(ui::TGrade* grade, const QList<int>& linhas) {
+  grade->clearSelection();
+  for (int linha : linhas) {
+    grade->selectionModel()->select(grade->model()->index(linha, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+void DuploClique(ui::TGrade* grade, int linha) {
+  const QRect celula = grade->visualRect(grade->model()->index(linha, 1));
+  // A widget's double-click comes after the press and release of the first click.
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+  QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+}
+
+}  // namespace
+
+void JanelaPrincipalTest::initTestCase() {
+  FServidor = std::make_unique<TServidorDeTeste>();
+  AdicionaTurmaPequena(FServidor->Banco());
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &FVisualizador, "Abre");
+}
+
+void JanelaPrincipalTest::cleanupTestCase() {
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  FServidor.reset();
+}
+
+// Each step is a user's action and what both lists show after it, on the
+// five-student class.
+void JanelaPrincipalTest::BotoesDeSelecao() {
+  TJanelaAberta janela(*FServidor);
+  EscolheTurmaPequena(janela);
+  QCOMPARE(janela.operator()<QLabel>("cxDBLabel1")->text(), Q(kDescricaoTurmaPequena));
+  QCOMPARE(janela.operator()<QLabel>("cxDBLabel2")->text(), Q(kNomeDisciplinaPequena));
+  QCOMPARE(Listas(janela), Esperado(kServidor, {}));
+
+  auto* esquerda = janela.operator()<ui::TGrade>("cxGridAlunosDaTurma");
+  auto* direita = janela.operator()<ui::TGrade>("cxGridSelecionados");
+  const auto botao = [&janela](const char* nome) {
+    return [&janela, nome] { janela.operator()<QPushButton>(nome)->click(); };
+  };
+  struct TPasso {
+    const char* Descricao;
+    std::function<void()> Acao;
+    TListas Depois;
+    QString Foto{};
+  };
+  const std::vector<TPasso> passos = {
+      {"Impar: 1ª, 3ª e 5ª linha na ordem do servidor", botao("ButtonAdicionarTodosImpares"),
+       Esperado({"5002", "5004"}, {"5001", "O'5003", "5005"})},
+      {"Par: recarrega, descarta a seleção, fica com 2ª e 4ª", botao("ButtonAdicionarTodosPares"),
+       Esperado({"5001", "O'5003", "5005"}, {"5002", "5004"})},
+      {">>: todos", botao("ButtonAdicionaTodos"), Esperado({}, kServidor)},
+      {">> de novo não faz nada", botao("ButtonAdicionaTodos"), Esperado({}, kServidor)},
+      {"Impar com a lista vazia não faz nada", botao("ButtonAdicionarTodosImpares"),
+       Esperado({}, kServidor)},
+      {"duplo clique na direita devolve o aluno (Ana Lima)", [&] { DuploClique(direita, 3); },
+       Esperado({"O'5003"}, Menos(kServidor, {"O'5003"}))},
+      {"<<: todos voltam", botao("ButtonRemoveTodos"), Esperado(kServidor, {})},
+      {"#: as linhas marcadas com Ctrl (a do RM com aspas entre elas)",
+       [&] {
+         MarcaLinhas(esquerda, {0, 2});
+         janela.operator()<QPushButton>("ButtonAdicionaApenasSelecionados")->click();
+       },
+       Esperado({"5002", "5004", "5005"}, {"5001", "O'5003"})},
+      {">: a linha atual",
+       [&] {
+         esquerda->setCurrentIndex(esquerda->model()->index(1, 0));
+         janela.operator()<QPushButton>("ButtonAdicionaUm")->click();
+       },
+       Esperado({"5002", "5005"}, {"5001", "O'5003", "5004"}), QStringLiteral("janela-principal")},
+      {"duplo clique na esquerda seleciona (5005)", [&] { DuploClique(esquerda, 1); },
+       Esperado({"5002"}, {"5001", "O'5003", "5004", "5005"})},
+      {"<: a linha atual da direita (Bruno Dias, a última)",
+       [&] {
+         direita->setCurrentIndex(direita->model()->index(3, 0));
+         janela.operator()<QPushButton>("ButtonRemoveUm")->click();
+       },
+       Esperado({"5001", "5002"}, {"O'5003", "5004", "5005"})},
+      {"escolher a disciplina de novo recarrega a esquerda sem filtro",
+       [&] {
+         DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditDisciplina"),
+                       QString::number(kDisciplinaPequena));
+       },
+       TListas{kServidor, PorNome({"O'5003", "5004", "5005"}), Contador(5), Contador(3)}},
+  };
+  for (const TPasso& passo : passos) {
+    passo.Acao();
+    const TListas vistas = Listas(janela);
+    QVERIFY2(vistas == passo.Depois,
+             qPrintable(QStringLiteral("%1: vi %2, esperava %3")
+                            .arg(Q(passo.Descricao), Descreve(vistas), Descreve(passo.Depois))));
+    if (!passo.Foto.isEmpty()) Fotografa(*janela, passo.Foto);
+  }
+  // The selected rows carry the class and subject texts shown beside the edits.
+  QCOMPARE(Coluna(direita, 3), QStringList(3, Q(kDescricaoTurmaPequena)));
+  QCOMPARE(Coluna(direita, 4), QStringList(3, Q(kNomeDisciplinaPequena)));
+}
+
+void JanelaPrincipalTest::TurmaEDisciplinaPelasConsultas() {
+  TJanelaAberta janela(*FServidor);
+  TRoteiroDeDialogos roteiro;
+  const auto escolhe = [](int id) {
+    return [id](QWidget& consulta) {
+      auto* grade = Controle<ui::TGrade>(consulta, "cxGridConsultaPadrao");
+      for (int i = 0; i < grade->model()->rowCount(); ++i) {
+        if (grade->model()->index(i, 0).data().toInt() == id)
+          grade->setCurrentIndex(grade->model()->index(i, 0));
+      }
+      ClicaDepois(Controle<QPushButton>(consulta, "sbOk"));
+    };
+  };
+  roteiro.Espera("rotulix::ui::TF_ConsultaTurmas", escolhe(kTurmaPequena));
+  janela.operator()<ui::TEditComBotao>("cxButtonEditTurma")->Botao()->click();
+  QCOMPARE(janela.operator()<QLineEdit>("cxButtonEditTurma")->text(),
+           QString::number(kTurmaPequena));
+  QCOMPARE(janela.operator()<QLabel>("cxDBLabel1")->text(), Q(kDescricaoTurmaPequena));
+  // Choosing a class alone does not load its students.
+  QCOMPARE(Listas(janela), Esperado({}, {}));
+
+  roteiro.Espera("rotulix::ui::TF_ConsultaDisciplinasTurmas", escolhe(kDisciplinaPequena));
+  janela.operator()<ui::TEditComBotao>("cxButtonEditDisciplina")->Botao()->click();
+  QCOMPARE(janela.operator()<QLineEdit>("cxButtonEditDisciplina")->text(),
+           QString::number(kDisciplinaPequena));
+  QCOMPARE(janela.operator()<QLabel>("cxDBLabel2")->text(), Q(kNomeDisciplinaPequena));
+  QCOMPARE(Listas(janela), Esperado(kServidor, {}));
+
+  // Cancelling a lookup keeps the class.
+  roteiro.Espera("rotulix::ui::TF_ConsultaTurmas", [](QWidget& consulta) {
+    ClicaDepois(Controle<QPushButton>(consulta, "sbCancela"));
+  });
+  janela.operator()<ui::TEditComBotao>("cxButtonEditTurma")->Botao()->click();
+  QCOMPARE(janela.operator()<QLineEdit>("cxButtonEditTurma")->text(),
+           QString::number(kTurmaPequena));
+  SemFalhas(roteiro);
+}
+
+void JanelaPrincipalTest::DisciplinaAntesDaTurma() {
+  TJanelaAberta janela(*FServidor);
+  TRoteiroDeDialogos roteiro;
+  QString titulo, texto;
+  roteiro.EsperaMensagem(&titulo, &texto);
+  janela.operator()<ui::TEditComBotao>("cxButtonEditDisciplina")->Botao()->click();
+  SemFalhas(roteiro);
+  QCOMPARE(titulo, QStringLiteral("Atenção"));
+  QCOMPARE(texto, Q(TF_Rotulix::kTurmaPrimeiro));
+}
+
+void JanelaPrincipalTest::AbrirCanceladoMantemOPdf() {
+  TJanelaAberta janela(*FServidor);
+  const QString pdf = Q((kFixtures / "sample.pdf").string());
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(pdf.toStdString()));
+  roteiro.Espera("QFileDialog",
+                 [](QWidget& dialogo) { static_cast<QFileDialog&>(dialogo).reject(); });
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  QCOMPARE(janela.operator()<QLabel>("lblPDFSelecionado")->text(), pdf);
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  QCOMPARE(janela.operator()<QLabel>("lblPDFSelecionado")->text(), pdf);
+  SemFalhas(roteiro);
+}
+
+void JanelaPrincipalTest::RequisitosFaltando() {
+  TJanelaAberta janela(*FServidor);
+  EscolheTurmaPequena(janela);
+  janela.operator()<QPushButton>("ButtonAdicionaTodos")->click();
+  // Everything but the source PDF: the warning, and no save dialog.
+  TRoteiroDeDialogos roteiro;
+  QString titulo, texto;
+  roteiro.EsperaMensagem(&titulo, &texto, QStringLiteral("requisitos"));
+  janela.operator()<QPushButton>("Button6")->click();
+  SemFalhas(roteiro);
+  QCOMPARE(titulo, QStringLiteral("Atenção"));
+  QCOMPARE(texto, Q(app::kTextoRequisitos));
+}
+
+void JanelaPrincipalTest::GeraOPdfEtiquetado() {
+  TJanelaAberta janela(*FServidor);
+  test::TempDir pasta;
+  const fs::path saida = pasta.Path() / "etiquetado.pdf";
+  const QString pdf = Q((kFixtures / "sample.pdf").string());
+  EscolheTurmaPequena(janela);
+  janela.operator()<QPushButton>("ButtonAdicionarTodosImpares")->click();
+  janela.operator()<QCheckBox>("cxCheckBoxCopiaDoProfessor")->setChecked(true);
+
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(pdf.toStdString()));
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+
+  // While the job runs: what the progress bar shows, and that the window
+  // takes no other input.
+  struct TVisto {
+    int Minimo, Maximo, Posicao;
+    QString Texto, TextoDaBarra;
+    bool EntradaBloqueada;
+  };
+  QList<TVisto> vistos;
+  QObject::connect(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Progresso, &*janela,
+                   [&](int minimo, int maximo, int posicao, const QString& texto) {
+                     auto* barra = janela.operator()<QProgressBar>("cxProgressBarPadrao");
+                     vistos << TVisto{
+                         minimo,
+                         maximo,
+                         posicao,
+                         texto,
+                         barra->format(),
+                         !janela.operator()<QPushButton>("ButtonAdicionaTodos")->isEnabled() &&
+                             !janela.operator()<QPushButton>("Button6")->isEnabled()};
+                     if (vistos.size() == 2) Fotografa(*janela, QStringLiteral("janela-gerando"));
+                   });
+  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
+  QString tituloDoSalvar;
+  roteiro.Espera("QFileDialog", [&tituloDoSalvar, saida](QWidget& dialogo) {
+    tituloDoSalvar = dialogo.windowTitle();
+    // The default extension is added to a name typed without it.
+    EscolheArquivo(saida.parent_path() / "etiquetado")(dialogo);
+  });
+  QString titulo, texto;
+  roteiro.EsperaMensagem(&titulo, &texto, QStringLiteral("sucesso"));
+  janela.operator()<QPushButton>("Button6")->click();
+  QVERIFY(terminou.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
+  SemFalhas(roteiro);
+
+  QCOMPARE(tituloDoSalvar, QStringLiteral("Salvar PDF etiquetado"));
+  QCOMPARE(titulo, QStringLiteral("Aviso"));
+  QCOMPARE(texto, Q(app::TextoSucesso(saida)).replace('\r', '\n'));
+  QCOMPARE(FVisualizador.Abertos.size(), 1);
+  QCOMPARE(FVisualizador.Abertos.constFirst(), QUrl::fromLocalFile(Q(saida.string())));
+  QVERIFY(janela.operator()<QPushButton>("ButtonAdicionaTodos")->isEnabled());
+  QVERIFY(janela.operator()<QPushButton>("Button6")->isEnabled());
+
+  // The three phases in order, each counted over the three students, then
+  // the empty end; the bar shows each report's text.
+  QStringList fases;
+  for (const TVisto& visto : vistos) {
+    QVERIFY(visto.EntradaBloqueada);
+    QCOMPARE(visto.TextoDaBarra, visto.Texto);
+    if (!visto.Texto.isEmpty() && (fases.isEmpty() || fases.constLast() != visto.Texto))
+      fases << visto.Texto;
+    if (!visto.Texto.isEmpty()) QCOMPARE(visto.Maximo, 3);
+  }
+  QCOMPARE(fases, (QStringList{Q(app::kTextoFaseCopia), Q(app::kTextoFaseEtiqueta),
+                               Q(app::kTextoFaseSaida)}));
+  QVERIFY(!vistos.isEmpty());
+  QCOMPARE(vistos.constLast().Texto, QString());
+  QCOMPARE(vistos.constLast().Posicao, 0);
+
+  // The odd rows (Bruno Dias, Ana Lima, Alvaro Souza) by name, then the teacher's copy.
+  QVERIFY(test::QpdfAccepts(saida.string()));
+  const auto paginas = test::PageTexts(saida.string());
+  QCOMPARE(static_cast<int>(paginas.size()), 4);
+  const char* esperados[] = {"Aluno: 5005 - Alvaro Souza", "Aluno: O'5003 - Ana Lima",
+                             "Aluno: 5001 - Bruno Dias", "CÓPIA DO PROFESSOR"};
+  for (int i = 0; i < 4; ++i) {
+    QVERIFY2(paginas[static_cast<std::size_t>(i)].find(esperados[i]) != std::string::npos,
+             qPrintable(QStringLiteral("página %1: %2")
+                            .arg(i + 1)
+                            .arg(Q(paginas[static_cast<std::size_t>(i)]))));
+  }
+}
+
+// The open dialog starts where the last PDF was chosen, and a new window
+// comes back with the size and column widths the last one was closed with.
+void JanelaPrincipalTest::PreferenciasLembradas() {
+  test::TempDir pasta;
+  const fs::path pdf = pasta.Path() / "prova.pdf";
+  fs::copy_file(kFixtures / "sample.pdf", pdf);
+  {
+    TJanelaAberta janela(*FServidor);
+    TRoteiroDeDialogos roteiro;
+    roteiro.Espera("QFileDialog", EscolheArquivo(pdf));
+    janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+    SemFalhas(roteiro);
+    janela->showNormal();
+    janela->resize(1100, 700);
+    janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")->setColumnWidth(1, 171);
+    janela->close();
+  }
+  TJanelaAberta janela(*FServidor, true);
+  QCOMPARE(janela->size(), QSize(1100, 700));
+  QCOMPARE(janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")->columnWidth(1), 171);
+  TRoteiroDeDialogos roteiro;
+  QString pastaInicial;
+  roteiro.Espera("QFileDialog", [&pastaInicial](QWidget& dialogo) {
+    pastaInicial = static_cast<QFileDialog&>(dialogo).directory().absolutePath();
+    static_cast<QDialog&>(dialogo).reject();
+  });
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  SemFalhas(roteiro);
+  QCOMPARE(pastaInicial, Q(fs::canonical(pasta.Path()).string()));
+}
+
+void JanelaPrincipalTest::FalhaDoJobDeixaAJanelaUsavel() {
+  TJanelaAberta janela(*FServidor);
+  test::TempDir pasta;
+  const fs::path origem = pasta.Path() / "prova.pdf";
+  fs::copy_file(kFixtures / "sample.pdf", origem);
+  const fs::path saida = pasta.Path() / "saida.pdf";
+  EscolheTurmaPequena(janela);
+  janela.operator()<QPushButton>("ButtonAdicionaTodos")->click();
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(origem));
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  // The source goes away after it was chosen.
+  fs::remove(origem);
+
+  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
+  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
+  QString titulo, texto;
+  roteiro.EsperaMensagem(&titulo, &texto, QStringLiteral("erro"));
+  janela.operator()<QPushButton>("Button6")->click();
+  QVERIFY(terminou.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
+  SemFalhas(roteiro);
+  QCOMPARE(titulo, QStringLiteral("Erro"));
+  const QString inicio = Q(app::TextoErro("")).replace('\r', '\n');
+  QVERIFY2(texto.startsWith(inicio) && texto.size() > inicio.size(), qPrintable(texto));
+  QVERIFY(!fs::exists(saida));
+  QCOMPARE(std::distance(fs::directory_iterator(pasta.Path()), fs::directory_iterator{}), 0);
+  // The window takes input again.
+  QVERIFY(janela.operator()<QPushButton>("ButtonRemoveTodos")->isEnabled());
+  janela.operator()<QPushButton>("ButtonRemoveTodos")->click();
+  QCOMPARE(Listas(janela), Esperado(kServidor, {}));
+}
+
+}  // namespace rotulix::testes

@@ -1,0 +1,44 @@
+// The window tests: one QtTest class per window family, chosen by the first
+// argument so that CTest runs each as its own test.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/ui/EstiloAmetista.h"
+#include "tests/ui/ConsultasTest.h"
+#include "tests/ui/EntradaTest.h"
+#include "tests/ui/JanelaPrincipalTest.h"
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) {
+    std::fprintf(stderr, "uso: %s Entrada|Consultas|JanelaPrincipal [opções do QtTest]\n", argv[0]);
+    return 2;
+  }
+  // The program's preferences go to a folder of this run, never the user's.
+  QTemporaryDir configuracao;
+  setenv("XDG_CONFIG_HOME", configuracao.path().toLocal8Bit().constData(), 1);
+  QApplication aplicacao(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("rotulix"));
+  QApplication::setApplicationName(QStringLiteral("rotulix-desktop"));
+  // The windows are tested, and photographed, in the program's own look.
+  rotulix::ui::AplicaEstiloAmetista(aplicacao);
+
+  std::unique_ptr<QObject> teste;
+  const char* nome = argv[1];
+  if (std::strcmp(nome, "Entrada") == 0) teste = std::make_unique<rotulix::testes::EntradaTest>();
+  if (std::strcmp(nome, "Consultas") == 0)
+    teste = std::make_unique<rotulix::testes::ConsultasTest>();
+  if (std::strcmp(nome, "JanelaPrincipal") == 0) {
+    teste = std::make_unique<rotulix::testes::JanelaPrincipalTest>();
+  }
+  if (!teste) {
+    std::fprintf(stderr, "teste desconhecido: %s\n", nome);
+    return 2;
+  }
+  argv[1] = argv[0];
+  return QTest::qExec(teste.get(), argc - 1, argv + 1);
+}
