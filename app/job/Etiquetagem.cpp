@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "app/job/ArquivosPorAluno.h"
 #include "app/job/EtiquetaCopia.h"
+#include "app/job/FrenteEVerso.h"
 #include "app/job/Mergedoc.h"
 #include "app/job/PastaTemporaria.h"
+#include "app/job/SaidasPendentes.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
 #include "platform/AtomicFile.h"
@@ -59,6 +62,12 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   pdf::TgtPDFDocument documento;
   pdf::TgtPDFDocument documentoMescla;
 
+  // Duplex: every copy has the source's pages, whose number and last
+  // format tell whether and which blank page follows a copy.
+  const TPaginasDaOrigem paginasDaOrigem =
+      entrada.frenteEVerso ? LePaginasDaOrigem(documento, entrada.pdfOrigem, entrada.senhaOrigem)
+                           : TPaginasDaOrigem{};
+
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's.
   inicioDeFase(kTextoFaseCopia);
@@ -98,9 +107,21 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     linhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) lista.push_back(copiaProfessor.string());
+  if (paginasDaOrigem.quantidade % 2 != 0) {
+    const fs::path paginaEmBranco = pasta.NovoArquivo("EM_BRANCO");
+    GravaPaginaEmBranco(paginaEmBranco, paginasDaOrigem.formatoFinal);
+    lista = ListaFrenteEVerso(lista, paginasDaOrigem.quantidade, paginaEmBranco.string());
+  }
+  TSaidasPendentes arquivosPorAluno;
+  if (!entrada.pastaPorAluno.empty()) {
+    PreparaArquivosPorAluno(arquivosPorAluno, alunos, copias, entrada.pastaPorAluno);
+  }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
     Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
+    // A cancel that came during the merge still leaves every output as it was.
+    VerificaCancelamento();
+    arquivosPorAluno.Confirma();
   });
   documentoMescla.Reset();
   Reporta({FProgresso.minimo, FProgresso.maximo, 0, ""});

@@ -26,6 +26,14 @@ struct TEntradaEtiquetagem {
   bool copiaDoProfessor = false;
   // Opens a protected source (empty: the empty user password).
   std::string senhaOrigem;
+  // Ready for double-sided printing: when the source has an odd number of
+  // pages, a blank page of its last page's format follows every copy but
+  // the last, so that each copy starts on a front side.
+  bool frenteEVerso = false;
+  // When set, each student's copy is also written to this folder as
+  // "<Linha> - <Nome>.pdf" (see ArquivosPorAluno.h), together with the
+  // merged output and just as atomically.
+  std::filesystem::path pastaPorAluno;
 };
 
 // Raised when the job was cancelled between two copies.
