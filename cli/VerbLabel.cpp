@@ -11,6 +11,8 @@
 #include "app/job/Etiquetagem.h"
 #include "app/job/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
+#include "cli/LabelJobRun.h"
+#include "cli/LabelRoster.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 #include "remote/ClientDataSet.h"
@@ -21,19 +23,6 @@
 namespace rotulix::cli {
 namespace {
 
-const std::set<std::string> kFlags = {"--teacher-copy", "--open"};
-
-// Splits the flags (options without a value) from the rest.
-std::set<std::string> TakeFlags(std::vector<std::string>& args) {
-  std::set<std::string> found;
-  std::erase_if(args, [&found](const std::string& arg) {
-    if (!kFlags.contains(arg)) return false;
-    found.insert(arg);
-    return true;
-  });
-  return found;
-}
-
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> items;
   std::stringstream in(text);
@@ -43,47 +32,19 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
-// A progress bar that redraws one line on a terminal, and prints a plain
-// line per step elsewhere.
-class ProgressPrinter {
- public:
-  ProgressPrinter() : FTerminal(::isatty(STDERR_FILENO) == 1) {}
-  ~ProgressPrinter() { Finish(); }
-
-  void Show(const app::TProgressoEtiquetagem& p) {
-    if (p.texto.empty()) return Finish();
-    if (!FTerminal) {
-      if (p.posicao > 0) std::cerr << p.texto << " " << p.posicao << "/" << p.maximo << "\n";
-      return;
-    }
-    constexpr int kWidth = 30;
-    const int filled = p.maximo > 0 ? kWidth * std::clamp(p.posicao, 0, p.maximo) / p.maximo : 0;
-    std::cerr << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
-              << p.posicao << "/" << p.maximo << " " << p.texto << "\x1b[K" << std::flush;
-    FOpen = true;
-  }
-  void Finish() {
-    if (FOpen) std::cerr << "\n";
-    FOpen = false;
-  }
-
- private:
-  bool FTerminal;
-  bool FOpen = false;
-};
-
 int RunLabel(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = arguments;
-  const std::set<std::string> flags = TakeFlags(args);
-  const TOpcoesServidorCli opcoes(
-      args, {"--class", "--subject", "--source", "--out", "--students", "--source-password"});
+  if (std::find(args.begin(), args.end(), "--roster") != args.end()) {
+    return RunLabelFromRoster(args);
+  }
+  const std::set<std::string> flags = TakeFlags(args, kJobFlags);
+  std::set<std::string> options = kJobOptions;
+  options.insert({"--class", "--subject", "--students"});
+  const TOpcoesServidorCli opcoes(args, options);
   const std::string idTurma = opcoes.Obrigatoria("--class");
   const std::string idDisciplina = opcoes.Obrigatoria("--subject");
-  app::TEntradaEtiquetagem entrada;
-  entrada.pdfOrigem = opcoes.Obrigatoria("--source");
-  entrada.arquivoSaida = opcoes.Obrigatoria("--out");
-  entrada.copiaDoProfessor = flags.contains("--teacher-copy");
-  entrada.senhaOrigem = opcoes.Opcao("--source-password").value_or("");
+  const app::TEntradaEtiquetagem entrada =
+      JobInput(flags, [&opcoes](const std::string& nome) { return opcoes.Opcao(nome); });
   const std::string alunos = opcoes.Opcao("--students").value_or("all");
 
   auto dataModulo = EntraNoServidor(opcoes);
@@ -135,32 +96,18 @@ int RunLabel(const std::vector<std::string>& arguments) {
   }
 
   app::TGeradorPdfEtiquetado job;
-  ProgressPrinter progress;
-  job.OnProgresso = [&progress](const app::TProgressoEtiquetagem& p) { progress.Show(p); };
-  job.AbreSaida = flags.contains("--open");
   job.Logotipo = [&conexao]() { return app::LogotipoDoServidor(conexao); };
-  try {
-    job.GerarPDFEtiquetado(selecao.Selecionados().Linhas(), entrada);
-  } catch (const std::exception& error) {
-    progress.Finish();
-    std::string text = app::TextoErro(error.what());
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    std::cerr << text << "\n";
-    return kExitFailure;
-  }
-  progress.Finish();
-  std::string text = app::TextoSucesso(entrada.arquivoSaida);
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  std::cout << text << "\n";
-  return kExitOk;
+  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"));
 }
 
 const VerbRegistration kLabel{
     {"label",
      std::string("label ") + kUsoServidor +
-         " --class ID --subject ID --source EXAM.pdf --out OUT.pdf"
-         " [--students all|odd|even|RM,RM,...] [--teacher-copy] [--source-password P] [--open]",
-     "Stamp the source PDF for the selected students of a class and merge the copies into OUT.",
+         " --class ID --subject ID [--students all|odd|even|RM,RM,...] " + kJobUsage +
+         "\n  label --roster STUDENTS.csv --turma TEXT --disciplina TEXT --logo LOGO.jpg " +
+         kJobUsage,
+     "Stamp the source PDF for the selected students of a class (from the server, or every "
+     "student of a roster file) and merge the copies into OUT.",
      RunLabel}};
 
 }  // namespace

@@ -1,0 +1,244 @@
+#include "app/selecao/ListaDeAlunosCsv.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "app/selecao/SequenciaUtf8.h"
+#include "app/selecao/TabelaSelecionados.h"
+
+namespace rotulix::app {
+
+namespace {
+
+std::string JuntaLinhas(const std::vector<std::string>& mensagens) {
+  std::string texto;
+  for (const std::string& mensagem : mensagens) texto += (texto.empty() ? "" : "\n") + mensagem;
+  return texto;
+}
+
+// The lines of the text with their ends ("\r\n", "\n" or "\r") removed.
+std::vector<std::string_view> Linhas(std::string_view texto) {
+  std::vector<std::string_view> linhas;
+  std::size_t inicio = 0;
+  for (std::size_t at = 0; at < texto.size(); ++at) {
+    if (texto[at] != '\n' && texto[at] != '\r') continue;
+    linhas.push_back(texto.substr(inicio, at - inicio));
+    if (texto[at] == '\r' && at + 1 < texto.size() && texto[at + 1] == '\n') ++at;
+    inicio = at + 1;
+  }
+  if (inicio < texto.size()) linhas.push_back(texto.substr(inicio));
+  return linhas;
+}
+
+std::string_view SemEspacosNasPontas(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t");
+  if (inicio == std::string_view::npos) return {};
+  return texto.substr(inicio, texto.find_last_not_of(" \t") - inicio + 1);
+}
+
+// The fields of one line, or the reason it cannot be split. A quoted field
+// runs to the quote that is not doubled; spaces around a field are
+// dropped.
+struct TCampos {
+  std::vector<std::string> campos;
+  std::string erro;
+};
+
+TCampos Divide(std::string_view linha, char separador) {
+  TCampos resultado;
+  std::size_t at = 0;
+  while (true) {
+    while (at < linha.size() && (linha[at] == ' ' || linha[at] == '\t')) ++at;
+    std::string campo;
+    if (at < linha.size() && linha[at] == '"') {
+      bool fechado = false;
+      for (++at; at < linha.size(); ++at) {
+        if (linha[at] != '"') {
+          campo += linha[at];
+        } else if (at + 1 < linha.size() && linha[at + 1] == '"') {
+          campo += '"';
+          ++at;
+        } else {
+          fechado = true;
+          ++at;
+          break;
+        }
+      }
+      if (!fechado) return {{}, "aspas sem fechamento"};
+      while (at < linha.size() && (linha[at] == ' ' || linha[at] == '\t')) ++at;
+      if (at < linha.size() && linha[at] != separador) {
+        return {{}, "texto depois das aspas que fecham um campo"};
+      }
+    } else {
+      const std::size_t fim = std::min(linha.find(separador, at), linha.size());
+      const std::string_view bruto = linha.substr(at, fim - at);
+      if (bruto.find('"') != std::string_view::npos) {
+        return {{}, "aspas dentro de um campo sem aspas"};
+      }
+      campo = std::string(SemEspacosNasPontas(bruto));
+      at = fim;
+    }
+    resultado.campos.push_back(std::move(campo));
+    if (at >= linha.size()) return resultado;
+    ++at;  // the separator
+  }
+}
+
+std::string MinusculasAscii(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  return texto;
+}
+
+bool CabecalhoValido(const std::vector<std::string>& campos) {
+  static const std::vector<std::string> kNomes = {"rm", "nome", "linha"};
+  if (campos.size() < 2 || campos.size() > 3) return false;
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    if (MinusculasAscii(campos[i]) != kNomes[i]) return false;
+  }
+  return true;
+}
+
+// The separator the header line uses, with its column count.
+std::optional<std::pair<char, std::size_t>> LeCabecalho(std::string_view linha) {
+  for (char separador : {';', ','}) {
+    const TCampos cabecalho = Divide(linha, separador);
+    if (cabecalho.erro.empty() && CabecalhoValido(cabecalho.campos)) {
+      return std::make_pair(separador, cabecalho.campos.size());
+    }
+  }
+  return std::nullopt;
+}
+
+bool TemControle(const std::string& texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
+}
+
+// The problem of one field, or an empty text.
+std::string ProblemaDoCampo(const std::string& valor, const char* nome, std::size_t maximo,
+                            bool obrigatorio) {
+  if (TemControle(valor)) return std::string("caractere de controle em ") + nome;
+  if (obrigatorio && valor.empty()) return std::string(nome) + " vazio";
+  if (ContaCaracteresUtf8(valor) > maximo) {
+    return std::string(nome) + " com mais de " + std::to_string(maximo) + " caracteres";
+  }
+  return {};
+}
+
+class TColetorDeProblemas {
+ public:
+  void Anota(std::size_t linha, const std::string& problema) {
+    if (FMensagens.size() < kMaximoMensagensLista) {
+      FMensagens.push_back("linha " + std::to_string(linha) + ": " + problema);
+    } else {
+      ++FOmitidas;
+    }
+  }
+  void Lanca() const {
+    if (FMensagens.empty()) return;
+    std::vector<std::string> mensagens = FMensagens;
+    if (FOmitidas > 0) {
+      mensagens.push_back("... e mais " + std::to_string(FOmitidas) + " problema(s)");
+    }
+    throw EListaDeAlunos(std::move(mensagens));
+  }
+
+ private:
+  std::vector<std::string> FMensagens;
+  std::size_t FOmitidas = 0;
+};
+
+}  // namespace
+
+EListaDeAlunos::EListaDeAlunos(std::vector<std::string> mensagens)
+    : std::runtime_error(JuntaLinhas(mensagens)), FMensagens(std::move(mensagens)) {}
+
+std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view conteudo) {
+  if (conteudo.size() > kTamanhoMaximoListaCsv) {
+    throw EListaDeAlunos(
+        {"a lista passa de " + std::to_string(kTamanhoMaximoListaCsv >> 20) + " MiB"});
+  }
+  if (conteudo.starts_with("\xEF\xBB\xBF")) conteudo.remove_prefix(3);
+  const std::vector<std::string_view> linhas = Linhas(conteudo);
+
+  std::size_t primeira = 0;
+  while (primeira < linhas.size() && SemEspacosNasPontas(linhas[primeira]).empty()) ++primeira;
+  if (primeira == linhas.size()) throw EListaDeAlunos({"a lista está vazia"});
+  const auto cabecalho = LeCabecalho(linhas[primeira]);
+  if (!cabecalho) {
+    throw EListaDeAlunos({"linha " + std::to_string(primeira + 1) +
+                          ": o cabeçalho deve ser RM,Nome ou RM,Nome,Linha (separados por "
+                          "vírgula ou por ponto e vírgula)"});
+  }
+  const auto [separador, colunas] = *cabecalho;
+
+  TColetorDeProblemas problemas;
+  std::vector<TAlunoDaLista> alunos;
+  std::map<std::string, std::size_t> linhaDoRM;
+  for (std::size_t i = primeira + 1; i < linhas.size(); ++i) {
+    const std::size_t numero = i + 1;
+    if (SemEspacosNasPontas(linhas[i]).empty()) continue;
+    if (!Utf8Valido(linhas[i])) {
+      problemas.Anota(numero, "texto que não está em UTF-8");
+      continue;
+    }
+    TCampos campos = Divide(linhas[i], separador);
+    if (!campos.erro.empty()) {
+      problemas.Anota(numero, campos.erro);
+      continue;
+    }
+    // A row of empty cells, as spreadsheets write below a table, is blank.
+    if (std::all_of(campos.campos.begin(), campos.campos.end(),
+                    [](const std::string& campo) { return campo.empty(); })) {
+      continue;
+    }
+    if (campos.campos.size() != colunas) {
+      problemas.Anota(numero, std::to_string(colunas) + " campos esperados, " +
+                                  std::to_string(campos.campos.size()) + " encontrados");
+      continue;
+    }
+    TAlunoDaLista aluno{campos.campos[0], campos.campos[1], colunas > 2 ? campos.campos[2] : ""};
+    std::string problema = ProblemaDoCampo(aluno.RM, "RM", TTabelaSelecionados::kTamanhoRM, true);
+    if (problema.empty()) {
+      problema = ProblemaDoCampo(aluno.Nome, "Nome", TTabelaSelecionados::kTamanhoNome, true);
+    }
+    if (problema.empty()) {
+      problema =
+          ProblemaDoCampo(aluno.Linha, "Linha", TTabelaSelecionados::kTamanhoNumLinha, false);
+    }
+    if (problema.empty()) {
+      const auto [anterior, novo] = linhaDoRM.emplace(aluno.RM, numero);
+      if (!novo) {
+        problema =
+            "RM " + aluno.RM + " repetido (já na linha " + std::to_string(anterior->second) + ")";
+      }
+    }
+    if (!problema.empty()) {
+      problemas.Anota(numero, problema);
+      continue;
+    }
+    alunos.push_back(std::move(aluno));
+  }
+  problemas.Lanca();
+  if (alunos.empty()) throw EListaDeAlunos({"a lista não tem alunos"});
+  return alunos;
+}
+
+std::vector<TAlunoDaLista> LeArquivoListaDeAlunos(const std::filesystem::path& arquivo) {
+  std::ifstream entrada(arquivo, std::ios::binary);
+  if (!entrada) throw EListaDeAlunos({"não foi possível abrir a lista de alunos"});
+  // One byte more than the bound tells a file that is too large without
+  // reading all of it.
+  std::string conteudo(kTamanhoMaximoListaCsv + 1, '\0');
+  entrada.read(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+  if (entrada.bad()) throw EListaDeAlunos({"não foi possível ler a lista de alunos"});
+  conteudo.resize(static_cast<std::size_t>(entrada.gcount()));
+  return LeListaDeAlunosCsv(conteudo);
+}
+
+}  // namespace rotulix::app

@@ -1,0 +1,110 @@
+#ifdef ROTULIX_HAVE_APP
+#include "cli/LabelJobRun.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
+#include "cli/InterruptCancel.h"
+#include "cli/VerbRegistry.h"
+
+namespace rotulix::cli {
+namespace {
+
+// A progress bar that redraws one line on a terminal, and prints a plain
+// line per step elsewhere.
+class ProgressPrinter {
+ public:
+  ProgressPrinter() : FTerminal(::isatty(STDERR_FILENO) == 1) {}
+  ~ProgressPrinter() { Finish(); }
+
+  void Show(const app::TProgressoEtiquetagem& p) {
+    if (p.texto.empty()) return Finish();
+    if (!FTerminal) {
+      if (p.posicao > 0) std::cerr << p.texto << " " << p.posicao << "/" << p.maximo << "\n";
+      return;
+    }
+    constexpr int kWidth = 30;
+    const int filled = p.maximo > 0 ? kWidth * std::clamp(p.posicao, 0, p.maximo) / p.maximo : 0;
+    std::cerr << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
+              << p.posicao << "/" << p.maximo << " " << p.texto << "\x1b[K" << std::flush;
+    FOpen = true;
+  }
+  void Finish() {
+    if (FOpen) std::cerr << "\n";
+    FOpen = false;
+  }
+
+ private:
+  bool FTerminal;
+  bool FOpen = false;
+};
+
+// The job's texts hold "\r" as their line break; a terminal wants "\n".
+std::string ForTerminal(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
+
+}  // namespace
+
+std::set<std::string> TakeFlags(std::vector<std::string>& args,
+                                const std::set<std::string>& known) {
+  std::set<std::string> found;
+  std::erase_if(args, [&](const std::string& arg) {
+    if (!known.contains(arg)) return false;
+    found.insert(arg);
+    return true;
+  });
+  return found;
+}
+
+app::TEntradaEtiquetagem JobInput(
+    const std::set<std::string>& flags,
+    const std::function<std::optional<std::string>(const std::string&)>& option) {
+  const auto required = [&option](const std::string& name) {
+    if (auto value = option(name)) return *value;
+    throw std::invalid_argument(name + " is required");
+  };
+  app::TEntradaEtiquetagem input;
+  input.pdfOrigem = required("--source");
+  input.arquivoSaida = required("--out");
+  input.copiaDoProfessor = flags.contains("--teacher-copy");
+  input.frenteEVerso = flags.contains("--duplex");
+  input.senhaOrigem = option("--source-password").value_or("");
+  input.pastaPorAluno = option("--per-student").value_or("");
+  return input;
+}
+
+int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
+                    const std::vector<app::TAlunoSelecionado>& students,
+                    const app::TEntradaEtiquetagem& input, bool open) {
+  ProgressPrinter progress;
+  InterruptCancel interrupt(job);
+  job.OnProgresso = [&](const app::TProgressoEtiquetagem& p) {
+    // A signal that came before the job cleared its cancel flag still
+    // counts: the first report comes before the first copy is made.
+    if (interrupt.Interrupted()) job.Cancela();
+    progress.Show(p);
+  };
+  job.AbreSaida = open;
+  try {
+    job.GerarPDFEtiquetado(students, input);
+  } catch (const app::ECancelado& cancelled) {
+    progress.Finish();
+    std::cerr << cancelled.what() << "\n";
+    return kExitInterrupted;
+  } catch (const std::exception& error) {
+    progress.Finish();
+    std::cerr << ForTerminal(app::TextoErro(error.what())) << "\n";
+    return kExitFailure;
+  }
+  progress.Finish();
+  std::cout << ForTerminal(app::TextoSucesso(input.arquivoSaida)) << "\n";
+  return kExitOk;
+}
+
+}  // namespace rotulix::cli
+#endif

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/job/Etiquetagem.h"
+
+namespace rotulix::cli {
+
+// The options of the labelling job itself, which both roads of `label`
+// (server and roster file) take: flags without a value, and options with
+// one.
+inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex"};
+inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password",
+                                                  "--per-student"};
+inline constexpr const char* kJobUsage =
+    "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
+    " [--source-password P] [--open]";
+
+// Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
+inline constexpr int kExitInterrupted = 130;
+
+// Removes the flags among `known` from args and returns those found.
+std::set<std::string> TakeFlags(std::vector<std::string>& args, const std::set<std::string>& known);
+
+// The job's input from the flags found and an option lookup; --source and
+// --out are required (std::invalid_argument).
+app::TEntradaEtiquetagem JobInput(
+    const std::set<std::string>& flags,
+    const std::function<std::optional<std::string>(const std::string&)>& option);
+
+// Runs the job for the students with a progress bar on a terminal (a line
+// per step otherwise) and Ctrl-C cancelling cleanly; prints the success
+// text, or the error text, and returns the exit code.
+int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
+                    const std::vector<app::TAlunoSelecionado>& students,
+                    const app::TEntradaEtiquetagem& input, bool open);
+
+}  // namespace rotulix::cli

@@ -1,0 +1,98 @@
+#ifdef ROTULIX_HAVE_APP
+#include "cli/LabelRoster.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "app/selecao/ListaDeAlunosCsv.h"
+#include "app/selecao/TabelaSelecionados.h"
+#include "cli/LabelJobRun.h"
+#include "cli/VerbRegistry.h"
+#include "platform/JPEGImage.h"
+
+namespace rotulix::cli {
+namespace {
+
+// Far above any school logo; a larger file is refused before it is read.
+constexpr std::size_t kLargestLogo = 16u << 20;
+
+std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& args,
+                                                const std::set<std::string>& known) {
+  std::map<std::string, std::string> options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!known.contains(args[i])) {
+      throw std::invalid_argument("unknown option " + args[i].substr(0, 40) +
+                                  " (a roster file needs no server)");
+    }
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    options[args[i]] = args[i + 1];
+    ++i;
+  }
+  return options;
+}
+
+std::string ReadLogo(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("não foi possível abrir o logotipo");
+  std::string bytes(kLargestLogo + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) throw std::runtime_error("não foi possível ler o logotipo");
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kLargestLogo) throw std::runtime_error("o logotipo passa de 16 MiB");
+  // Decoded once here so that a file that is not a JPEG picture stops the
+  // run before any copy is made.
+  platform::DecodeJpeg(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+int RunLabelFromRoster(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = arguments;
+  const std::set<std::string> flags = TakeFlags(args, kJobFlags);
+  std::set<std::string> known = kJobOptions;
+  known.insert({"--roster", "--turma", "--disciplina", "--logo"});
+  const auto options = ParseOptions(args, known);
+  const auto option = [&options](const std::string& name) -> std::optional<std::string> {
+    const auto found = options.find(name);
+    if (found == options.end()) return std::nullopt;
+    return found->second;
+  };
+  const auto required = [&option](const std::string& name) {
+    if (auto value = option(name)) return *value;
+    throw std::invalid_argument(name + " is required");
+  };
+  const std::string roster = required("--roster");
+  const std::string turma = required("--turma");
+  const std::string disciplina = required("--disciplina");
+  const std::string logoPath = required("--logo");
+  const app::TEntradaEtiquetagem input = JobInput(flags, option);
+
+  std::vector<app::TAlunoDaLista> rows;
+  try {
+    rows = app::LeArquivoListaDeAlunos(roster);
+  } catch (const app::EListaDeAlunos& error) {
+    std::cerr << "rotulix-cli label: a lista de alunos não pode ser usada:\n";
+    for (const std::string& message : error.Mensagens()) std::cerr << "  " << message << "\n";
+    return kExitFailure;
+  }
+  app::TTabelaSelecionados table;
+  for (const app::TAlunoDaLista& row : rows) {
+    table.Insere({row.RM, row.Nome, turma, disciplina, row.Linha});
+  }
+  if (!app::PodeContinuar(input.pdfOrigem.string(), turma, disciplina, table.Quantidade())) {
+    std::cerr << app::kTextoRequisitos << "\n";
+    return kExitFailure;
+  }
+
+  app::TGeradorPdfEtiquetado job;
+  const std::string logo = ReadLogo(logoPath);
+  job.Logotipo = [&logo] { return logo; };
+  return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"));
+}
+
+}  // namespace rotulix::cli
+#endif
