@@ -1,0 +1,122 @@
+// Duplex-ready output: every copy starts on a front side, the blank page
+// has the format of the copy's last page, and nothing changes when the
+// copies already have an even number of pages.
+#include "app/job/FrenteEVerso.h"
+
+#include <gtest/gtest.h>
+
+#include "app/job/Etiquetagem.h"
+#include "tests/app/ProvaDeTeste.h"
+#include "tests/support/TempFiles.h"
+
+namespace rotulix::testes {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The size, turn and boxes of a page as pdfinfo reports them, without the
+// page number.
+std::vector<std::string> FormatoDaPagina(const std::string& pdf, int pagina) {
+  const std::string n = std::to_string(pagina);
+  std::istringstream linhas(
+      test::RunCommand("pdfinfo -box -f " + n + " -l " + n + " " + test::ShellQuote(pdf)).output);
+  std::vector<std::string> formato;
+  for (std::string linha; std::getline(linhas, linha);) {
+    std::istringstream campos(linha);
+    std::string palavra, numero;
+    if (campos >> palavra >> numero && palavra == "Page" && numero == n) {
+      formato.push_back(linha.substr(linha.find(n) + n.size()));
+    }
+  }
+  return formato;
+}
+
+TEST(FrenteEVersoTest, TheBlankPageFileIsByteExact) {
+  app::TFormatoPagina formato;
+  formato.caixaMidia = {0, 0, 841.89, 595.5};
+  formato.caixaCorte = std::array<double, 4>{10, 20, 832, 585};
+  formato.rotacao = 270;
+  const std::string esperado =
+      "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"
+      "1 0 obj\n<</Type/Catalog/Pages 2 0 R>>\nendobj\n"
+      "2 0 obj\n<</Type/Pages/Kids[3 0 R]/Count 1>>\nendobj\n"
+      "3 0 obj\n<</Type/Page/Parent 2 0 R/MediaBox[0 0 841.89 595.5]/CropBox[10 20 832 585]"
+      "/Rotate 270/Resources<<>>/Contents 4 0 R>>\nendobj\n"
+      "4 0 obj\n<</Length 0>>\nstream\n\nendstream\nendobj\n"
+      "xref\n0 5\n0000000000 65535 f \n0000000015 00000 n \n0000000060 00000 n \n"
+      "0000000111 00000 n \n0000000244 00000 n \n"
+      "trailer\n<</Size 5/Root 1 0 R>>\nstartxref\n291\n%%EOF\n";
+  EXPECT_EQ(app::PdfDePaginaEmBranco(formato), esperado);
+
+  test::TempDir pasta;
+  const fs::path arquivo = pasta.Path() / "branco.pdf";
+  app::GravaPaginaEmBranco(arquivo, formato);
+  EXPECT_TRUE(test::QpdfAccepts(arquivo.string()));
+  // Without a crop box or a turn: a plain page of the media box.
+  EXPECT_EQ(app::PdfDePaginaEmBranco({}).find("/CropBox"), std::string::npos);
+  EXPECT_NE(app::PdfDePaginaEmBranco({}).find("/MediaBox[0 0 612 792]/Resources"),
+            std::string::npos);
+}
+
+TEST(FrenteEVersoTest, EachCopyStartsOnAFrontSide) {
+  struct Caso {
+    int paginas;
+    bool copiaDoProfessor;
+    int paginasEsperadas;
+  };
+  // Three students: copies of an odd exam get a blank page after every copy
+  // but the last.
+  const Caso casos[] = {
+      {1, false, 3 * 1 + 2}, {1, true, 4 * 1 + 3}, {3, false, 3 * 3 + 2},
+      {3, true, 4 * 3 + 3},  {2, false, 3 * 2},    {2, true, 4 * 2},
+  };
+  const std::vector<app::TAlunoSelecionado> alunos = {{"1", "Ana", "9A", "Mat", "1"},
+                                                      {"2", "Bia", "9A", "Mat", "2"},
+                                                      {"3", "Caio", "9A", "Mat", "3"}};
+  const std::string logo = LogoDeTeste();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.paginas) + " page(s), teacher's copy " +
+                 (caso.copiaDoProfessor ? "yes" : "no"));
+    test::TempDir pasta;
+    app::TEntradaEtiquetagem entrada;
+    entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(caso.paginas));
+    entrada.arquivoSaida = pasta.Path() / "saida.pdf";
+    entrada.copiaDoProfessor = caso.copiaDoProfessor;
+    entrada.frenteEVerso = true;
+    app::TGeradorPdfEtiquetado job;
+    job.AbreSaida = false;
+    job.Logotipo = [&logo] { return logo; };
+    job.GerarPDFEtiquetado(alunos, entrada);
+
+    const std::string saida = entrada.arquivoSaida.string();
+    ASSERT_TRUE(test::QpdfAccepts(saida));
+    const auto textos = test::PageTexts(saida);
+    ASSERT_EQ(static_cast<int>(textos.size()), caso.paginasEsperadas);
+    const int copias = caso.copiaDoProfessor ? 4 : 3;
+    const int passo = caso.paginas + caso.paginas % 2;
+    for (int copia = 0; copia < copias; ++copia) {
+      const int primeira = copia * passo;  // 0-based: always an even index, a front side
+      EXPECT_NE(textos[primeira].find(test::PageText(1)), std::string::npos) << copia;
+      EXPECT_NE(textos[primeira].find(copia < 3 ? "Aluno: " : app::kTextoCopiaProfessor),
+                std::string::npos);
+      if (caso.paginas % 2 == 0 || copia + 1 == copias) continue;
+      const int branca = primeira + caso.paginas;
+      EXPECT_EQ(textos[branca].find_first_not_of(" \n\f"), std::string::npos) << textos[branca];
+      // The blank page looks like the copy's last page.
+      const auto formatoDaBranca = FormatoDaPagina(saida, branca + 1);
+      EXPECT_EQ(formatoDaBranca.size(), 7u) << "size, turn and five boxes";
+      EXPECT_EQ(formatoDaBranca, FormatoDaPagina(saida, branca));
+    }
+  }
+}
+
+TEST(FrenteEVersoTest, TheMergeListGetsBlanksBetweenOddCopiesOnly) {
+  const std::vector<std::string> copias = {"a", "b", "c"};
+  EXPECT_EQ(app::ListaFrenteEVerso(copias, 3, "x"),
+            (std::vector<std::string>{"a", "x", "b", "x", "c"}));
+  EXPECT_EQ(app::ListaFrenteEVerso(copias, 4, "x"), copias);
+  EXPECT_EQ(app::ListaFrenteEVerso({"a"}, 1, "x"), std::vector<std::string>{"a"});
+}
+
+}  // namespace
+}  // namespace rotulix::testes
