@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/selecao/OrdemAlfabetica.h"
 #include "app/selecao/SequenciaUtf8.h"
 
 namespace rotulix::app {
@@ -32,12 +33,6 @@ std::string SemPontosNemEspacosNasPontas(std::string nome) {
   return nome;
 }
 
-std::string MinusculasAscii(std::string nome) {
-  std::transform(nome.begin(), nome.end(), nome.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-  return nome;
-}
-
 }  // namespace
 
 std::string NomeDeArquivoSeguro(const std::string& texto) {
@@ -64,10 +59,10 @@ std::string NomeDeArquivoSeguro(const std::string& texto) {
 
 std::string TNomesUnicos::Unico(const std::string& nome) {
   std::string candidato = nome;
-  for (int n = 2; FUsados.contains(MinusculasAscii(candidato)); ++n) {
+  for (int n = 2; FUsados.contains(ChaveAlfabetica(candidato)); ++n) {
     candidato = nome + " (" + std::to_string(n) + ")";
   }
-  FUsados.insert(MinusculasAscii(candidato));
+  FUsados.insert(ChaveAlfabetica(candidato));
   return candidato;
 }
 

@@ -21,13 +21,15 @@ inline constexpr std::size_t kTamanhoNomeDeArquivo = 180;
 std::string NomeDeArquivoSeguro(const std::string& texto);
 
 // Hands out names that differ from every name handed out before even on a
-// file system that ignores case: the second "Ana" becomes "Ana (2)".
+// file system that ignores case or accents (NTFS folds case beyond ASCII,
+// APFS treats composed and decomposed accents alike): the second "Ana"
+// becomes "Ana (2)", and so does an "ANA" or "Âna" after "Ana".
 class TNomesUnicos {
  public:
   std::string Unico(const std::string& nome);
 
  private:
-  std::set<std::string> FUsados;  // ASCII letters folded to lower case
+  std::set<std::string> FUsados;  // keys of ChaveAlfabetica
 };
 
 }  // namespace rotulix::app

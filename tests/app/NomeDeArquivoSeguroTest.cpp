@@ -66,6 +66,9 @@ TEST(NomeDeArquivoSeguroTest, NamesStayUniqueEvenWhereCaseIsIgnored) {
   EXPECT_EQ(nomes.Unico("3 - ANA"), "3 - ANA (3)");
   EXPECT_EQ(nomes.Unico("3 - Ana (2)"), "3 - Ana (2) (2)");
   EXPECT_EQ(nomes.Unico("4 - Bruno"), "4 - Bruno");
+  EXPECT_EQ(nomes.Unico("5 - Álvaro"), "5 - Álvaro");
+  EXPECT_EQ(nomes.Unico("5 - álvaro"), "5 - álvaro (2)");
+  EXPECT_EQ(nomes.Unico("5 - Alvaro"), "5 - Alvaro (3)");
 }
 
 TEST(NomeDeArquivoSeguroTest, EveryStudentNameGivesAFileThatCanBeCreated) {

@@ -1,0 +1,253 @@
+// rotulix-cli label end to end: a roster file instead of the server, the
+// duplex and per-student options against the real server, and Ctrl-C in
+// the middle of a 200-student job.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "app/job/Etiquetagem.h"
+#include "tests/app/ProvaDeTeste.h"
+#include "tests/app/TurmaPequena.h"
+#include "tests/remote/support/Processo.h"
+#include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/TempFiles.h"
+
+extern char** environ;
+
+namespace rotulix::testes {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Arquivos(const fs::path& pasta) {
+  std::set<std::string> nomes;
+  if (!fs::exists(pasta)) return nomes;
+  for (const auto& entrada : fs::directory_iterator(pasta)) {
+    nomes.insert(entrada.path().filename().string());
+  }
+  return nomes;
+}
+
+class LabelCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FProva = FPasta.Write("prova.pdf", test::MarkedDocument(3).Build());
+    FLogo = FPasta.Write("logo.jpg", LogoDeTeste());
+    FSaida = FPasta.Path() / "saida" / "turma.pdf";
+    fs::create_directories(FSaida.parent_path());
+    FTmp = FPasta.Path() / "tmp";
+    fs::create_directories(FTmp);
+  }
+
+  std::vector<std::string> PorLista(const fs::path& lista) const {
+    return {ROTULIX_CLI_PATH, "label",         "--roster", lista.string(), "--turma",
+            "9º ano A",       "--disciplina",  "Física",   "--logo",       FLogo.string(),
+            "--source",       FProva.string(), "--out",    FSaida.string()};
+  }
+
+  // Nothing of the job is left in its temporary folder or beside the output.
+  void EsperaLimpeza() const {
+    EXPECT_TRUE(Arquivos(FTmp).empty());
+    for (const std::string& nome : Arquivos(FSaida.parent_path())) {
+      EXPECT_EQ(nome.find(".tmp"), std::string::npos) << nome;
+    }
+  }
+
+  test::TempDir FPasta;
+  fs::path FProva;
+  fs::path FLogo;
+  fs::path FSaida;
+  fs::path FTmp;
+};
+
+TEST_F(LabelCliTest, ARosterFileLabelsItsStudentsInNameOrder) {
+  const fs::path lista = FPasta.Write("lista.csv",
+                                      "\xEF\xBB\xBFRM;Nome;Linha\r\n"
+                                      "102;\"Souza; Bruno \"\"Bruninho\"\"\";2\r\n"
+                                      "101;Álvaro Lima, Jr.;1\r\n"
+                                      "103;ana Dias;3\r\n");
+  auto argumentos = PorLista(lista);
+  argumentos.insert(argumentos.end(), {"--duplex", "--teacher-copy", "--per-student",
+                                       (FPasta.Path() / "alunos").string()});
+  const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+  ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+  EXPECT_NE(resultado.Saida.find(app::TextoSucesso(FSaida).substr(0, 20)), std::string::npos);
+
+  const std::string saida = FSaida.string();
+  ASSERT_TRUE(test::QpdfAccepts(saida));
+  const auto paginas = test::PageTexts(saida);
+  ASSERT_EQ(paginas.size(), 4u * 3 + 3) << "four copies of three pages, a blank after three";
+  const char* primeiras[] = {"Aluno: 101 - Álvaro Lima, Jr.", "Aluno: 103 - ana Dias",
+                             "Aluno: 102 - Souza; Bruno \"Bruninho\"", app::kTextoCopiaProfessor};
+  for (std::size_t copia = 0; copia < 4; ++copia) {
+    EXPECT_NE(paginas[4 * copia].find(primeiras[copia]), std::string::npos) << paginas[4 * copia];
+  }
+  EXPECT_NE(paginas[0].find("Turma: 9º ano A"), std::string::npos) << paginas[0];
+  EXPECT_NE(paginas[0].find("Disciplina: Física"), std::string::npos) << paginas[0];
+  EXPECT_EQ(Arquivos(FPasta.Path() / "alunos"),
+            (std::set<std::string>{"1 - Álvaro Lima, Jr.pdf", "2 - Souza; Bruno _Bruninho_.pdf",
+                                   "3 - ana Dias.pdf"}));
+  EsperaLimpeza();
+}
+
+TEST_F(LabelCliTest, ABadRosterStopsTheRunBeforeAnythingIsLabelled) {
+  std::ofstream(FSaida) << "older output";
+  const fs::path lista =
+      FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n2,\"Bia\n3,Caio,9\n4,Duda\n,Eva\n");
+  auto argumentos = PorLista(lista);
+  argumentos.insert(argumentos.end(), {"--per-student", (FPasta.Path() / "alunos").string()});
+  const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+  EXPECT_EQ(resultado.Codigo, 1);
+  EXPECT_NE(resultado.Erros.find("linha 3: aspas sem fechamento"), std::string::npos)
+      << resultado.Erros;
+  EXPECT_NE(resultado.Erros.find("linha 4: 2 campos esperados, 3 encontrados"), std::string::npos);
+  EXPECT_NE(resultado.Erros.find("linha 6: RM vazio"), std::string::npos);
+  EXPECT_EQ(resultado.Erros.find(app::kTextoFaseCopia), std::string::npos) << "nothing started";
+  EXPECT_EQ(test::ReadFile(FSaida), "older output");
+  EXPECT_FALSE(fs::exists(FPasta.Path() / "alunos"));
+  EsperaLimpeza();
+
+  // A logo that is not a JPEG picture is refused before any copy too.
+  const fs::path boa = FPasta.Write("boa.csv", "RM,Nome\n1,Ana\n");
+  auto semLogo = PorLista(boa);
+  FPasta.Write("logo.jpg", "GIF89a");
+  const auto recusado = Executa(semLogo, {{"TMPDIR", FTmp.string()}});
+  EXPECT_EQ(recusado.Codigo, 1);
+  EXPECT_EQ(recusado.Erros.find(app::kTextoFaseCopia), std::string::npos) << recusado.Erros;
+  EXPECT_EQ(test::ReadFile(FSaida), "older output");
+}
+
+TEST_F(LabelCliTest, DuplexAndPerStudentFilesFromTheServer) {
+  TServidorDeTeste servidor;
+  AdicionaTurmaPequena(servidor.Banco());
+  const fs::path alunos = FPasta.Path() / "alunos";
+  const auto resultado =
+      Executa({ROTULIX_CLI_PATH, "label", "--server", servidor.Endereco(), "--user",
+               kSecretaria.Login, "--class", std::to_string(kTurmaPequena), "--subject",
+               std::to_string(kDisciplinaPequena), "--students", "odd", "--source", FProva.string(),
+               "--out", FSaida.string(), "--duplex", "--per-student", alunos.string()},
+              {{"ROTULIX_PASSWORD", kSecretaria.Senha}, {"TMPDIR", FTmp.string()}});
+  ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+  // Odd record numbers in server order: lines 1, 3 and 5.
+  EXPECT_EQ(Arquivos(alunos), (std::set<std::string>{"1 - Bruno Dias.pdf", "3 - Ana Lima.pdf",
+                                                     "5 - Alvaro Souza.pdf"}));
+  const auto paginas = test::PageTexts(FSaida.string());
+  ASSERT_EQ(paginas.size(), 3u * 3 + 2);
+  EXPECT_NE(paginas[0].find("Aluno: 5005 - Alvaro Souza"), std::string::npos) << paginas[0];
+  EXPECT_NE(paginas[4].find("Aluno: O'5003 - Ana Lima"), std::string::npos) << paginas[4];
+  EXPECT_NE(paginas[8].find("Aluno: 5001 - Bruno Dias"), std::string::npos) << paginas[8];
+  const auto bruno = test::PageTexts((alunos / "1 - Bruno Dias.pdf").string());
+  ASSERT_EQ(bruno.size(), 3u);
+  EXPECT_NE(bruno[0].find(std::string("Turma: ") + kDescricaoTurmaPequena), std::string::npos);
+  EsperaLimpeza();
+}
+
+// rotulix-cli with its standard error in a pipe that holds one page, so
+// that the child cannot run ahead of a reader that stops reading.
+class TFilhoComErrosNumCano {
+ public:
+  TFilhoComErrosNumCano(std::vector<std::string> argv, const fs::path& tmp) {
+    int cano[2];
+    if (pipe2(cano, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    fcntl(cano[1], F_SETPIPE_SZ, 4096);
+    std::vector<std::string> ambiente;
+    for (char** variavel = environ; *variavel; ++variavel) {
+      if (std::string(*variavel).rfind("TMPDIR=", 0) != 0) ambiente.push_back(*variavel);
+    }
+    ambiente.push_back("TMPDIR=" + tmp.string());
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&acoes, cano[1], STDERR_FILENO);
+    auto ponteiros = [](std::vector<std::string>& textos) {
+      std::vector<char*> p;
+      for (auto& texto : textos) p.push_back(texto.data());
+      p.push_back(nullptr);
+      return p;
+    };
+    auto pArgv = ponteiros(argv);
+    auto pAmbiente = ponteiros(ambiente);
+    const int erro =
+        posix_spawn(&FPid, argv[0].c_str(), &acoes, nullptr, pArgv.data(), pAmbiente.data());
+    posix_spawn_file_actions_destroy(&acoes);
+    close(cano[1]);
+    FCano = cano[0];
+    if (erro != 0) throw std::runtime_error("spawn");
+  }
+  ~TFilhoComErrosNumCano() {
+    if (FPid > 0) {
+      kill(FPid, SIGKILL);
+      Espera();
+    }
+    close(FCano);
+  }
+
+  // Reads one byte at a time up to the end of the first line.
+  std::string PrimeiraLinha() {
+    std::string linha;
+    char c;
+    while (read(FCano, &c, 1) == 1) {
+      FErros += c;
+      if (c == '\n') break;
+      linha += c;
+    }
+    return linha;
+  }
+  std::string RestoDosErros() {
+    char bloco[4096];
+    for (ssize_t n; (n = read(FCano, bloco, sizeof bloco)) > 0;) FErros.append(bloco, n);
+    return FErros;
+  }
+  pid_t Pid() const { return FPid; }
+  // The exit code, or minus the signal that ended the child.
+  int Espera() {
+    int estado = 0;
+    while (waitpid(FPid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    FPid = -1;
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -WTERMSIG(estado);
+  }
+
+ private:
+  pid_t FPid = -1;
+  int FCano = -1;
+  std::string FErros;
+};
+
+TEST_F(LabelCliTest, CtrlCInTheMiddleOfA200StudentJobLeavesNothingBehind) {
+  std::string conteudo = "RM;Nome;Linha\n";
+  for (int i = 1; i <= 200; ++i) {
+    conteudo +=
+        std::to_string(1000 + i) + ";Aluno " + std::to_string(i) + ";" + std::to_string(i) + "\n";
+  }
+  const fs::path lista = FPasta.Write("lista.csv", conteudo);
+  std::ofstream(FSaida) << "older output";
+  const fs::path alunos = FPasta.Path() / "alunos";
+  auto argumentos = PorLista(lista);
+  argumentos.insert(argumentos.end(), {"--duplex", "--per-student", alunos.string()});
+
+  TFilhoComErrosNumCano filho(argumentos, FTmp);
+  // The first progress line: the job has started. The child blocks on its
+  // full pipe long before it could finish, so the signal always lands
+  // mid-job.
+  const std::string primeira = filho.PrimeiraLinha();
+  ASSERT_EQ(primeira.rfind(app::kTextoFaseCopia, 0), 0u) << primeira;
+  ASSERT_EQ(kill(filho.Pid(), SIGINT), 0);
+  const std::string erros = filho.RestoDosErros();
+  EXPECT_EQ(filho.Espera(), 130) << erros;
+  EXPECT_NE(erros.find("Operação cancelada"), std::string::npos)
+      << erros.substr(erros.size() - 200);
+  EXPECT_EQ(erros.find(app::kTextoFaseSaida), std::string::npos) << "stopped before merging";
+  EXPECT_EQ(test::ReadFile(FSaida), "older output");
+  EXPECT_TRUE(Arquivos(alunos).empty());
+  EsperaLimpeza();
+}
+
+}  // namespace
+}  // namespace rotulix::testes
