@@ -17,10 +17,12 @@ std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno);
 // Copies each student's stamped copy (copias[i] belongs to alunos[i]) to a
 // temporary file beside "<pasta>/<Linha> - <Nome>.pdf", for saidas to
 // rename into place. Students whose names give the same file name get
-// " (2)", " (3)", ... in the order of the rows. The folder is made when
-// missing.
+// " (2)", " (3)", ... in the order of the rows, and so does a student whose
+// name is that of one of the job's own files (the exam, the merged output)
+// when they lie in the same folder. The folder is made when missing.
 void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
                              const std::vector<std::filesystem::path>& copias,
-                             const std::filesystem::path& pasta);
+                             const std::filesystem::path& pasta,
+                             const std::vector<std::filesystem::path>& arquivosDoJob = {});
 
 }  // namespace rotulix::app

@@ -114,7 +114,8 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   }
   TSaidasPendentes arquivosPorAluno;
   if (!entrada.pastaPorAluno.empty()) {
-    PreparaArquivosPorAluno(arquivosPorAluno, alunos, copias, entrada.pastaPorAluno);
+    PreparaArquivosPorAluno(arquivosPorAluno, alunos, copias, entrada.pastaPorAluno,
+                            {entrada.pdfOrigem, entrada.arquivoSaida});
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {

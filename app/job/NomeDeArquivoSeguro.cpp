@@ -66,4 +66,8 @@ std::string TNomesUnicos::Unico(const std::string& nome) {
   return candidato;
 }
 
+void TNomesUnicos::Reserva(const std::string& nome) {
+  FUsados.insert(ChaveAlfabetica(nome));
+}
+
 }  // namespace rotulix::app

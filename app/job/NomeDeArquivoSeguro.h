@@ -27,6 +27,8 @@ std::string NomeDeArquivoSeguro(const std::string& texto);
 class TNomesUnicos {
  public:
   std::string Unico(const std::string& nome);
+  // Keeps nome from being handed out (a file that is already there).
+  void Reserva(const std::string& nome);
 
  private:
   std::set<std::string> FUsados;  // keys of ChaveAlfabetica

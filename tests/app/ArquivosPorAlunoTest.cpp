@@ -115,5 +115,20 @@ TEST_F(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
   }
 }
 
+TEST_F(ArquivosPorAlunoTest, AStudentNeverTakesTheNameOfTheExamOrTheMergedOutput) {
+  // Everything in one folder, students named like the job's own files.
+  FEntrada.pastaPorAluno = FPasta.Path();
+  FEntrada.arquivoSaida = FPasta.Path() / "Turma.PDF";
+  const std::vector<app::TAlunoSelecionado> alunos = {{"1", "prova", "9A", "Mat", ""},
+                                                      {"2", "turma", "9A", "Mat", ""}};
+  FJob.GerarPDFEtiquetado(alunos, FEntrada);
+  EXPECT_EQ(Arquivos(FPasta.Path()),
+            (std::set<std::string>{"prova.pdf", "prova (2).pdf", "Turma.PDF", "turma (2).pdf"}));
+  EXPECT_EQ(test::ReadFile(FEntrada.pdfOrigem), ProvaComUltimaPaginaDiferente(2));
+  EXPECT_EQ(test::QpdfPageCount(FEntrada.arquivoSaida.string()), 6);
+  EXPECT_NE(test::TextOf((FPasta.Path() / "prova (2).pdf").string()).find("Aluno: 1 - prova"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace rotulix::testes
