@@ -19,13 +19,19 @@ namespace {
 // Far above any school logo; a larger file is refused before it is read.
 constexpr std::size_t kLargestLogo = 16u << 20;
 
+// The server road's own options, which a roster replaces.
+const std::set<std::string> kServerOptions = {
+    "--server", "--tls", "--user", "--password-file", "--class", "--subject", "--students"};
+
 std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& args,
                                                 const std::set<std::string>& known) {
   std::map<std::string, std::string> options;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (kServerOptions.contains(args[i])) {
+      throw std::invalid_argument(args[i] + " is not used with --roster");
+    }
     if (!known.contains(args[i])) {
-      throw std::invalid_argument("unknown option " + args[i].substr(0, 40) +
-                                  " (a roster file needs no server)");
+      throw std::invalid_argument("unknown option " + args[i].substr(0, 40));
     }
     if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
     options[args[i]] = args[i + 1];
