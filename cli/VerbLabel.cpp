@@ -1,8 +1,7 @@
 #ifdef ROTULIX_HAVE_APP
 // rotulix-cli label: the labelling job against the application server, for
-// scripts and for schools that batch.
-#include <unistd.h>
-
+// scripts and for schools that batch (with --roster, LabelRoster.cpp takes
+// the students from a file instead).
 #include <algorithm>
 #include <iostream>
 #include <sstream>
