@@ -28,7 +28,7 @@ std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno) {
 void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
                              const std::vector<fs::path>& copias, const fs::path& pasta,
                              const std::vector<fs::path>& arquivosDoJob) {
-  fs::create_directories(pasta);
+  saidas.CriaPasta(pasta);
   TNomesUnicos nomes;
   const fs::path pastaCanonica = fs::weakly_canonical(pasta);
   for (const fs::path& arquivo : arquivosDoJob) {

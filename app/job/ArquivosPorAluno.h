@@ -19,7 +19,8 @@ std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno);
 // rename into place. Students whose names give the same file name get
 // " (2)", " (3)", ... in the order of the rows, and so does a student whose
 // name is that of one of the job's own files (the exam, the merged output)
-// when they lie in the same folder. The folder is made when missing.
+// when they lie in the same folder. The folder is made when missing
+// (and goes again with saidas when nothing was confirmed).
 void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
                              const std::vector<std::filesystem::path>& copias,
                              const std::filesystem::path& pasta,

@@ -12,7 +12,8 @@ namespace rotulix::app {
 class TSaidasPendentes {
  public:
   TSaidasPendentes() = default;
-  // Removes every temporary file that was not renamed into place.
+  // Removes every temporary file that was not renamed into place, and
+  // the folders made for them when left empty.
   ~TSaidasPendentes();
   TSaidasPendentes(const TSaidasPendentes&) = delete;
   TSaidasPendentes& operator=(const TSaidasPendentes&) = delete;
@@ -21,6 +22,10 @@ class TSaidasPendentes {
   // renames it onto destino.
   std::filesystem::path Prepara(const std::filesystem::path& destino);
 
+  // Makes pasta (and its missing parents) for files to come; what this
+  // made goes again unless Confirma ran.
+  void CriaPasta(const std::filesystem::path& pasta);
+
   // Renames every prepared file onto its final name, in the order they
   // were prepared. A failed rename throws; the files not yet renamed are
   // then removed.
@@ -28,6 +33,8 @@ class TSaidasPendentes {
 
  private:
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> FPendentes;
+  std::vector<std::filesystem::path> FPastasCriadas;  // deepest last
+  bool FConfirmado = false;
 };
 
 }  // namespace rotulix::app

@@ -113,6 +113,14 @@ TEST_F(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
     EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida), "older output");
     EXPECT_EQ(Arquivos(FPasta.Path()), (std::set<std::string>{"alunos", "prova.pdf", "turma.pdf"}));
   }
+
+  // Folders the run made for the student files go again.
+  FEntrada.pastaPorAluno = FPasta.Path() / "novas" / "9A";
+  FJob.OnProgresso = [this](const app::TProgressoEtiquetagem& p) {
+    if (p.texto == app::kTextoFaseSaida && p.posicao == p.maximo) FJob.Cancela();
+  };
+  EXPECT_THROW(FJob.GerarPDFEtiquetado(FAlunos, FEntrada), app::ECancelado);
+  EXPECT_FALSE(fs::exists(FPasta.Path() / "novas"));
 }
 
 TEST_F(ArquivosPorAlunoTest, AStudentNeverTakesTheNameOfTheExamOrTheMergedOutput) {
