@@ -154,7 +154,12 @@ class TFilhoComErrosNumCano {
   TFilhoComErrosNumCano(std::vector<std::string> argv, const fs::path& tmp) {
     int cano[2];
     if (pipe2(cano, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    fcntl(cano[1], F_SETPIPE_SZ, 4096);
+    // Without the small pipe the child could finish before the signal.
+    if (fcntl(cano[1], F_SETPIPE_SZ, 4096) < 0) {
+      close(cano[0]);
+      close(cano[1]);
+      throw std::runtime_error("F_SETPIPE_SZ");
+    }
     std::vector<std::string> ambiente;
     for (char** variavel = environ; *variavel; ++variavel) {
       if (std::string(*variavel).rfind("TMPDIR=", 0) != 0) ambiente.push_back(*variavel);
