@@ -2,6 +2,8 @@
 # Builds the fuzzers with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs one for a bounded time.
 #   fuzz/run-fuzz.sh [FUZZER] [SECONDS]
+# ROTULIX_FUZZ_TIMEOUT sets the seconds one input may take (default 20;
+# raise it on a loaded machine, where a starved run looks like a hang).
 # Seeds come from the project's fixtures and the shared PDF corpus (read in
 # place); new inputs go to a work folder outside the repository. A crashing
 # input is written to tests/fixtures/fuzz-regressions/ so the regular test
@@ -21,5 +23,5 @@ mkdir -p "$work"
 seeds=(tests/fixtures)
 [ -d ../shared/corpus/sample-files ] && seeds+=(../shared/corpus/sample-files)
 exec "$build/fuzz/$fuzzer" "$work" "${seeds[@]}" \
-  -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -max_len="${ROTULIX_FUZZ_MAX_LEN:-65536}" \
+  -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${ROTULIX_FUZZ_TIMEOUT:-20}" -max_len="${ROTULIX_FUZZ_MAX_LEN:-65536}" \
   -artifact_prefix=tests/fixtures/fuzz-regressions/ -print_final_stats=1
