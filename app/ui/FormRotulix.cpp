@@ -163,6 +163,20 @@ QWidget* TF_Rotulix::MontaPassos() {
   cxCheckBoxCopiaDoProfessor = new QCheckBox(QStringLiteral("Gerar cópia do professor?"), passos);
   cxCheckBoxCopiaDoProfessor->setObjectName(QStringLiteral("cxCheckBoxCopiaDoProfessor"));
   grade->addWidget(cxCheckBoxCopiaDoProfessor, 2, 1, 1, 3);
+  auto* opcoes = new QHBoxLayout;
+  cxCheckBoxFrenteEVerso = new QCheckBox(QStringLiteral("Frente e verso"), passos);
+  cxCheckBoxFrenteEVerso->setObjectName(QStringLiteral("cxCheckBoxFrenteEVerso"));
+  cxCheckBoxFrenteEVerso->setToolTip(
+      QStringLiteral("Cada cópia começa na frente de uma folha: uma página em branco segue as "
+                     "cópias de número ímpar de páginas"));
+  cxCheckBoxArquivoPorAluno = new QCheckBox(QStringLiteral("Também um arquivo por aluno"), passos);
+  cxCheckBoxArquivoPorAluno->setObjectName(QStringLiteral("cxCheckBoxArquivoPorAluno"));
+  cxCheckBoxArquivoPorAluno->setToolTip(
+      QStringLiteral("Além do PDF de todos, grava a cópia de cada aluno numa pasta à escolha"));
+  opcoes->addWidget(cxCheckBoxFrenteEVerso);
+  opcoes->addWidget(cxCheckBoxArquivoPorAluno);
+  opcoes->addStretch();
+  grade->addLayout(opcoes, 2, 4, 1, 3);
 
   connect(ButtonSelecionaPDF, &QPushButton::clicked, this, [this] { ButtonSelecionaPDFClick(); });
   connect(cxButtonEditTurma, &TEditComBotao::BotaoClicado, this,
@@ -506,14 +520,31 @@ void TF_Rotulix::Button6Click() {
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
   const QString saida = dialogo.selectedFiles().constFirst();
   FPreferencias.setValue(kChavePastaSaida, QFileInfo(saida).absolutePath());
-  IniciaJob(saida);
+  QString pastaPorAluno;
+  if (cxCheckBoxArquivoPorAluno->isChecked()) {
+    pastaPorAluno = EscolhePastaPorAluno(QFileInfo(saida).absolutePath());
+    if (pastaPorAluno.isEmpty()) return;
+  }
+  IniciaJob(saida, pastaPorAluno);
 }
 
-void TF_Rotulix::IniciaJob(const QString& arquivoSaida) {
+// The folder for the students' own files; empty when the user gave up.
+QString TF_Rotulix::EscolhePastaPorAluno(const QString& pastaDaSaida) {
+  QFileDialog dialogo(this, QStringLiteral("Pasta dos arquivos por aluno"), pastaDaSaida);
+  dialogo.setObjectName(QStringLiteral("DialogoPastaPorAluno"));
+  dialogo.setFileMode(QFileDialog::Directory);
+  dialogo.setOption(QFileDialog::ShowDirsOnly);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+  return dialogo.selectedFiles().constFirst();
+}
+
+void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno) {
   app::TEntradaEtiquetagem entrada;
   entrada.pdfOrigem = lblPDFSelecionado->text().toStdString();
   entrada.arquivoSaida = arquivoSaida.toStdString();
   entrada.copiaDoProfessor = cxCheckBoxCopiaDoProfessor->isChecked();
+  entrada.frenteEVerso = cxCheckBoxFrenteEVerso->isChecked();
+  entrada.pastaPorAluno = pastaPorAluno.toStdString();
   auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
   FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();
   BloqueiaEntrada(true);

@@ -71,7 +71,8 @@ class TF_Rotulix : public QMainWindow {
   void AtualizaGrades();
   void AtualizaContadores();
   void SelecionaPDF(const QString& caminho);
-  void IniciaJob(const QString& arquivoSaida);
+  QString EscolhePastaPorAluno(const QString& pastaDaSaida);
+  void IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno);
   void MostraProgresso(int minimo, int maximo, int posicao, const QString& texto);
   void JobTerminou(bool sucesso, bool cancelado, const QString& mensagem);
   void BloqueiaEntrada(bool bloqueia);
@@ -95,6 +96,8 @@ class TF_Rotulix : public QMainWindow {
   TEditComBotao* cxButtonEditDisciplina = nullptr;
   QLabel* cxDBLabel2 = nullptr;
   QCheckBox* cxCheckBoxCopiaDoProfessor = nullptr;
+  QCheckBox* cxCheckBoxFrenteEVerso = nullptr;
+  QCheckBox* cxCheckBoxArquivoPorAluno = nullptr;
   TGrade* cxGridAlunosDaTurma = nullptr;
   TGrade* cxGridSelecionados = nullptr;
   TModeloDataSet* FModeloAlunosDaTurma = nullptr;

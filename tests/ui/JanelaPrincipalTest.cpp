@@ -5,12 +5,16 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/job/Etiquetagem.h"
@@ -444,6 +448,97 @@ void JanelaPrincipalTest::PreferenciasLembradas() {
   janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
   SemFalhas(roteiro);
   QCOMPARE(pastaInicial, Q(fs::canonical(pasta.Path()).string()));
+}
+
+// Duplex-ready copies and one file per student, from their check boxes:
+// the one-page exam gets a blank page after every copy but the last.
+void JanelaPrincipalTest::FrenteEVersoEArquivoPorAluno() {
+  TJanelaAberta janela(*FServidor);
+  test::TempDir pasta;
+  const fs::path saida = pasta.Path() / "turma.pdf";
+  const fs::path porAluno = pasta.Path() / "alunos";
+  fs::create_directories(porAluno);
+  EscolheTurmaPequena(janela);
+  janela.operator()<QPushButton>("ButtonAdicionarTodosPares")->click();
+  janela.operator()<QCheckBox>("cxCheckBoxFrenteEVerso")->setChecked(true);
+  janela.operator()<QCheckBox>("cxCheckBoxArquivoPorAluno")->setChecked(true);
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(kFixtures / "sample.pdf"));
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
+  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
+  QString tituloDaPasta;
+  roteiro.Espera("QFileDialog", [&](QWidget& dialogo) {
+    tituloDaPasta = dialogo.windowTitle();
+    EscolheArquivo(porAluno)(dialogo);
+  });
+  roteiro.EsperaMensagem();
+  janela.operator()<QPushButton>("Button6")->click();
+  QVERIFY(terminou.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
+  SemFalhas(roteiro);
+  QCOMPARE(tituloDaPasta, QStringLiteral("Pasta dos arquivos por aluno"));
+  // Álvaro Souza (5004) and álvaro Souza (5002): copy, blank, copy.
+  const auto paginas = test::PageTexts(saida.string());
+  QCOMPARE(static_cast<int>(paginas.size()), 3);
+  QVERIFY(paginas[0].find("Aluno: 5004") != std::string::npos);
+  QVERIFY(paginas[1].find_first_not_of(" \n\f") == std::string::npos);
+  QVERIFY(paginas[2].find("Aluno: 5002") != std::string::npos);
+  QStringList arquivos;
+  for (const auto& arquivo : fs::directory_iterator(porAluno))
+    arquivos << Q(arquivo.path().filename().string());
+  arquivos.sort();
+  QCOMPARE(arquivos, (QStringList{QStringLiteral("2 - álvaro Souza.pdf"),
+                                  QStringLiteral("4 - Álvaro Souza.pdf")}));
+}
+
+// "Cancelar" while the job runs: it stops before its next copy, writes
+// nothing, and an output that was already there stays as it was.
+void JanelaPrincipalTest::CancelarNoMeioDoJob() {
+  TJanelaAberta janela(*FServidor);
+  test::TempDir pasta;
+  const fs::path saida = pasta.Path() / "anterior.pdf";
+  const std::string anterior = "o arquivo de antes";
+  pasta.Write("anterior.pdf", anterior);
+  EscolheTurmaPequena(janela);
+  janela.operator()<QPushButton>("ButtonAdicionaTodos")->click();
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(kFixtures / "sample.pdf"));
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+
+  // The job's first report holds its thread until the user has clicked, so
+  // the click always lands before the first copy.
+  QSemaphore clicou;
+  std::atomic<bool> primeira{true};
+  QObject::connect(
+      &janela->Execucao(), &ui::TExecucaoEtiquetagem::Progresso, &janela->Execucao(),
+      [&](int, int, int, const QString&) {
+        if (primeira.exchange(false)) clicou.acquire();
+      },
+      Qt::DirectConnection);
+  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
+  // Replacing the file is confirmed in the dialog.
+  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
+  roteiro.Espera("QMessageBox", [](QWidget& caixa) {
+    static_cast<QMessageBox&>(caixa).button(QMessageBox::Yes)->click();
+  });
+  QString titulo, texto;
+  roteiro.EsperaMensagem(&titulo, &texto, QStringLiteral("cancelado"));
+  janela.operator()<QPushButton>("Button6")->click();
+  auto* cancelar = janela.operator()<QPushButton>("ButtonCancelar");
+  QTRY_VERIFY_WITH_TIMEOUT(janela->JobEmExecucao(), 10000);
+  QVERIFY(cancelar->isVisible() && cancelar->isEnabled());
+  cancelar->click();
+  clicou.release();
+  QVERIFY(terminou.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
+  SemFalhas(roteiro);
+  QCOMPARE(titulo, QStringLiteral("Aviso"));
+  QCOMPARE(texto, QStringLiteral("Operação cancelada"));
+  std::ifstream lido(saida, std::ios::binary);
+  QCOMPARE(std::string(std::istreambuf_iterator<char>(lido), {}), anterior);
+  QVERIFY(!cancelar->isVisible());
+  QVERIFY(janela.operator()<QPushButton>("Button6")->isEnabled());
 }
 
 void JanelaPrincipalTest::FalhaDoJobDeixaAJanelaUsavel() {

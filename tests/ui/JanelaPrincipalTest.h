@@ -34,6 +34,8 @@ class JanelaPrincipalTest : public QObject {
   void RequisitosFaltando();
   void GeraOPdfEtiquetado();
   void PreferenciasLembradas();
+  void FrenteEVersoEArquivoPorAluno();
+  void CancelarNoMeioDoJob();
   void FalhaDoJobDeixaAJanelaUsavel();
 
  private:
