@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "app/job/Etiquetagem.h"
-#include "app/job/LogotipoDoServidor.h"
+#include "remote/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
@@ -95,7 +95,7 @@ int RunLabel(const std::vector<std::string>& arguments) {
   }
 
   app::TGeradorPdfEtiquetado job;
-  job.Logotipo = [&conexao]() { return app::LogotipoDoServidor(conexao); };
+  job.Logotipo = [&conexao]() { return remote::LogotipoDoServidor(conexao); };
   return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"));
 }
 

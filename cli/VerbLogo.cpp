@@ -5,9 +5,7 @@
 
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
-#include "remote/ClientDataSet.h"
-#include "remote/DataSets.h"
-#include "remote/SMGeralClient.h"
+#include "remote/LogotipoDoServidor.h"
 
 namespace rotulix::cli {
 namespace {
@@ -16,18 +14,8 @@ int RunLogo(const std::vector<std::string>& args) {
   const TOpcoesServidorCli opcoes(args, {"--out"});
   const auto saida = opcoes.Obrigatoria("--out");
   auto dataModulo = EntraNoServidor(opcoes);
-  auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
-  remote::TClientDataSet cdsLogotipoQuelt(remote::datasets::cdsLogotipoQuelt, conexao);
-  {
-    conexao.SetConnected(true);
-    remote::TSMGeralClient proxy(conexao);
-    proxy.RetornaLogotipoQuelt();
-    cdsLogotipoQuelt.Close();
-    cdsLogotipoQuelt.Open();
-  }
-  const auto arquivo = cdsLogotipoQuelt.FindField("ARQUIVO");
-  if (!arquivo || arquivo->IsNull()) throw std::runtime_error("o servidor não tem logotipo");
-  const auto bytes = arquivo->AsBytes();
+  const auto bytes = remote::LogotipoDoServidor(dataModulo->SQLConexaoDataSnapQueltDrevik);
+  if (bytes.empty()) throw std::runtime_error("o servidor não tem logotipo");
   std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
   destino.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!destino.flush()) throw std::runtime_error("não foi possível gravar " + saida);

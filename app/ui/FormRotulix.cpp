@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 #include "app/job/Etiquetagem.h"
-#include "app/job/LogotipoDoServidor.h"
+#include "remote/LogotipoDoServidor.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
 #include "app/ui/ConsultaTurmas.h"
 #include "app/ui/EditComBotao.h"
@@ -549,7 +549,7 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
   FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();
   BloqueiaEntrada(true);
   FExecucao->Inicia(FSelecao.Selecionados().Linhas(), std::move(entrada),
-                    [&conexao] { return app::LogotipoDoServidor(conexao); });
+                    [&conexao] { return remote::LogotipoDoServidor(conexao); });
 }
 
 void TF_Rotulix::MostraProgresso(int minimo, int maximo, int posicao, const QString& texto) {

@@ -17,14 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Arquivos(const fs::path& pasta) {
-  std::set<std::string> nomes;
-  if (!fs::exists(pasta)) return nomes;
-  for (const auto& entrada : fs::directory_iterator(pasta)) {
-    nomes.insert(entrada.path().filename().string());
-  }
-  return nomes;
-}
+std::set<std::string> Arquivos(const fs::path& pasta) { return test::FileNamesIn(pasta); }
 
 class ArquivosPorAlunoTest : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "app/job/Etiquetagem.h"
-#include "app/job/LogotipoDoServidor.h"
+#include "remote/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataModulo.h"
@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string LogoDoServidor(remote::TDataModulo& dataModulo) {
-  return app::LogotipoDoServidor(dataModulo.SQLConexaoDataSnapQueltDrevik);
+  return remote::LogotipoDoServidor(dataModulo.SQLConexaoDataSnapQueltDrevik);
 }
 
 // Images on each page, as pdfimages lists them.

@@ -1,16 +1,16 @@
-#include "app/job/LogotipoDoServidor.h"
+#include "remote/LogotipoDoServidor.h"
 
 #include "remote/ClientDataSet.h"
 #include "remote/ConexaoServidor.h"
 #include "remote/DataSets.h"
 #include "remote/SMGeralClient.h"
 
-namespace rotulix::app {
+namespace rotulix::remote {
 
 std::string LogotipoDoServidor(remote::TConexaoServidor& conexao) {
-  remote::TClientDataSet cdsLogotipoQuelt(remote::datasets::cdsLogotipoQuelt, conexao);
+  TClientDataSet cdsLogotipoQuelt(datasets::cdsLogotipoQuelt, conexao);
   conexao.SetConnected(true);
-  remote::TSMGeralClient proxy(conexao);
+  TSMGeralClient proxy(conexao);
   proxy.RetornaLogotipoQuelt();
   cdsLogotipoQuelt.Close();
   cdsLogotipoQuelt.Open();
@@ -18,4 +18,4 @@ std::string LogotipoDoServidor(remote::TConexaoServidor& conexao) {
   return arquivo && !arquivo->IsNull() ? arquivo->AsBytes() : std::string();
 }
 
-}  // namespace rotulix::app
+}  // namespace rotulix::remote
