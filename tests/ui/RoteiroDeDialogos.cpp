@@ -40,9 +40,22 @@ void TRoteiroDeDialogos::EsperaMensagem(QString* titulo, QString* texto, const Q
 // A window counts once: the step runs when a modal window other than the
 // last one answered is on top. Steps run from a zero-time timer, never
 // inside this timer's own slot, so a step may open further modal windows.
+//
+// A window is answered when two checks in a row find it on top. A window
+// that is about to close (a file dialog whose overwrite question was just
+// answered) can be on top for one check, in the last pass of the closed
+// window's event loop; it is hidden before any further pass runs.
 void TRoteiroDeDialogos::Verifica() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal == nullptr || modal == FUltima || !modal->isVisible()) return;
+  if (modal == nullptr || modal == FUltima || !modal->isVisible()) {
+    FCandidata = nullptr;
+    return;
+  }
+  if (modal != FCandidata) {
+    FCandidata = modal;
+    return;
+  }
+  FCandidata = nullptr;
   FUltima = modal;
   QPointer<QWidget> janela(modal);
   if (FPassos.empty()) {

@@ -45,6 +45,7 @@ class TRoteiroDeDialogos {
   std::deque<TEsperado> FPassos;
   QStringList FFalhas;
   QPointer<QWidget> FUltima;
+  QPointer<QWidget> FCandidata;
   QTimer FRelogio;
 };
 
