@@ -44,7 +44,13 @@ void TGeradorPdfEtiquetado::VerificaCancelamento() const {
 void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
                                                const TEntradaEtiquetagem& entrada) {
   if (entrada.arquivoSaida.empty()) return;
-  FCancelado = false;
+  // A cancel asked for before the run got going (from another thread, a
+  // click that came before this thread started) still stops it; the flag is
+  // cleared when the run ends, so the object can run again.
+  struct TLimpaCancelamento {
+    std::atomic<bool>& cancelado;
+    ~TLimpaCancelamento() { cancelado = false; }
+  } limpaCancelamento{FCancelado};
   const int total = static_cast<int>(alunos.size());
   auto inicioDeFase = [&](const char* texto) {
     Reporta({1, total, 0, FProgresso.texto});

@@ -79,7 +79,8 @@ class TGeradorPdfEtiquetado {
   void GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
                           const TEntradaEtiquetagem& entrada);
 
-  // Asks a running job to stop before its next copy (any thread).
+  // Asks a running job to stop before its next copy (any thread). Asked
+  // before a run starts, it stops that run before its first copy.
   void Cancela() { FCancelado = true; }
 
  private:

@@ -198,6 +198,20 @@ TEST_F(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
   EsperaLimpeza();
 }
 
+// A cancel that comes before the job's thread has even started is not
+// lost; the next run of the same job is not cancelled by it.
+TEST_F(EtiquetagemTest, ACancelBeforeTheRunStopsThatRunOnly) {
+  FSelecao->AdicionaTodos();
+  std::ofstream(FEntrada.arquivoSaida) << "anterior";
+  FJob.Cancela();
+  EXPECT_THROW(FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada), app::ECancelado);
+  EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida), "anterior");
+  EXPECT_EQ(FLogosPedidos, 0);
+  EsperaLimpeza();
+  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+  EXPECT_EQ(test::QpdfPageCount(FEntrada.arquivoSaida.string()), 10);
+}
+
 TEST_F(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
   std::ofstream(FEntrada.arquivoSaida) << "an older output";
   FSelecao->AdicionaImpares();
