@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,21 @@
 #include "remote/SMRotulixClient.h"
 
 namespace rotulix::ui {
+
+namespace {
+
+// The password shows as "*", whatever the style's own character is.
+class TEstiloSenha : public QProxyStyle {
+ public:
+  explicit TEstiloSenha(QObject* dono) { setParent(dono); }
+  int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
+                QStyleHintReturn* retorno) const override {
+    if (dica == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+  }
+};
+
+}  // namespace
 
 TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
     : QDialog(dono, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -31,8 +47,8 @@ TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
   EditSenha->setObjectName(QStringLiteral("EditSenha"));
   btnLogin->setObjectName(QStringLiteral("btnLogin"));
   btnCancela->setObjectName(QStringLiteral("btnCancela"));
+  EditSenha->setStyle(new TEstiloSenha(EditSenha));
   EditSenha->setEchoMode(QLineEdit::Password);
-  EditSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   EditUsuario->setMinimumWidth(220);
   btnLogin->setAutoDefault(false);
   btnCancela->setAutoDefault(false);

@@ -29,6 +29,8 @@ TRoteiroDeDialogos::TPasso Preenche(const char* usuario, const char* senha, bool
     QVERIFY(QTest::qWaitForWindowActive(&janela));
     Digita(Controle<QLineEdit>(janela, "EditUsuario"), Q(usuario));
     Digita(Controle<QLineEdit>(janela, "EditSenha"), Q(senha));
+    QCOMPARE(Controle<QLineEdit>(janela, "EditSenha")->displayText(),
+             QString(Q(senha).size(), '*'));
     if (!foto.isEmpty()) Fotografa(janela, foto);
     if (comEnter) {
       QTest::keyClick(Controle<QLineEdit>(janela, "EditSenha"), Qt::Key_Return);
