@@ -7,6 +7,28 @@
 
 namespace rotulix::pdf {
 
+namespace {
+
+// The entries that say how the stored bytes decode, written as they stand
+// (references as references, nothing resolved): equal texts mean the stored
+// bytes still decode to the stream's data.
+std::string FilterEntriesOf(const TgtPDDictionary* dict) {
+  std::string out;
+  if (!dict) return out;
+  for (const char* key : {"Filter", "DecodeParms", "F", "DP", "FFilter", "FDecodeParms"}) {
+    const TgtPDBaseObject* value = dict->LookupRefObj(key);
+    if (!value) continue;
+    out += '/';
+    out += key;
+    out += ' ';
+    value->WriteDirect(out, nullptr);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
 TgtPDStream::TgtPDStream(TgtPDBaseDoc* parentDoc)
     : FStream(std::make_shared<TgtMemoryStream>()),
       FDict(std::make_shared<TgtPDDictionary>(parentDoc)),
@@ -28,6 +50,32 @@ TgtPDStream::TgtPDStream(TgtStreamPtr stream, std::uint32_t objNumber, std::uint
 void TgtPDStream::SetParentDoc(TgtPDBaseDoc* doc) {
   FParentDoc = doc;
   if (FDict) FDict->SetParentDoc(doc);
+}
+
+void TgtPDStream::SetStream(TgtStreamPtr stream) {
+  FStream = std::move(stream);
+  FEncoded.reset();
+  FStoredFilters.reset();
+  FIsChanged = true;
+}
+
+void TgtPDStream::SetEncodedSource(TgtStreamPtr source) {
+  FEncoded = std::move(source);
+  FStoredFilters =
+      FEncoded ? std::optional<std::string>(FilterEntriesOf(FDict.get())) : std::nullopt;
+}
+
+bool TgtPDStream::HasStoredData() const {
+  return FEncoded && FStoredFilters && *FStoredFilters == FilterEntriesOf(FDict.get());
+}
+
+void TgtPDStream::KeepStoredDataOf(const TgtPDStream& source) {
+  if (source.HasStoredData()) {
+    FEncoded = source.FEncoded;
+    FStoredFilters = FilterEntriesOf(FDict.get());
+  } else {
+    FStoredFilters.reset();
+  }
 }
 
 void TgtPDStream::Reset() const {
@@ -112,6 +160,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDStream::Clone() const {
   auto copy = std::make_unique<TgtPDStream>(FStream, FObjNumber, FGenNumber, FDict);
   copy->FParentDoc = FParentDoc;
   copy->FEncoded = FEncoded;
+  copy->FStoredFilters = FStoredFilters;
   CopyFlagsTo(*copy, true, false);
   return copy;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pdf/core/PDBaseObject.h"
@@ -30,7 +31,9 @@ class TgtPDStream : public TgtPDBaseObject {
   const std::shared_ptr<TgtPDDictionary>& SharedDict() const { return FDict; }
   void SetDict(std::shared_ptr<TgtPDDictionary> dict) { FDict = std::move(dict); }
   const TgtStreamPtr& GetStream() const { return FStream; }
-  void SetStream(TgtStreamPtr stream) { FStream = std::move(stream); }
+  // New data, as it is to be encoded: the stored bytes no longer hold the
+  // stream, and the stream counts as changed.
+  void SetStream(TgtStreamPtr stream);
   TgtPDBaseDoc* GetParentDoc() const { return FParentDoc; }
   void SetParentDoc(TgtPDBaseDoc* doc);
 
@@ -58,8 +61,19 @@ class TgtPDStream : public TgtPDBaseObject {
                                              bool limited) const;
 
   // The stream below the filters: the raw window, or its decrypted form
-  // for an encrypted document. Set by the parser.
-  void SetEncodedSource(TgtStreamPtr source) { FEncoded = std::move(source); }
+  // for an encrypted document. Set by the parser, with the dictionary's
+  // filter entries as they were read.
+  void SetEncodedSource(TgtStreamPtr source);
+  // True while the stored bytes still hold this stream: they were read from
+  // a file, the data has not been replaced since, and the filter entries
+  // ("Filter", "DecodeParms" and their file and short forms) still say what
+  // they said then. A writer copies such bytes instead of decoding and
+  // encoding them again, whatever else the dictionary gained or lost.
+  bool HasStoredData() const;
+  // For a copy whose dictionary was rebuilt entry by entry from source's
+  // (references renumbered): takes over source's stored bytes when they
+  // still hold source, and judges later edits against the new dictionary.
+  void KeepStoredDataOf(const TgtPDStream& source);
   // The stored bytes with any encryption undone but the filters still
   // applied: what a writer copies when it keeps a stream's filters.
   std::string GetEncodedData() const;
@@ -79,13 +93,15 @@ class TgtPDStream : public TgtPDBaseObject {
   std::unique_ptr<TgtPDBaseObject> Clone() const override;
   // Takes the source's undecoded data and a copy of its dictionary.
   void Assign(const TgtPDBaseObject& source) override;
-  std::uint32_t SaveToStream(TgtStream& stream, bool onlyChanged,
-                             TgtPDSaveContext* xref) override;
+  std::uint32_t SaveToStream(TgtStream& stream, bool onlyChanged, TgtPDSaveContext* xref) override;
   void WriteDirect(std::string& out, TgtPDSaveContext* xref) const override;
 
  private:
   TgtStreamPtr FStream;
   TgtStreamPtr FEncoded;
+  // The filter entries as read, written out; empty when the stored bytes
+  // do not hold the stream.
+  std::optional<std::string> FStoredFilters;
   std::shared_ptr<TgtPDDictionary> FDict;
   TgtPDBaseDoc* FParentDoc = nullptr;
 };

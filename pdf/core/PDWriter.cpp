@@ -263,11 +263,13 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
         return TgtPDFilterManager::DecodesCompletely(name);
       });
   std::string data;
-  if (!filters.empty() && (!changed || !decodable)) {
-    // Unchanged, or not ours to decode (image codecs, unknown filters): the
-    // stored bytes with their filters and parameters, byte for byte, with
-    // any encryption of the input undone; they are encrypted again below
-    // when the output is protected. Memory follows the stored size.
+  if (!filters.empty() && (stream.HasStoredData() || !changed || !decodable)) {
+    // Stored bytes that still hold the stream (imported copies included),
+    // an unchanged stream, or one not ours to decode (image codecs, unknown
+    // filters): the stored bytes with their filters and parameters, byte
+    // for byte, with any encryption of the input undone; they are encrypted
+    // again below when the output is protected. Memory follows the stored
+    // size.
     data = stream.GetEncodedData();
   } else if (dict->IsDict("Metadata")) {
     // Metadata stays readable as plain XML.

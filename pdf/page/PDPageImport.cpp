@@ -249,7 +249,8 @@ void TgtPDPageImport::CopyStream(TgtPDStream* source, TgtSlot slot) {
 
 // The stream's dictionary is complete: the copy takes its number now and
 // shares the source's byte stream (and its decrypted raw data), so the
-// writer reads the same bytes through either object.
+// writer reads the same bytes through either object, and copies them as
+// stored while nobody changes the copy's data or filter entries.
 void TgtPDPageImport::FinishStream(TgtFrame& frame) {
   TgtPDStream* source = frame.sourceStream;
   std::uint32_t number = 0;
@@ -261,6 +262,7 @@ void TgtPDPageImport::FinishStream(TgtFrame& frame) {
   auto* copy = As<TgtPDStream>(clone.get());
   if (!copy) return;
   copy->SetDict(std::move(frame.streamDict));
+  copy->KeepStoredDataOf(*source);
   copy->SetParentDoc(FTarget);
   copy->SetObjNumber(number);
   copy->SetGenNumber(0);

@@ -115,7 +115,8 @@ TEST(WriterTest, StreamsAreCopiedOrReencodedByTheirKind) {
 
   TgtPDDocument doc;
   doc.LoadDocument(std::make_shared<TgtMemoryStream>(pdf.Build()));
-  // Editing the predicted image's dictionary makes it a changed stream.
+  // An edit of the predicted image's dictionary that leaves its filter
+  // entries alone keeps its stored bytes.
   auto* image = As<TgtPDStream>(doc.GetBaseDoc()->GetObject(7));
   ASSERT_NE(image, nullptr);
   image->GetDict()->SetKeyValue("Width", std::make_unique<TgtPDInteger>(3));
@@ -139,10 +140,12 @@ TEST(WriterTest, StreamsAreCopiedOrReencodedByTheirKind) {
   ASSERT_NE(dct, nullptr);
   EXPECT_EQ(dct->GetRawData(), jpeg);
   EXPECT_NE(dct->GetDict()->LookUp("DecodeParms"), nullptr);
-  auto* reencoded = reloaded.Stream(7);
-  ASSERT_NE(reencoded, nullptr);
-  EXPECT_EQ(reencoded->GetDict()->LookUp("DecodeParms"), nullptr);
-  EXPECT_EQ(reencoded->GetDecodedData(), std::string("\x01\x02\x03\x02\x03\x04", 6));
+  auto* edited = reloaded.Stream(7);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(edited->GetRawData(), FlateEncode(predicted));
+  EXPECT_NE(edited->GetDict()->LookUp("DecodeParms"), nullptr);
+  EXPECT_EQ(edited->GetDict()->LookUpInteger("Width", 0), 3);
+  EXPECT_EQ(edited->GetDecodedData(), std::string("\x01\x02\x03\x02\x03\x04", 6));
 }
 
 TEST(WriterTest, IncrementalUpdateAfterABareLineFeed) {
