@@ -4,8 +4,9 @@
 
 namespace rotulix::pdf {
 
-// What the caller asks of a save. Only Incremental and Full change what is
-// written; the others are carried along.
+// What the caller asks of a save. Only Incremental, Full and
+// StoreIdenticalObjectsOnce change what is written; the others are carried
+// along.
 struct TgtPDSaveFlags {
   bool Incremental = false;
   bool Full = true;
@@ -15,6 +16,9 @@ struct TgtPDSaveFlags {
   bool KeepModDate = false;
   bool UnCompressed = false;
   bool Compressed = false;
+  // A full save without encryption writes objects with equal bytes once
+  // (pages, annotations and the like keep their own objects).
+  bool StoreIdenticalObjectsOnce = false;
 };
 
 struct TgtPDSaveOptions {

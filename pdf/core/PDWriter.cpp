@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdf/core/MemoryStream.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
@@ -78,6 +79,11 @@ void TgtPDWriter::SaveDocument(TgtStream& stream) {
   FIncremental =
       FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader() && !FDoc->WasRepaired();
   FEncryptDict = PrepareEncryption();  // may turn an update into a full save
+  // Encrypted bytes differ between equal objects (the key depends on the
+  // object number), so only a clear full save can find equal ones.
+  if (FDoc->GetSaveOptions().Flags.StoreIdenticalObjectsOnce && !FIncremental && !FEncrypt) {
+    FIdentical = std::make_unique<TgtPDIdenticalObjects>();
+  }
   if (FIncremental) {
     InitIncremental(stream);
     WriteIncremental(stream);
@@ -182,13 +188,15 @@ void TgtPDWriter::WriteIncremental(TgtStream& stream) {
 
 void TgtPDWriter::Visit(TgtPDBaseObject& object) {
   const std::uint32_t registered = object.ObjNumber();
-  FOutNumbers[registered] = ++FLastOutput;
+  // Storing equal objects once, an object gets its number when it is first
+  // referred to or written, so that no number is left unused.
+  FOutNumbers[registered] = FIdentical ? kNumberPending : ++FLastOutput;
   object.SetIsWritten(true);
   if (auto* stream = As<TgtPDStream>(&object)) PrepareStream(*stream);
 }
 
 void TgtPDWriter::WriteReachable(TgtStream& stream, TgtPDBaseObject* root) {
-  if (!root || root->IsDirect() || OutputNumberOf(root->ObjNumber()) != 0) return;
+  if (!root || root->IsDirect() || AssignedNumberOf(root->ObjNumber()) != 0) return;
   struct Frame {
     TgtPDBaseObject* object;
     std::vector<TgtPDIndirectRef*> refs;
@@ -206,7 +214,7 @@ void TgtPDWriter::WriteReachable(TgtStream& stream, TgtPDBaseObject* root) {
     Frame& top = stack.back();
     if (top.next < top.refs.size()) {
       const std::uint32_t target = top.refs[top.next++]->ObjNumber();
-      if (OutputNumberOf(target) != 0) continue;
+      if (AssignedNumberOf(target) != 0) continue;
       TgtPDBaseObject* object = FDoc->GetObject(target);
       if (!object || object->IsNull()) continue;  // the reference is written as null
       object->SetValidObjNumber(top.object->ObjNumber());
@@ -220,24 +228,66 @@ void TgtPDWriter::WriteReachable(TgtStream& stream, TgtPDBaseObject* root) {
 }
 
 void TgtPDWriter::WriteObject(TgtStream& stream, TgtPDBaseObject& object) {
-  FCurrentOutput = FIncremental ? object.ObjNumber() : OutputNumberOf(object.ObjNumber());
+  FCurrentOutput = FIncremental ? object.ObjNumber() : AssignedNumberOf(object.ObjNumber());
   FCurrentGeneration = FIncremental ? object.GenNumber() : 0;
   if (FCurrentGeneration == TgtPDBaseObject::kDirectObject) FCurrentGeneration = 0;
   FEncryptStrings = FEncrypt != nullptr && &object != FEncryptDict;
-  object.SaveToStream(stream, false, this);
+  if (FIdentical) {
+    WriteOnce(stream, object);
+  } else {
+    object.SaveToStream(stream, false, this);
+  }
   FEncryptStrings = false;
 }
 
+void TgtPDWriter::WriteOnce(TgtStream& stream, TgtPDBaseObject& object) {
+  TgtMemoryStream buffer;
+  object.SaveToStream(buffer, false, this);
+  const std::string& bytes = buffer.Data();
+  const std::size_t header = bytes.find("obj\r\n");
+  if (header == std::string::npos) return;  // not an indirect object
+  const std::string_view body = std::string_view(bytes).substr(header + 5);
+  std::uint32_t& number = FOutNumbers[object.ObjNumber()];
+  // An object referred to before it is written (a cycle) keeps the number
+  // already used for it.
+  const bool mayShare = number == kNumberPending && !KeepsItsIdentity(object);
+  if (mayShare) {
+    if (const auto earlier = FIdentical->Find(body)) {
+      number = *earlier;
+      return;
+    }
+  }
+  if (number == kNumberPending) number = ++FLastOutput;
+  if (mayShare) FIdentical->Remember(body, number);
+  FXRef.Record(number, stream.GetPosition());
+  stream.Write(FormatUnsigned(number) + " 0 obj\r\n");
+  stream.Write(body);
+}
+
 std::uint32_t TgtPDWriter::BeginIndirect(TgtPDBaseObject& object, std::int64_t offset) {
-  const std::uint32_t number = FIncremental ? object.ObjNumber() : OutputNumberOf(object.ObjNumber());
+  // Storing equal objects once, WriteOnce numbers and records the object
+  // after seeing its bytes.
+  if (FIdentical) return 0;
+  const std::uint32_t number =
+      FIncremental ? object.ObjNumber() : AssignedNumberOf(object.ObjNumber());
   FXRef.Record(number, offset, FIncremental ? FCurrentGeneration : 0);
   return number;
+}
+
+std::uint32_t TgtPDWriter::AssignedNumberOf(std::uint32_t objNumber) const {
+  if (FIncremental) return objNumber;
+  const auto found = FOutNumbers.find(objNumber);
+  return found != FOutNumbers.end() ? found->second : 0;
 }
 
 std::uint32_t TgtPDWriter::OutputNumberOf(std::uint32_t objNumber) {
   if (FIncremental) return objNumber;
   const auto found = FOutNumbers.find(objNumber);
-  return found != FOutNumbers.end() ? found->second : 0;
+  if (found == FOutNumbers.end()) return 0;
+  // Referred to before it is written: numbered now, and written under
+  // this number.
+  if (found->second == kNumberPending) found->second = ++FLastOutput;
+  return found->second;
 }
 
 std::string TgtPDWriter::EncryptString(const std::string& value) {
@@ -286,7 +336,8 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
     dict->Remove("F");
   }
   if (FEncrypt) {
-    const std::uint32_t number = FIncremental ? stream.ObjNumber() : OutputNumberOf(stream.ObjNumber());
+    const std::uint32_t number =
+        FIncremental ? stream.ObjNumber() : AssignedNumberOf(stream.ObjNumber());
     const std::uint32_t generation = FIncremental ? stream.GenNumber() : 0;
     data = FEncrypt(data, number, generation, false);
   }
@@ -304,8 +355,8 @@ void TgtPDWriter::WriteTrailer(TgtStream& stream, std::int64_t xrefOffset) {
   std::uint32_t size = FLastOutput + 1;
   if (FIncremental) {
     size = std::max(FXRef.HighestNumber(), FDoc->GetLastObjectNumber()) + 1;
-    size = std::max<std::uint32_t>(size, static_cast<std::uint32_t>(
-                                             std::max<std::int64_t>(0, source->LookUpInteger("Size", 0))));
+    size = std::max<std::uint32_t>(size, static_cast<std::uint32_t>(std::max<std::int64_t>(
+                                             0, source->LookUpInteger("Size", 0))));
   }
   trailer.Add("Size", std::make_unique<TgtPDInteger>(static_cast<std::int64_t>(size)));
   if (FIncremental) {

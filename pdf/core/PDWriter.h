@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/core/IdenticalObjects.h"
 #include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDSaveContext.h"
 #include "pdf/core/Stream.h"
@@ -25,6 +26,13 @@ class TgtPDStandardEncryptor;
 // pre-order of first reference (the catalog is 1), each object's bytes after
 // those of the objects it reaches; unchanged filtered streams are copied
 // byte for byte, everything else is written Flate-compressed.
+//
+// With StoreIdenticalObjectsOnce, a full save without encryption writes an
+// object whose bytes equal an earlier object's not at all and refers to the
+// earlier one instead. Objects are then numbered as they are written (or
+// first referred to, in a cycle), so no number is left unused. Objects
+// referred to before they are written and objects with an identity of their
+// own (see KeepsItsIdentity) are always written.
 //
 // Incremental update: the loaded file's bytes, then every changed object
 // under its own number, a cross-reference section for them and a trailer
@@ -54,8 +62,13 @@ class TgtPDWriter : public TgtPDSaveContext {
   // Gives object its output number and prepares a stream's data.
   void Visit(TgtPDBaseObject& object);
   void WriteObject(TgtStream& stream, TgtPDBaseObject& object);
+  // Writes object unless an earlier object has the same bytes.
+  void WriteOnce(TgtStream& stream, TgtPDBaseObject& object);
   void PrepareStream(TgtPDStream& stream);
   TgtPDDictionary* PrepareEncryption();
+  // The output number given to a registered object (0: none yet), without
+  // counting as a reference to it.
+  std::uint32_t AssignedNumberOf(std::uint32_t objNumber) const;
   void WriteTrailer(TgtStream& stream, std::int64_t xrefOffset);
 
   TgtPDBaseDoc* FDoc;
@@ -75,6 +88,10 @@ class TgtPDWriter : public TgtPDSaveContext {
   bool FEncryptStrings = false;
   std::uint32_t FCurrentOutput = 0;  // object whose strings are being written
   std::uint32_t FCurrentGeneration = 0;
+  // Objects with equal bytes written once: the bodies written so far.
+  std::unique_ptr<TgtPDIdenticalObjects> FIdentical;
+  // In FOutNumbers, an object visited but not yet numbered.
+  static constexpr std::uint32_t kNumberPending = 0xFFFFFFFFu;
 };
 
 }  // namespace rotulix::pdf

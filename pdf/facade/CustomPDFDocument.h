@@ -107,6 +107,10 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   void SetOpenAfterSave(bool value) { FOpenAfterSave = value; }
   bool GetShowSetupDialog() const { return FShowSetupDialog; }
   void SetShowSetupDialog(bool value) { FShowSetupDialog = value; }
+  // A full save without encryption then writes objects with equal bytes
+  // once (see TgtPDSaveFlags::StoreIdenticalObjectsOnce).
+  bool GetStoreIdenticalObjectsOnce() const { return FStoreIdenticalObjectsOnce; }
+  void SetStoreIdenticalObjectsOnce(bool value) { FStoreIdenticalObjectsOnce = value; }
 
   // The encryption wanted for saving. Once an application sets it, saves
   // follow it; until then a document loaded encrypted keeps the level,
@@ -253,6 +257,7 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   bool FIsEncrypted = false;
   bool FOpenAfterSave = false;
   bool FShowSetupDialog = false;
+  bool FStoreIdenticalObjectsOnce = false;
   bool FAutoReload = false;
   std::string FPassword;
   int FTries = 0;

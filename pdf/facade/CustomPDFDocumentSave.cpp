@@ -16,10 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TgtPDSaveFlags FlagsFor(bool incremental) {
+TgtPDSaveFlags FlagsFor(bool incremental, bool storeIdenticalObjectsOnce) {
   TgtPDSaveFlags flags;
   flags.Incremental = incremental;
   flags.Full = !incremental;
+  flags.StoreIdenticalObjectsOnce = storeIdenticalObjectsOnce;
   return flags;
 }
 
@@ -31,7 +32,7 @@ void TgtCustomPDFDocument::SaveDoc(TgtStream& stream, bool incremental) {
   StatusMessage("Saving File " + FOutputFilename.string());
   Authorize(false);
   HandOverPermissions();
-  FPDDoc->SaveDocument(stream, FlagsFor(incremental));
+  FPDDoc->SaveDocument(stream, FlagsFor(incremental, FStoreIdenticalObjectsOnce));
   FIsLoaded = false;
   FreeSourceDocuments();
   StatusMessage("Save Complete");
