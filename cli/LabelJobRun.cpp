@@ -73,6 +73,7 @@ app::TEntradaEtiquetagem JobInput(
   input.arquivoSaida = required("--out");
   input.copiaDoProfessor = flags.contains("--teacher-copy");
   input.frenteEVerso = flags.contains("--duplex");
+  input.compacto = !flags.contains("--no-compact");
   input.senhaOrigem = option("--source-password").value_or("");
   input.pastaPorAluno = option("--per-student").value_or("");
   return input;

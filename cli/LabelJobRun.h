@@ -13,12 +13,13 @@ namespace rotulix::cli {
 // The options of the labelling job itself, which both roads of `label`
 // (server and roster file) take: flags without a value, and options with
 // one.
-inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex"};
+inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex",
+                                               "--no-compact"};
 inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password",
                                                   "--per-student"};
 inline constexpr const char* kJobUsage =
     "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
-    " [--source-password P] [--open]";
+    " [--source-password P] [--open] [--no-compact]";
 
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;

@@ -10,6 +10,7 @@
 #include "app/job/SaidasPendentes.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/page/ResourceNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
 
@@ -90,18 +91,22 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     fs::copy_file(entrada.pdfOrigem, copiaProfessor, fs::copy_options::overwrite_existing);
   }
 
-  // Phase 2: stamp every copy in place.
+  // Phase 2: stamp every copy in place. Compact output: every copy's stamps
+  // get the same resource names (drawn afresh for each run), so what they
+  // share has equal bytes and the merge stores it once.
   inicioDeFase(kTextoFaseEtiqueta);
+  std::optional<std::uint32_t> sementeDeNomes;
+  if (entrada.compacto) sementeDeNomes = pdf::DrawResourceNameSuffix();
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
     EtiquetaCopia(documento, copias[i], LinhasDoAluno(alunos[i]), Logotipo ? Logotipo() : "",
-                  entrada.senhaOrigem);
+                  entrada.senhaOrigem, sementeDeNomes);
     linhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
     EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor}, Logotipo ? Logotipo() : "",
-                  entrada.senhaOrigem);
+                  entrada.senhaOrigem, sementeDeNomes);
   }
   documento.Reset();
 
@@ -125,7 +130,7 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
+    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem, entrada.compacto);
     // A cancel that came during the merge still leaves every output as it was.
     VerificaCancelamento();
     arquivosPorAluno.Confirma();

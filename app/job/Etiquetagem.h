@@ -34,6 +34,10 @@ struct TEntradaEtiquetagem {
   // "<Linha> - <Nome>.pdf" (see ArquivosPorAluno.h), together with the
   // merged output and just as atomically.
   std::filesystem::path pastaPorAluno;
+  // Compact output: what the copies have in common (the exam's pages,
+  // fonts and images, the logo) is stored once in the output; each copy
+  // adds its own pages and label. The pages look the same either way.
+  bool compacto = true;
 };
 
 // Raised when the job was cancelled between two copies.
