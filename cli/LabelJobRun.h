@@ -14,7 +14,7 @@ namespace rotulix::cli {
 // (server and roster file) take: flags without a value, and options with
 // one.
 inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex",
-                                               "--no-compact"};
+                                                "--no-compact"};
 inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password",
                                                   "--per-student"};
 inline constexpr const char* kJobUsage =
