@@ -18,7 +18,6 @@
 #include <stdexcept>
 
 #include "app/job/Etiquetagem.h"
-#include "remote/LogotipoDoServidor.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
 #include "app/ui/ConsultaTurmas.h"
 #include "app/ui/EditComBotao.h"
@@ -33,6 +32,7 @@
 #include "remote/DataModulo.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
+#include "remote/LogotipoDoServidor.h"
 #include "remote/SMRotulixClient.h"
 
 namespace rotulix::ui {
@@ -173,6 +173,13 @@ QWidget* TF_Rotulix::MontaPassos() {
   cxCheckBoxArquivoPorAluno->setObjectName(QStringLiteral("cxCheckBoxArquivoPorAluno"));
   cxCheckBoxArquivoPorAluno->setToolTip(
       QStringLiteral("Além do PDF de todos, grava a cópia de cada aluno numa pasta à escolha"));
+  cxCheckBoxCompacto = new QCheckBox(QStringLiteral("Saída compacta"), passos);
+  cxCheckBoxCompacto->setObjectName(QStringLiteral("cxCheckBoxCompacto"));
+  cxCheckBoxCompacto->setChecked(true);
+  cxCheckBoxCompacto->setToolTip(
+      QStringLiteral("O que as cópias têm em comum (páginas da prova, fontes, imagens, logotipo) "
+                     "é gravado uma só vez: o arquivo fica muito menor e igual na impressão"));
+  opcoes->addWidget(cxCheckBoxCompacto);
   opcoes->addWidget(cxCheckBoxFrenteEVerso);
   opcoes->addWidget(cxCheckBoxArquivoPorAluno);
   opcoes->addStretch();
@@ -544,6 +551,7 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
   entrada.arquivoSaida = arquivoSaida.toStdString();
   entrada.copiaDoProfessor = cxCheckBoxCopiaDoProfessor->isChecked();
   entrada.frenteEVerso = cxCheckBoxFrenteEVerso->isChecked();
+  entrada.compacto = cxCheckBoxCompacto->isChecked();
   entrada.pastaPorAluno = pastaPorAluno.toStdString();
   auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
   FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();

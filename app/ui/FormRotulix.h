@@ -96,6 +96,7 @@ class TF_Rotulix : public QMainWindow {
   TEditComBotao* cxButtonEditDisciplina = nullptr;
   QLabel* cxDBLabel2 = nullptr;
   QCheckBox* cxCheckBoxCopiaDoProfessor = nullptr;
+  QCheckBox* cxCheckBoxCompacto = nullptr;
   QCheckBox* cxCheckBoxFrenteEVerso = nullptr;
   QCheckBox* cxCheckBoxArquivoPorAluno = nullptr;
   TGrade* cxGridAlunosDaTurma = nullptr;

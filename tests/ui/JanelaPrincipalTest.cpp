@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 
 #include "app/job/Etiquetagem.h"
 #include "app/ui/ConsultaPadrao.h"
@@ -154,6 +157,23 @@ TRoteiroDeDialogos::TPasso EscolheArquivo(const fs::path& arquivo) {
     nome->setText(Q(arquivo.string()));
     static_cast<QDialog&>(janela).accept();
   };
+}
+
+// The image objects a PDF's pages show (pdfimages' object numbers): the
+// logo is one object in a compact output, one per copy otherwise.
+std::set<int> ObjetosDeImagem(const fs::path& pdf) {
+  std::istringstream linhas(
+      test::RunCommand("pdfimages -list " + test::ShellQuote(pdf.string())).output);
+  std::set<int> objetos;
+  std::string linha;
+  while (std::getline(linhas, linha)) {
+    std::istringstream campos(linha);
+    std::vector<std::string> valores{std::istream_iterator<std::string>(campos), {}};
+    if (valores.size() > 10 && std::isdigit(static_cast<unsigned char>(valores[0][0]))) {
+      objetos.insert(std::stoi(valores[10]));
+    }
+  }
+  return objetos;
 }
 
 void MarcaLinhas(ui::TGrade* grade, const QList<int>& linhas) {
@@ -405,7 +425,10 @@ void JanelaPrincipalTest::GeraOPdfEtiquetado() {
   QCOMPARE(vistos.constLast().Texto, QString());
   QCOMPARE(vistos.constLast().Posicao, 0);
 
-  // The odd rows (Bruno Dias, Ana Lima, Alvaro Souza) by name, then the teacher's copy.
+  // The odd rows (Bruno Dias, Ana Lima, Alvaro Souza) by name, then the teacher's copy,
+  // compact by default: the logo is stored once.
+  QVERIFY(janela.operator()<QCheckBox>("cxCheckBoxCompacto")->isChecked());
+  QCOMPARE(ObjetosDeImagem(saida).size(), std::size_t{1});
   QVERIFY(test::QpdfAccepts(saida.string()));
   const auto paginas = test::PageTexts(saida.string());
   QCOMPARE(static_cast<int>(paginas.size()), 4);
@@ -462,6 +485,7 @@ void JanelaPrincipalTest::FrenteEVersoEArquivoPorAluno() {
   janela.operator()<QPushButton>("ButtonAdicionarTodosPares")->click();
   janela.operator()<QCheckBox>("cxCheckBoxFrenteEVerso")->setChecked(true);
   janela.operator()<QCheckBox>("cxCheckBoxArquivoPorAluno")->setChecked(true);
+  janela.operator()<QCheckBox>("cxCheckBoxCompacto")->setChecked(false);
   TRoteiroDeDialogos roteiro;
   roteiro.Espera("QFileDialog", EscolheArquivo(kFixtures / "sample.pdf"));
   janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
@@ -484,6 +508,8 @@ void JanelaPrincipalTest::FrenteEVersoEArquivoPorAluno() {
   QVERIFY(paginas[0].find("Aluno: 5004") != std::string::npos);
   QVERIFY(paginas[1].find_first_not_of(" \n\f") == std::string::npos);
   QVERIFY(paginas[2].find("Aluno: 5002") != std::string::npos);
+  // Not compact: each copy has its own logo.
+  QCOMPARE(ObjetosDeImagem(saida).size(), std::size_t{2});
   QStringList arquivos;
   for (const auto& arquivo : fs::directory_iterator(porAluno))
     arquivos << Q(arquivo.path().filename().string());
