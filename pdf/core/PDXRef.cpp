@@ -367,6 +367,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchCompressed(std::uint32_t number
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtObjectStream::Parse(std::size_t i, TgtPDBaseDoc* doc) const {
+  if (i >= FRanges.size() || !FData) return std::make_unique<TgtPDError>();
   const auto [start, length] = FRanges[i];
   TgtPDParser parser(doc, nullptr, false,
                      std::make_unique<TgtPDLexer>(FData->MakeSubStream(start, length, true)));
@@ -427,6 +428,7 @@ std::unique_ptr<TgtObjectStream> TgtPDXRef::DecodeObjectStream(std::uint32_t str
   const std::int64_t limit = std::min<std::int64_t>(count, first / 4 + 1);
   TgtPDParser header(FParentDoc, nullptr, false,
                      std::make_unique<TgtPDLexer>(data->MakeSubStream(0, first, true)));
+  std::vector<std::uint32_t> numbers;
   std::vector<std::int64_t> offsets;
   for (std::int64_t i = 0; i < limit; ++i) {
     auto objNumber = header.GetObject();
@@ -437,9 +439,10 @@ std::unique_ptr<TgtObjectStream> TgtPDXRef::DecodeObjectStream(std::uint32_t str
         (!offsets.empty() && off < offsets.back())) {
       return loaded;  // a damaged header: the stream holds no objects
     }
-    loaded->FObjNumbers.push_back(static_cast<std::uint32_t>(n));
+    numbers.push_back(static_cast<std::uint32_t>(n));
     offsets.push_back(off);
   }
+  loaded->FObjNumbers = std::move(numbers);
   for (std::size_t i = 0; i < offsets.size(); ++i) {
     const std::int64_t start = std::min(dataSize, first + offsets[i]);
     const std::int64_t end =
