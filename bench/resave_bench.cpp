@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/support/TimedRun.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -71,13 +73,15 @@ void WriteDocument(const fs::path& path) {
   object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   for (int i = 0; i < kPages; ++i) {
     const int page = 4 + 3 * i;
-    object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 "
-                 "3 0 R >> /XObject << /Im1 " + std::to_string(page + 2) + " 0 R >> >> /Contents " +
-                     std::to_string(page + 1) + " 0 R >>");
+    object(page,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 "
+           "3 0 R >> /XObject << /Im1 " +
+               std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
+               " 0 R >>");
     stream(page + 1, "", PageContent(i + 1));
-    stream(page + 2, "/Type /XObject /Subtype /Image /Width " + std::to_string(kImageSide) +
-                         " /Height " + std::to_string(kImageSide) +
-                         " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+    stream(page + 2,
+           "/Type /XObject /Subtype /Image /Width " + std::to_string(kImageSide) + " /Height " +
+               std::to_string(kImageSide) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
            ImagePixels(i));
   }
   const std::size_t xref = written;
@@ -91,46 +95,25 @@ void WriteDocument(const fs::path& path) {
        " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
 }
 
-struct RunResult {
-  double seconds = 0;
-  long peakKiB = 0;
-  int exitCode = -1;
-};
-
-RunResult Run(const std::vector<std::string>& argv) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  RunResult result;
-  result.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.peakKiB = usage.ru_maxrss;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using rotulix::bench::Run;
+using rotulix::bench::RunResult;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const fs::path self = fs::canonical("/proc/self/exe");
-  const fs::path cli = argc > 1 ? fs::path(argv[1]) : self.parent_path().parent_path() / "cli" / "rotulix-cli";
-  const fs::path dir = fs::temp_directory_path() / ("rotulix-resave-bench-" + std::to_string(getpid()));
+  const fs::path cli =
+      argc > 1 ? fs::path(argv[1]) : self.parent_path().parent_path() / "cli" / "rotulix-cli";
+  const fs::path dir =
+      fs::temp_directory_path() / ("rotulix-resave-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path input = dir / "large.pdf";
   WriteDocument(input);
   std::printf("input: %d pages, %.1f MB\n", kPages,
               static_cast<double>(fs::file_size(input)) / (1024.0 * 1024.0));
   for (int round = 0; round < 2; ++round) {
-    const RunResult ours = Run({cli.string(), "resave", input.string(), (dir / "ours.pdf").string()});
+    const RunResult ours =
+        Run({cli.string(), "resave", input.string(), (dir / "ours.pdf").string()});
     const RunResult qpdf = Run({"qpdf", input.string(), (dir / "qpdf.pdf").string()});
     std::printf("round %d\n", round + 1);
     std::printf("  %-24s %7.2f s  %8.1f MB peak  exit %d  output %.1f MB\n", "rotulix-cli resave",
