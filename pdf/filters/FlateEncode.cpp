@@ -31,6 +31,12 @@ class Deflater {
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
+  // Ready for a new stream with the same settings, keeping the memory.
+  void Reset() {
+    const int code = deflateReset(&FZ);
+    if (code != Z_OK) Fail(FZ, code);
+  }
+
   // Feeds count bytes (flush Z_FINISH on the last call) and passes every
   // filled piece of the 64 KB output buffer to sink.
   void Feed(const std::uint8_t* data, std::size_t count, bool last,
@@ -59,32 +65,54 @@ class Deflater {
   std::vector<std::uint8_t> FOut = std::vector<std::uint8_t>(kOutBlock);
 };
 
+// Runs use with a deflate state. Setting one up takes a quarter of a
+// megabyte of fresh memory, and a save compresses many small streams one
+// after the other: each thread keeps one state and resets it between uses
+// (a use that starts while the kept one is busy gets its own).
+template <class Use>
+auto WithDeflater(Use use) {
+  thread_local Deflater kept;
+  thread_local bool busy = false;
+  if (busy) {
+    Deflater own;
+    return use(own);
+  }
+  busy = true;
+  struct Release {
+    ~Release() { busy = false; }
+  } release;
+  kept.Reset();
+  return use(kept);
+}
+
 }  // namespace
 
 std::string FlateEncode(std::string_view data) {
   std::string out;
   out.reserve(data.size() / 2 + 64);
-  Deflater deflater;
-  deflater.Feed(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), true,
-                [&out](const std::uint8_t* p, std::size_t n) {
-                  out.append(reinterpret_cast<const char*>(p), n);
-                });
+  WithDeflater([&](Deflater& deflater) {
+    deflater.Feed(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), true,
+                  [&out](const std::uint8_t* p, std::size_t n) {
+                    out.append(reinterpret_cast<const char*>(p), n);
+                  });
+  });
   return out;
 }
 
 std::size_t FlateEncode(TgtStream& input, TgtStream& output) {
   std::size_t written = 0;
   auto sink = [&](const std::uint8_t* p, std::size_t n) { written += output.Write(p, n); };
-  Deflater deflater;
-  std::vector<std::uint8_t> block(kInBlock);
-  for (;;) {
-    const std::size_t got = input.Read(block.data(), block.size());
-    if (got == 0) {
-      deflater.Feed(block.data(), 0, true, sink);
-      break;
+  WithDeflater([&](Deflater& deflater) {
+    std::vector<std::uint8_t> block(kInBlock);
+    for (;;) {
+      const std::size_t got = input.Read(block.data(), block.size());
+      if (got == 0) {
+        deflater.Feed(block.data(), 0, true, sink);
+        break;
+      }
+      deflater.Feed(block.data(), got, false, sink);
     }
-    deflater.Feed(block.data(), got, false, sink);
-  }
+  });
   return written;
 }
 
