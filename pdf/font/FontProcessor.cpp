@@ -190,9 +190,16 @@ double TgtFontProcessor::GetTextWidth(std::u16string_view text) {
   if (!FFacePtr || !SetPointSize()) return 0;
   double width = 0;
   for (const char16_t unit : text) {
-    const unsigned glyph = GlyphForUnicode(unit);
-    if (glyph == 0 || FT_Load_Glyph(FFacePtr, glyph, FT_LOAD_DEFAULT) != 0) continue;
-    width += RoundEven(FFacePtr->glyph->advance.x / 64.0);
+    // Loading a hinted glyph is the slow part: each unit's advance is
+    // loaded once and remembered.
+    auto [known, added] = FAdvances.try_emplace(unit, 0.0);
+    if (added) {
+      const unsigned glyph = GlyphForUnicode(unit);
+      if (glyph != 0 && FT_Load_Glyph(FFacePtr, glyph, FT_LOAD_DEFAULT) == 0) {
+        known->second = RoundEven(FFacePtr->glyph->advance.x / 64.0);
+      }
+    }
+    width += known->second;
   }
   return width;
 }

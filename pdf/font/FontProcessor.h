@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/core/PDRect.h"
@@ -109,6 +110,8 @@ class TgtFontProcessor {
   double FunderscorePosition = 0, FunderscoreSize = 0;
   TgtPDRect FBBox;
   int FCapHeight = 0;
+  // Rounded advances at the point size, by UTF-16 code unit.
+  std::unordered_map<char16_t, double> FAdvances;
   FT_Library FlibPtr = nullptr;
   FT_Face FFacePtr = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "pdf/core/TextCodec.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/FontProcessor.h"
+#include "pdf/font/InstalledFontCache.h"
 #include "pdf/font/PDBuiltInFontMap.h"
 #include "pdf/font/PDEncoding.h"
 
@@ -120,8 +121,7 @@ TgtPD8bitFont::TgtPD8bitFont(TgtPDBaseDoc* parentDoc, const TgtFont& font, TgtPD
     FFontProcObj = std::make_unique<TgtFontProcessor>(FEmbeddedFontStream->Data(), 0,
                                                       font.GetSize(), FErrorCode);
   } else {
-    FFontProcObj = std::make_unique<TgtFontProcessor>(font.GetName(), font.GetSize(), bold, italic,
-                                                      FErrorCode);
+    FFontProcObj = InstalledFontProcessor(font.GetName(), font.GetSize(), bold, italic, FErrorCode);
   }
   if (FErrorCode != Success) throw ExFontNotAvailable(font.GetName());
   InitFromProcessor();

@@ -89,7 +89,8 @@ class TgtPD8bitFont : public TgtPDFont {
   double FUnderscorePosition = 0;
   double FUnderscoreSize = 0;
   std::string FFontEncoding;
-  std::unique_ptr<TgtFontProcessor> FFontProcObj;
+  // Shared with the thread's other fonts of the same installed face.
+  std::shared_ptr<TgtFontProcessor> FFontProcObj;
   std::uint8_t FErrorCode = 0;
   std::array<double, 256> FWidths{};
   std::array<double, 256> FCharWidths{};

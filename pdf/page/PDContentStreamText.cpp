@@ -84,8 +84,23 @@ struct TgtFoundFont {
 };
 
 // The font of a resource dictionary whose base font is name.
+// Whether a font dictionary of the resources has name as "BaseFont" (the
+// name a font object made from it has). Reading the names is cheap; making
+// the font objects, which the lookup by name does, is not, and most pages
+// of a long document hold none of the name.
+bool NamesBaseFont(const TgtPDResource& resource, const std::string& name) {
+  const TgtPDDictionary* fonts = resource.GetSubDictionary(TgtPDResourceType::resFont);
+  if (!fonts) return false;
+  for (std::size_t i = 0; i < fonts->GetLength(); ++i) {
+    const auto* fontDict = As<TgtPDDictionary>(fonts->GetValue(i));
+    if (fontDict && fontDict->LookUpName("BaseFont") == name) return true;
+  }
+  return false;
+}
+
 TgtFoundFont FindFontByBaseFont(TgtPDResource* resource, const std::string& name) {
-  TgtPDFont* font = resource ? resource->GetFontByName(name) : nullptr;
+  if (!resource || !NamesBaseFont(*resource, name)) return {};
+  TgtPDFont* font = resource->GetFontByName(name);
   if (!font || !font->GetFontDict()) return {};
   return {font->GetTag(), font->GetFontDict()};
 }
