@@ -88,6 +88,10 @@ class TgtPDDocument {
   TgtPDDictionary* GetPageBaseObject(int pageNumber);
   TgtPDPage* GetPageByIndRef(const TgtPDIndirectRef& pageRef);
   TgtPDPage* CreatePage(int afterPage, const TgtPDRect& mediaBox);
+  // Copies of pages firstPage.. firstPage + numOfPages - 1 appended, sharing
+  // their content with the originals (see TgtPDPageTree::AppendPageCopies);
+  // returns how many were appended.
+  int AppendPageCopies(int firstPage, int numOfPages);
   void DeletePage(int pageNumber);
   void DeletePages(int firstPage, int lastPage);
   void MovePage(int moveToAfterPage, int pageToMove);

@@ -45,6 +45,11 @@ TgtPDPage* TgtPDDocument::CreatePage(int afterPage, const TgtPDRect& mediaBox) {
   return tree ? tree->CreatePage(afterPage, mediaBox) : nullptr;
 }
 
+int TgtPDDocument::AppendPageCopies(int firstPage, int numOfPages) {
+  TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
+  return tree ? tree->AppendPageCopies(firstPage, numOfPages) : 0;
+}
+
 void TgtPDDocument::DeletePage(int pageNumber) {
   if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get())) tree->DeletePage(pageNumber);
 }

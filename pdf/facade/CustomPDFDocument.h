@@ -182,6 +182,11 @@ class TgtCustomPDFDocument : public TgtPDFBaseComponent {
   void AppendPagesFrom(TgtCustomPDFDocument& document, const std::string& pageRange);
   // Appends from a file; does nothing to an empty facade.
   void AppendPagesFrom(const std::filesystem::path& fileName, const std::string& pageRange);
+  // Appends copies of this document's pages firstPage to firstPage +
+  // numOfPages - 1 that share their content, fonts and images with the
+  // originals; stamping a copy leaves the original as it was. Returns how
+  // many pages were appended (none unless the whole range exists).
+  int AppendPageCopies(int firstPage, int numOfPages);
 
   // The outline root (made when the document has none); nullopt when no
   // document is loaded.

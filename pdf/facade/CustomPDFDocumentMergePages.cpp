@@ -42,10 +42,24 @@ void TgtCustomPDFDocument::AppendPagesFromDocument(TgtPDDocument& source,
                                                    const std::string& pageRange) {
   const std::vector<int> numbers = GetPages(pageRange, source.GetPageCount());
   const auto total = static_cast<int>(numbers.size());
-  for (int i = 0; i < total; ++i) {
-    FPDDoc->AppendPages(source, numbers[static_cast<std::size_t>(i)], 1, kInsertThreads);
-    OperationProgress(TgtOperation::opAppend, i + 1, total);
+  // Each run of consecutive pages is one import, so that what its pages
+  // share (fonts, images) is copied once and shared by the copies.
+  for (int i = 0; i < total;) {
+    int run = 1;
+    while (i + run < total && numbers[static_cast<std::size_t>(i + run)] ==
+                                  numbers[static_cast<std::size_t>(i)] + run) {
+      ++run;
+    }
+    FPDDoc->AppendPages(source, numbers[static_cast<std::size_t>(i)], run, kInsertThreads);
+    for (int done = 0; done < run; ++done) {
+      OperationProgress(TgtOperation::opAppend, i + done + 1, total);
+    }
+    i += run;
   }
+}
+
+int TgtCustomPDFDocument::AppendPageCopies(int firstPage, int numOfPages) {
+  return FPDDoc ? FPDDoc->AppendPageCopies(firstPage, numOfPages) : 0;
 }
 
 void TgtCustomPDFDocument::InsertPagesFrom(const fs::path& fileName, const std::string& pages,

@@ -102,6 +102,18 @@ class TgtPDPageTree : public TgtPDElement {
   // consulted.
   void ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
                     bool mergeTextAnnots);
+  // Appends copies of this document's pages firstPage to firstPage +
+  // numOfPages - 1, in their order, and returns how many were appended
+  // (none unless the whole range exists). A copy is a new page dictionary
+  // that shares what the original refers to (content streams, fonts,
+  // images): only what drawing on a page changes is its own - the page
+  // dictionary, its "Contents" array and its resource dictionary with the
+  // sub-dictionaries in it - so stamping a copy leaves the original as it
+  // was. Attributes the original inherits become the copy's own; its
+  // annotations are copied too (each belongs to one page), their links to
+  // one another pointing at the copies.
+  int AppendPageCopies(int firstPage, int numOfPages);
+
   // Makes sure the tree is read and its pages from startPages - 1 on are
   // wrapped; the event is not called (see TgtRequestPagesEvent).
   void RequestPages(int startPages, int numOfPages, const TgtRequestPagesEvent& requestPagesEvent);
@@ -117,6 +129,7 @@ class TgtPDPageTree : public TgtPDElement {
                     const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
                     TgtVisitedObjects& visited);
   TgtPDDictionary* MakeIndirect(TgtPDDictionary* direct);
+  TgtPDDictionary* CopyPageDictionary(TgtPDPage& original);
   TgtPDInteger* CountObject();
   void AdjustCount(int delta);
   void RemoveAt(std::size_t position);
