@@ -1,5 +1,7 @@
 #include "app/job/ArquivosPorAluno.h"
 
+#include <algorithm>
+
 #include "app/job/NomeDeArquivoSeguro.h"
 #include "app/job/SaidasPendentes.h"
 
@@ -25,9 +27,10 @@ std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno) {
                                                      : aluno.num_linha + " - " + aluno.Nome);
 }
 
-void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
-                             const std::vector<fs::path>& copias, const fs::path& pasta,
-                             const std::vector<fs::path>& arquivosDoJob) {
+void PreparaArquivosPorAluno(
+    TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
+    const std::function<void(std::size_t, const fs::path&)>& escreve, const fs::path& pasta,
+    const std::vector<fs::path>& arquivosDoJob) {
   saidas.CriaPasta(pasta);
   TNomesUnicos nomes;
   const fs::path pastaCanonica = fs::weakly_canonical(pasta);
@@ -36,10 +39,22 @@ void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoS
       nomes.Reserva(SemExtensaoPdf(arquivo.filename().string()));
     }
   }
-  for (std::size_t i = 0; i < alunos.size() && i < copias.size(); ++i) {
+  for (std::size_t i = 0; i < alunos.size(); ++i) {
     const fs::path destino = pasta / (nomes.Unico(NomeDoArquivoDoAluno(alunos[i])) + ".pdf");
-    fs::copy_file(copias[i], saidas.Prepara(destino));
+    escreve(i, saidas.Prepara(destino));
   }
+}
+
+void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
+                             const std::vector<fs::path>& copias, const fs::path& pasta,
+                             const std::vector<fs::path>& arquivosDoJob) {
+  const std::size_t quantidade = std::min(alunos.size(), copias.size());
+  const std::vector<TAlunoSelecionado> comCopia(alunos.begin(),
+                                                alunos.begin() + static_cast<std::ptrdiff_t>(quantidade));
+  PreparaArquivosPorAluno(
+      saidas, comCopia,
+      [&copias](std::size_t i, const fs::path& arquivo) { fs::copy_file(copias[i], arquivo); },
+      pasta, arquivosDoJob);
 }
 
 }  // namespace rotulix::app

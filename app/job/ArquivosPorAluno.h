@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,20 @@ class TSaidasPendentes;
 // made safe as a file name; without the extension.
 std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno);
 
-// Copies each student's stamped copy (copias[i] belongs to alunos[i]) to a
-// temporary file beside "<pasta>/<Linha> - <Nome>.pdf", for saidas to
-// rename into place. Students whose names give the same file name get
-// " (2)", " (3)", ... in the order of the rows, and so does a student whose
-// name is that of one of the job's own files (the exam, the merged output)
-// when they lie in the same folder. The folder is made when missing
-// (and goes again with saidas when nothing was confirmed).
+// Writes each student's copy to a temporary file beside
+// "<pasta>/<Linha> - <Nome>.pdf", for saidas to rename into place: escreve(i,
+// arquivo) writes the copy of alunos[i] to arquivo. Students whose names
+// give the same file name get " (2)", " (3)", ... in the order of the rows,
+// and so does a student whose name is that of one of the job's own files
+// (the exam, the merged output) when they lie in the same folder. The
+// folder is made when missing (and goes again with saidas when nothing was
+// confirmed).
+void PreparaArquivosPorAluno(
+    TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
+    const std::function<void(std::size_t, const std::filesystem::path&)>& escreve,
+    const std::filesystem::path& pasta, const std::vector<std::filesystem::path>& arquivosDoJob = {});
+// The same with each student's stamped copy as a file (copias[i] belongs
+// to alunos[i]), copied.
 void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
                              const std::vector<std::filesystem::path>& copias,
                              const std::filesystem::path& pasta,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/job/ArquivosPorAluno.h"
+#include "app/job/CopiasCompartilhadas.h"
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/FrenteEVerso.h"
 #include "app/job/Mergedoc.h"
@@ -10,7 +11,6 @@
 #include "app/job/SaidasPendentes.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
-#include "pdf/page/ResourceNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
 
@@ -42,6 +42,17 @@ void TGeradorPdfEtiquetado::VerificaCancelamento() const {
   if (FCancelado) throw ECancelado();
 }
 
+void TGeradorPdfEtiquetado::IniciaFase(const char* texto, int total) {
+  Reporta({1, total, 0, FProgresso.texto});
+  Reporta({1, total, total > 0 ? 1 : 0, texto});
+}
+
+void TGeradorPdfEtiquetado::LinhaFeita(int recNo) {
+  TProgressoEtiquetagem progresso = FProgresso;
+  progresso.posicao = recNo;
+  Reporta(progresso);
+}
+
 void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
                                                const TEntradaEtiquetagem& entrada) {
   if (entrada.arquivoSaida.empty()) return;
@@ -52,19 +63,82 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     std::atomic<bool>& cancelado;
     ~TLimpaCancelamento() { cancelado = false; }
   } limpaCancelamento{FCancelado};
-  const int total = static_cast<int>(alunos.size());
-  auto inicioDeFase = [&](const char* texto) {
-    Reporta({1, total, 0, FProgresso.texto});
-    Reporta({1, total, total > 0 ? 1 : 0, texto});
-  };
-  auto linhaFeita = [&](int recNo) {
-    TProgressoEtiquetagem progresso = FProgresso;
-    progresso.posicao = recNo;
-    Reporta(progresso);
-  };
 
   std::error_code erro;
   if (!fs::is_regular_file(entrada.pdfOrigem, erro)) throw pdf::EFileNotFound();
+  if (entrada.compacto) {
+    GeraCompacto(alunos, entrada);
+  } else {
+    GeraPorArquivos(alunos, entrada);
+  }
+  Reporta({FProgresso.minimo, FProgresso.maximo, 0, ""});
+  if (AbreSaida) {
+    if (OnAbreSaida) {
+      OnAbreSaida(entrada.arquivoSaida);
+    } else {
+      platform::OpenWithDesktop(entrada.arquivoSaida);
+    }
+  }
+}
+
+// Compact output: the copies are pages of one document that share the
+// exam and the logo, made first and labelled afterwards.
+void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& alunos,
+                                         const TEntradaEtiquetagem& entrada) {
+  const int total = static_cast<int>(alunos.size());
+  const int copias = total + (entrada.copiaDoProfessor ? 1 : 0);
+
+  // Phase 1: one copy of the source per row (rows that share an RM get
+  // copies of their own), then the teacher's; the logo is asked for each.
+  IniciaFase(kTextoFaseCopia, total);
+  TCopiasCompartilhadas documento(entrada.pdfOrigem, entrada.senhaOrigem);
+  const bool emBranco = entrada.frenteEVerso && documento.PaginasPorCopia() % 2 != 0;
+  for (int i = 0; i < copias; ++i) {
+    VerificaCancelamento();
+    if (emBranco && i > 0) documento.AdicionaPaginaEmBranco();
+    documento.AdicionaCopia(Logotipo ? Logotipo() : "");
+    if (i < total) LinhaFeita(i + 1);
+  }
+
+  // Phase 2: the label on each copy's first page.
+  IniciaFase(kTextoFaseEtiqueta, total);
+  for (int i = 0; i < total; ++i) {
+    VerificaCancelamento();
+    documento.Etiqueta(i, LinhasDoAluno(alunos[i]));
+    LinhaFeita(i + 1);
+  }
+  if (entrada.copiaDoProfessor) {
+    VerificaCancelamento();
+    documento.Etiqueta(total, {kTextoCopiaProfessor});
+  }
+
+  // Phase 3: the students' own files when asked for, then the output.
+  IniciaFase(kTextoFaseSaida, total);
+  TSaidasPendentes arquivosPorAluno;
+  if (!entrada.pastaPorAluno.empty()) {
+    PreparaArquivosPorAluno(
+        arquivosPorAluno, alunos,
+        [&](std::size_t i, const fs::path& arquivo) {
+          VerificaCancelamento();
+          documento.GravaCopia(static_cast<int>(i), arquivo);
+          LinhaFeita(static_cast<int>(i) + 1);
+        },
+        entrada.pastaPorAluno, {entrada.pdfOrigem, entrada.arquivoSaida});
+  }
+  VerificaCancelamento();
+  platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
+    documento.Grava(temporario);
+    // A cancel that came during the save still leaves every output as it was.
+    VerificaCancelamento();
+    arquivosPorAluno.Confirma();
+  });
+}
+
+// Plain output: one stamped file per copy in a private temporary folder,
+// merged into the output.
+void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>& alunos,
+                                            const TEntradaEtiquetagem& entrada) {
+  const int total = static_cast<int>(alunos.size());
   TPastaTemporaria pasta;
   pdf::TgtPDFDocument documento;
   pdf::TgtPDFDocument documentoMescla;
@@ -77,13 +151,13 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
 
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's.
-  inicioDeFase(kTextoFaseCopia);
+  IniciaFase(kTextoFaseCopia, total);
   std::vector<fs::path> copias;
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
     copias.push_back(pasta.NovoArquivo(alunos[i].RM));
     fs::copy_file(entrada.pdfOrigem, copias.back(), fs::copy_options::overwrite_existing);
-    linhaFeita(i + 1);
+    LinhaFeita(i + 1);
   }
   fs::path copiaProfessor;
   if (entrada.copiaDoProfessor) {
@@ -91,31 +165,27 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     fs::copy_file(entrada.pdfOrigem, copiaProfessor, fs::copy_options::overwrite_existing);
   }
 
-  // Phase 2: stamp every copy in place. Compact output: every copy's stamps
-  // get the same resource names (drawn afresh for each run), so what they
-  // share has equal bytes and the merge stores it once.
-  inicioDeFase(kTextoFaseEtiqueta);
-  std::optional<std::uint32_t> sementeDeNomes;
-  if (entrada.compacto) sementeDeNomes = pdf::DrawResourceNameSuffix();
+  // Phase 2: stamp every copy in place.
+  IniciaFase(kTextoFaseEtiqueta, total);
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
     EtiquetaCopia(documento, copias[i], LinhasDoAluno(alunos[i]), Logotipo ? Logotipo() : "",
-                  entrada.senhaOrigem, sementeDeNomes);
-    linhaFeita(i + 1);
+                  entrada.senhaOrigem);
+    LinhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
     EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor}, Logotipo ? Logotipo() : "",
-                  entrada.senhaOrigem, sementeDeNomes);
+                  entrada.senhaOrigem);
   }
   documento.Reset();
 
   // Phase 3: merge the copies in order into the output.
-  inicioDeFase(kTextoFaseSaida);
+  IniciaFase(kTextoFaseSaida, total);
   std::vector<std::string> lista;
   for (int i = 0; i < total; ++i) {
     lista.push_back(copias[i].string());
-    linhaFeita(i + 1);
+    LinhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) lista.push_back(copiaProfessor.string());
   if (paginasDaOrigem.quantidade % 2 != 0) {
@@ -130,20 +200,12 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem, entrada.compacto);
+    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem, false);
     // A cancel that came during the merge still leaves every output as it was.
     VerificaCancelamento();
     arquivosPorAluno.Confirma();
   });
   documentoMescla.Reset();
-  Reporta({FProgresso.minimo, FProgresso.maximo, 0, ""});
-  if (AbreSaida) {
-    if (OnAbreSaida) {
-      OnAbreSaida(entrada.arquivoSaida);
-    } else {
-      platform::OpenWithDesktop(entrada.arquivoSaida);
-    }
-  }
 }
 
 }  // namespace rotulix::app

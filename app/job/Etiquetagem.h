@@ -88,7 +88,14 @@ class TGeradorPdfEtiquetado {
   void Cancela() { FCancelado = true; }
 
  private:
+  void GeraCompacto(const std::vector<TAlunoSelecionado>& alunos,
+                    const TEntradaEtiquetagem& entrada);
+  void GeraPorArquivos(const std::vector<TAlunoSelecionado>& alunos,
+                       const TEntradaEtiquetagem& entrada);
   void Reporta(const TProgressoEtiquetagem& progresso);
+  // A phase starts at the first of total rows; LinhaFeita moves to row recNo.
+  void IniciaFase(const char* texto, int total);
+  void LinhaFeita(int recNo);
   void VerificaCancelamento() const;
 
   std::atomic<bool> FCancelado{false};

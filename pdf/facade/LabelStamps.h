@@ -19,4 +19,12 @@ class TgtPDFDocument;
 void StampLabelledCopy(TgtPDFDocument& document, const std::vector<std::string>& lines,
                        const platform::TBitmap& logo);
 
+// The two halves of StampLabelledCopy, for documents that hold several
+// copies: the label lines under the content of one page, and the logo on
+// pages firstPage to lastPage with the rule on firstPage. Both set the
+// document's unit to pixels.
+void StampLabelLines(TgtPDFDocument& document, const std::vector<std::string>& lines, int page);
+void StampLogoAndRule(TgtPDFDocument& document, const platform::TBitmap& logo, int firstPage,
+                      int lastPage);
+
 }  // namespace rotulix::pdf
