@@ -62,8 +62,7 @@ std::unique_ptr<TgtPDArray> CopyAnnotations(TgtPDBaseObject* annots, const TgtPD
   std::unordered_map<std::uint32_t, std::uint32_t> renumbered;
   std::vector<TgtPDDictionary*> made;
   for (std::size_t i = 0; i < source->GetLength(); ++i) {
-    TgtPDBaseObject* entry = source->Get(i);
-    auto* annotation = As<TgtPDDictionary>(ResolveReference(entry, doc));
+    auto* annotation = As<TgtPDDictionary>(ResolveReference(source->Get(i), doc));
     if (!annotation) continue;
     const std::uint32_t number = doc->NewObjectNumber();
     auto copy = std::make_unique<TgtPDDictionary>(doc);
@@ -73,7 +72,7 @@ std::unique_ptr<TgtPDArray> CopyAnnotations(TgtPDBaseObject* annots, const TgtPD
     if (copy->LookupRefObj("P")) copy->SetKeyValue("P", RefTo(page));
     copy->SetIsChanged(true);
     auto* added = As<TgtPDDictionary>(doc->AddToCollection(std::move(copy)));
-    if (entry->IsIndirectRef()) renumbered[entry->ObjNumber()] = added->ObjNumber();
+    if (!annotation->IsDirect()) renumbered[annotation->ObjNumber()] = added->ObjNumber();
     made.push_back(added);
     copies->Add(RefTo(*added));
   }
