@@ -19,13 +19,15 @@ namespace fs = std::filesystem;
 
 std::set<std::string> Arquivos(const fs::path& pasta) { return test::FileNamesIn(pasta); }
 
-class ArquivosPorAlunoTest : public ::testing::Test {
+// Both roads of the job: compact output and one stamped file per copy.
+class ArquivosPorAlunoTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     FEntrada.pdfOrigem = FPasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(2));
     FEntrada.arquivoSaida = FPasta.Path() / "turma.pdf";
     FEntrada.pastaPorAluno = FPasta.Path() / "alunos";
     FEntrada.copiaDoProfessor = true;
+    FEntrada.compacto = GetParam();
     FJob.AbreSaida = false;
     FJob.Logotipo = [this] { return FLogo; };
   }
@@ -43,7 +45,7 @@ class ArquivosPorAlunoTest : public ::testing::Test {
   std::string FLogo = LogoDeTeste();
 };
 
-TEST_F(ArquivosPorAlunoTest, EachStudentGetsTheirOwnCopyUnderASafeUniqueName) {
+TEST_P(ArquivosPorAlunoTest, EachStudentGetsTheirOwnCopyUnderASafeUniqueName) {
   fs::create_directories(FEntrada.pastaPorAluno);
   std::ofstream(FEntrada.pastaPorAluno / "2 - Ana Lima.pdf") << "from last year";
   std::ofstream(FEntrada.pastaPorAluno / "leia-me.txt") << "someone else's";
@@ -71,7 +73,7 @@ TEST_F(ArquivosPorAlunoTest, EachStudentGetsTheirOwnCopyUnderASafeUniqueName) {
   EXPECT_EQ(test::QpdfPageCount(FEntrada.arquivoSaida.string()), 10);
 }
 
-TEST_F(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
+TEST_P(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
   fs::create_directories(FEntrada.pastaPorAluno);
   std::ofstream(FEntrada.pastaPorAluno / "2 - Ana Lima.pdf") << "from last year";
   std::ofstream(FEntrada.arquivoSaida) << "older output";
@@ -116,7 +118,7 @@ TEST_F(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
   EXPECT_FALSE(fs::exists(FPasta.Path() / "novas"));
 }
 
-TEST_F(ArquivosPorAlunoTest, AStudentNeverTakesTheNameOfTheExamOrTheMergedOutput) {
+TEST_P(ArquivosPorAlunoTest, AStudentNeverTakesTheNameOfTheExamOrTheMergedOutput) {
   // Everything in one folder, students named like the job's own files.
   FEntrada.pastaPorAluno = FPasta.Path();
   FEntrada.arquivoSaida = FPasta.Path() / "Turma.PDF";
@@ -130,6 +132,11 @@ TEST_F(ArquivosPorAlunoTest, AStudentNeverTakesTheNameOfTheExamOrTheMergedOutput
   EXPECT_NE(test::TextOf((FPasta.Path() / "prova (2).pdf").string()).find("Aluno: 1 - prova"),
             std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, ArquivosPorAlunoTest, ::testing::Values(true, false),
+                         [](const auto& info) {
+                           return info.param ? "Compacta" : "UmArquivoPorCopia";
+                         });
 
 }  // namespace
 }  // namespace rotulix::testes

@@ -20,6 +20,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/ServidorDeTeste.h"
 #include "tests/support/OutsideJudges.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::testes {
@@ -51,7 +52,9 @@ int Ocorrencias(const std::string& texto, const std::string& trecho) {
   return n;
 }
 
-class EtiquetagemTest : public ::testing::Test {
+// Runs every case on both roads of the job: compact output (every copy in
+// one document) and one stamped file per copy merged at the end.
+class EtiquetagemTest : public ::testing::TestWithParam<bool> {
  protected:
   static void SetUpTestSuite() {
     FServidor = std::make_unique<TServidorDeTeste>();
@@ -74,6 +77,7 @@ class EtiquetagemTest : public ::testing::Test {
     FSelecao->SetDisciplina(std::to_string(kDisciplinaPequena), kNomeDisciplinaPequena);
     FSelecao->AtualizaQueryAlunosDaTurma();
     FJob.AbreSaida = false;
+    FEntrada.compacto = GetParam();
     FJob.Logotipo = [this] {
       ++FLogosPedidos;
       if (FAntesDoLogo) FAntesDoLogo(FLogosPedidos);
@@ -129,7 +133,7 @@ class EtiquetagemTest : public ::testing::Test {
 std::unique_ptr<TServidorDeTeste> EtiquetagemTest::FServidor;
 bool EtiquetagemTest::FServidorAtivo = true;
 
-TEST_F(EtiquetagemTest, CopiesInNameOrderWithTheTeachersLast) {
+TEST_P(EtiquetagemTest, CopiesInNameOrderWithTheTeachersLast) {
   FSelecao->AdicionaImpares();  // Alvaro Souza 5005, Ana Lima O'5003, Bruno Dias 5001
   FEntrada.copiaDoProfessor = true;
   FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
@@ -170,7 +174,7 @@ TEST_F(EtiquetagemTest, CopiesInNameOrderWithTheTeachersLast) {
   EXPECT_EQ(FProgresso.back().posicao, 0);
 }
 
-TEST_F(EtiquetagemTest, RowsSharingAnRmGetCopiesOfTheirOwn) {
+TEST_P(EtiquetagemTest, RowsSharingAnRmGetCopiesOfTheirOwn) {
   FSelecao->AdicionaMarcados({"5001"});
   FSelecao->AtualizaQueryAlunosDaTurma();  // the subject chosen again: unfiltered
   FSelecao->AdicionaMarcados({"5001"});
@@ -183,7 +187,7 @@ TEST_F(EtiquetagemTest, RowsSharingAnRmGetCopiesOfTheirOwn) {
   EsperaLimpeza();
 }
 
-TEST_F(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
+TEST_P(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
   const fs::path protegido = FPasta.Path() / "protegida.pdf";
   const auto qpdf = test::RunCommand("qpdf --encrypt '' dono 128 --use-aes=y -- " +
                                      test::ShellQuote(FEntrada.pdfOrigem.string()) + " " +
@@ -200,7 +204,7 @@ TEST_F(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
 
 // A cancel that comes before the job's thread has even started is not
 // lost; the next run of the same job is not cancelled by it.
-TEST_F(EtiquetagemTest, ACancelBeforeTheRunStopsThatRunOnly) {
+TEST_P(EtiquetagemTest, ACancelBeforeTheRunStopsThatRunOnly) {
   FSelecao->AdicionaTodos();
   std::ofstream(FEntrada.arquivoSaida) << "anterior";
   FJob.Cancela();
@@ -212,7 +216,7 @@ TEST_F(EtiquetagemTest, ACancelBeforeTheRunStopsThatRunOnly) {
   EXPECT_EQ(test::QpdfPageCount(FEntrada.arquivoSaida.string()), 10);
 }
 
-TEST_F(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
+TEST_P(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
   std::ofstream(FEntrada.arquivoSaida) << "an older output";
   FSelecao->AdicionaImpares();
   const auto linhas = FSelecao->Selecionados().Linhas();
@@ -257,6 +261,40 @@ TEST_F(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
     EsperaLimpeza();
   }
 }
+
+// The logo is asked for every copy; a copy whose logo differs from the
+// one before carries the one it was given.
+TEST_P(EtiquetagemTest, EachCopyCarriesTheLogoItWasGiven) {
+  FSelecao->AdicionaTodos();  // five students
+  const std::string largo = test::EncodeJpeg(test::GradientBitmap(40, 20));
+  const std::string estreito = test::EncodeJpeg(test::GradientBitmap(24, 30));
+  const std::string logos[] = {largo, largo, estreito, estreito, largo};
+  FJob.Logotipo = [&] { return logos[FLogosPedidos++ % 5]; };
+  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+  ASSERT_TRUE(test::QpdfAccepts(FEntrada.arquivoSaida.string()));
+  EXPECT_EQ(FLogosPedidos, 5);
+
+  // Page, then image width, from pdfimages' listing.
+  const auto lista = test::RunCommand("pdfimages -list " +
+                                      test::ShellQuote(FEntrada.arquivoSaida.string()));
+  std::vector<int> larguras(10, 0);
+  std::istringstream linhas(lista.output);
+  for (std::string linha; std::getline(linhas, linha);) {
+    std::istringstream campos(linha);
+    int pagina = 0, numero = 0, largura = 0;
+    std::string tipo;
+    if (campos >> pagina >> numero >> tipo >> largura && pagina >= 1 && pagina <= 10) {
+      larguras[static_cast<std::size_t>(pagina - 1)] = largura;
+    }
+  }
+  EXPECT_EQ(larguras, (std::vector<int>{40, 40, 40, 40, 24, 24, 24, 24, 40, 40}));
+  EsperaLimpeza();
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, EtiquetagemTest, ::testing::Values(true, false),
+                         [](const auto& info) {
+                           return info.param ? "Compacta" : "UmArquivoPorCopia";
+                         });
 
 TEST(PodeContinuarTest, EveryPreconditionCounts) {
   EXPECT_TRUE(app::PodeContinuar("a.pdf", "1", "2", 1));

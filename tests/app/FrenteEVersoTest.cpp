@@ -74,15 +74,17 @@ TEST(FrenteEVersoTest, EachCopyStartsOnAFrontSide) {
                                                       {"2", "Bia", "9A", "Mat", "2"},
                                                       {"3", "Caio", "9A", "Mat", "3"}};
   const std::string logo = LogoDeTeste();
+  for (const bool compacto : {true, false})
   for (const Caso& caso : casos) {
     SCOPED_TRACE(std::to_string(caso.paginas) + " page(s), teacher's copy " +
-                 (caso.copiaDoProfessor ? "yes" : "no"));
+                 (caso.copiaDoProfessor ? "yes" : "no") + (compacto ? ", compact" : ", plain"));
     test::TempDir pasta;
     app::TEntradaEtiquetagem entrada;
     entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(caso.paginas));
     entrada.arquivoSaida = pasta.Path() / "saida.pdf";
     entrada.copiaDoProfessor = caso.copiaDoProfessor;
     entrada.frenteEVerso = true;
+    entrada.compacto = compacto;
     app::TGeradorPdfEtiquetado job;
     job.AbreSaida = false;
     job.Logotipo = [&logo] { return logo; };
