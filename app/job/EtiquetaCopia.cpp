@@ -2,7 +2,6 @@
 
 #include "pdf/facade/LabelStamps.h"
 #include "pdf/facade/PDFDocument.h"
-#include "pdf/page/ResourceNames.h"
 #include "platform/JPEGImage.h"
 
 namespace rotulix::app {
@@ -14,13 +13,11 @@ std::vector<std::string> LinhasDoAluno(const TAlunoSelecionado& aluno) {
 
 void EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
                    const std::vector<std::string>& linhas, const std::string& logotipoJpeg,
-                   const std::string& senha, std::optional<std::uint32_t> sementeDeNomes) {
+                   const std::string& senha) {
   documento.LoadFromFile(copia, senha);
   // The logo is decoded before anything is stamped: a logo that is not a
   // JPEG picture ends the job with the decoder's reason.
   const platform::TBitmap logotipo = platform::DecodeJpeg(logotipoJpeg);
-  std::optional<pdf::TgtRepeatableResourceNames> nomes;
-  if (sementeDeNomes) nomes.emplace(*sementeDeNomes);
   pdf::StampLabelledCopy(documento, linhas, logotipo);
   // The next copy is loaded anyway: the stamped one is written in place
   // without being read back.

@@ -200,7 +200,7 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem, false);
+    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
     // A cancel that came during the merge still leaves every output as it was.
     VerificaCancelamento();
     arquivosPorAluno.Confirma();

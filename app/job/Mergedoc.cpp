@@ -5,7 +5,7 @@
 namespace rotulix::app {
 
 void Mergedoc(pdf::TgtPDFDocument& documento, const std::vector<std::string>& arquivos,
-              const std::filesystem::path& arquivo, const std::string& senha, bool compacto) {
+              const std::filesystem::path& arquivo, const std::string& senha) {
   if (!senha.empty()) {
     // Each source opens in a document of its own: the first request of a
     // load gets the password, a second one gives up.
@@ -20,7 +20,6 @@ void Mergedoc(pdf::TgtPDFDocument& documento, const std::vector<std::string>& ar
   }
   documento.MergeDocs(std::vector<std::filesystem::path>(arquivos.begin(), arquivos.end()));
   documento.SetShowSetupDialog(false);
-  documento.SetStoreIdenticalObjectsOnce(compacto);
   // The caller renames the written file into place and opens it then.
   documento.SetOpenAfterSave(false);
   documento.SaveToFile(arquivo, false, false);

@@ -21,8 +21,6 @@ std::mt19937& Generator() {
   return generator;
 }
 
-thread_local const TgtRepeatableResourceNames* RepeatableNames = nullptr;
-
 }  // namespace
 
 std::uint32_t DrawResourceNameSuffix() {
@@ -31,36 +29,11 @@ std::uint32_t DrawResourceNameSuffix() {
   return draw(Generator());
 }
 
-TgtRepeatableResourceNames::TgtRepeatableResourceNames(std::uint32_t seed) : FSeed(seed) {
-  RepeatableNames = this;
-}
-
-TgtRepeatableResourceNames::~TgtRepeatableResourceNames() {
-  RepeatableNames = nullptr;
-}
-
-std::uint32_t TgtRepeatableResourceNames::Suffix(std::string_view prefix, int attempt) const {
-  // FNV-1a over the seed, the prefix and the attempt: the same in every run
-  // and on every machine.
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto mix = [&hash](unsigned char byte) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
-  };
-  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(FSeed >> shift));
-  for (const char c : prefix) mix(static_cast<unsigned char>(c));
-  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(attempt >> shift));
-  return static_cast<std::uint32_t>(hash %
-                                    (static_cast<std::uint64_t>(kMaxResourceNameSuffix) + 1));
-}
-
 std::string NewResourceName(std::string_view prefix,
                             const std::function<bool(const std::string&)>& isTaken) {
   std::string name;
   for (int attempt = 0; attempt < 64; ++attempt) {
-    const std::uint32_t suffix =
-        RepeatableNames ? RepeatableNames->Suffix(prefix, attempt) : DrawResourceNameSuffix();
-    name = std::string(prefix) + std::to_string(suffix);
+    name = std::string(prefix) + std::to_string(DrawResourceNameSuffix());
     if (!isTaken || !isTaken(name)) break;
   }
   return name;
