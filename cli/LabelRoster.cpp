@@ -43,10 +43,14 @@ std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& 
 std::string ReadLogo(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("não foi possível abrir o logotipo");
-  std::string bytes(kLargestLogo + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Read in pieces: memory grows with the file, and stops past the limit.
+  std::string bytes;
+  char piece[64 * 1024];
+  while (in && bytes.size() <= kLargestLogo) {
+    in.read(piece, sizeof piece);
+    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) throw std::runtime_error("não foi possível ler o logotipo");
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kLargestLogo) throw std::runtime_error("o logotipo passa de 16 MiB");
   // Decoded once here so that a file that is not a JPEG picture stops the
   // run before any copy is made.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/VerbRegistry.h"
+#include "platform/HeapTuning.h"
 #include "rotulix/Version.h"
 
 namespace rotulix::cli {
@@ -35,6 +36,7 @@ void PrintHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
   using namespace rotulix::cli;
+  rotulix::platform::TuneHeapForDocumentWork();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp(std::cerr);

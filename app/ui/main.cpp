@@ -10,6 +10,7 @@
 #include "app/ui/FormRotulix.h"
 #include "app/ui/Mensagens.h"
 #include "app/ui/Versao.h"
+#include "platform/HeapTuning.h"
 #include "remote/ConfiguracaoServidor.h"
 #include "remote/DataModulo.h"
 
@@ -42,6 +43,7 @@ TOpcoes LeOpcoes(const QApplication& aplicacao) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  rotulix::platform::TuneHeapForDocumentWork();
   QApplication aplicacao(argc, argv);
   // Preferences go to ~/.config/rotulix/rotulix-desktop.conf, beside the
   // server settings that rotulix.conf holds.

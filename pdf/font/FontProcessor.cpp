@@ -206,9 +206,15 @@ double TgtFontProcessor::GetTextWidth(std::u16string_view text) {
 
 double TgtFontProcessor::GetTextHeight(std::string_view text) {
   if (text.empty() || !FFacePtr || !SetPointSize()) return 0;
-  const unsigned glyph = GlyphForCode(static_cast<unsigned char>(text[0]));
-  if (glyph == 0 || FT_Load_Glyph(FFacePtr, glyph, FT_LOAD_DEFAULT) != 0) return 0;
-  return RoundEven(FFacePtr->glyph->metrics.vertAdvance / 64.0);
+  const auto code = static_cast<unsigned char>(text[0]);
+  auto [known, added] = FHeights.try_emplace(code, 0.0);
+  if (added) {
+    const unsigned glyph = GlyphForCode(code);
+    if (glyph != 0 && FT_Load_Glyph(FFacePtr, glyph, FT_LOAD_DEFAULT) == 0) {
+      known->second = RoundEven(FFacePtr->glyph->metrics.vertAdvance / 64.0);
+    }
+  }
+  return known->second;
 }
 
 std::shared_ptr<TgtMemoryStream> TgtFontProcessor::GetFontStream() {

@@ -110,8 +110,10 @@ class TgtFontProcessor {
   double FunderscorePosition = 0, FunderscoreSize = 0;
   TgtPDRect FBBox;
   int FCapHeight = 0;
-  // Rounded advances at the point size, by UTF-16 code unit.
+  // Rounded advances at the point size, by UTF-16 code unit, and rounded
+  // vertical advances by character code: loaded once each.
   std::unordered_map<char16_t, double> FAdvances;
+  std::unordered_map<unsigned char, double> FHeights;
   FT_Library FlibPtr = nullptr;
   FT_Face FFacePtr = nullptr;
 };

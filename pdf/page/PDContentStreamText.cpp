@@ -9,6 +9,7 @@
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDInteger.h"
+#include "pdf/core/PDName.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/PD8bitFont.h"
 #include "pdf/page/PDContentStream.h"
@@ -83,26 +84,21 @@ struct TgtFoundFont {
   TgtPDDictionary* Dict = nullptr;
 };
 
-// The font of a resource dictionary whose base font is name.
-// Whether a font dictionary of the resources has name as "BaseFont" (the
-// name a font object made from it has). Reading the names is cheap; making
-// the font objects, which the lookup by name does, is not, and most pages
-// of a long document hold none of the name.
-bool NamesBaseFont(const TgtPDResource& resource, const std::string& name) {
-  const TgtPDDictionary* fonts = resource.GetSubDictionary(TgtPDResourceType::resFont);
-  if (!fonts) return false;
-  for (std::size_t i = 0; i < fonts->GetLength(); ++i) {
-    const auto* fontDict = As<TgtPDDictionary>(fonts->GetValue(i));
-    if (fontDict && fontDict->LookUpName("BaseFont") == name) return true;
-  }
-  return false;
-}
-
+// The first font of the resources whose "BaseFont" is name (a font object
+// made from it would have that name), read from the dictionaries: making
+// the resource's font objects costs far more, and a long document holds
+// many pages.
 TgtFoundFont FindFontByBaseFont(TgtPDResource* resource, const std::string& name) {
-  if (!resource || !NamesBaseFont(*resource, name)) return {};
-  TgtPDFont* font = resource->GetFontByName(name);
-  if (!font || !font->GetFontDict()) return {};
-  return {font->GetTag(), font->GetFontDict()};
+  const TgtPDDictionary* fonts =
+      resource ? resource->GetSubDictionary(TgtPDResourceType::resFont) : nullptr;
+  if (!fonts) return {};
+  for (std::size_t i = 0; i < fonts->GetLength(); ++i) {
+    const std::string* tag = fonts->GetKey(i);
+    auto* fontDict = As<TgtPDDictionary>(fonts->GetValue(i));
+    if (!tag || !fontDict || !As<TgtPDName>(fontDict->LookUp("Subtype"))) continue;
+    if (fontDict->LookUpName("BaseFont") == name) return {*tag, fontDict};
+  }
+  return {};
 }
 
 }  // namespace
