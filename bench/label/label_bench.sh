@@ -16,6 +16,9 @@
 #   CONFIGS       source:students pairs (default "exam4:40 exam4:200 exam20:40 exam20:200")
 #   ROTULIX_BUILD the build folder with cli/ and appserver/ (default build)
 #   CHECK=0       skip check.py (qpdf --check, pdftotext) in the first pass
+# Rotulix runs three ways: against the server with compact output (the
+# default, "rotulix"), the same with --no-compact, and from the peers' roster
+# file and logo without a server ("rotulix-roster", the peers' own inputs).
 # Prints the peers' table (summarize.py) and, per configuration, Rotulix
 # against the fastest, the smallest and the leanest peer.
 set -euo pipefail
@@ -126,6 +129,12 @@ for config in $configs; do
 --password-file $(q "$school/password") --class $class --subject 1 --source $(q "$work/$src.pdf") \
 --out $(q "$o") $opts" >> "$res/commands.tsv"
   done
+  # The same job from the peers' own roster file and logo, without the
+  # server: what our labelling costs where the peers' inputs are the same.
+  o="$out/rotulix-roster_${src}_N$n.pdf"
+  printf '%s\t%s\n' "rotulix-roster/$src/N$n" "$(q "$cli") label --roster $(q "$work/roster$n.csv") \
+--turma $(q "$turma") --disciplina $(q "$disciplina") --logo $(q "$work/logo.jpg") \
+--source $(q "$work/$src.pdf") --out $(q "$o")" >> "$res/commands.tsv"
   for pname in $peers; do
     IFS='|' read -r prog opts <<< "$(peer_command "$pname")"
     o="$out/${pname}_${src}_N$n.pdf"
