@@ -1,6 +1,7 @@
 #include "pdf/core/Stream.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace rotulix::pdf {
@@ -81,15 +82,16 @@ std::size_t TgtStream::CopyFrom(TgtStream& inStream) {
 }
 
 std::string TgtStream::ReadAll() {
+  // Read through a block of its own, so that the result grows with what
+  // arrives: most streams are small, and a result sized a block ahead
+  // would clear and return a block's worth of memory for each of them.
   std::string out;
-  std::size_t used = 0;
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(kCopyBlock);
   for (;;) {
-    out.resize(used + kCopyBlock);
-    const std::size_t got = Read(reinterpret_cast<std::uint8_t*>(out.data()) + used, kCopyBlock);
-    used += got;
+    const std::size_t got = Read(block.get(), kCopyBlock);
     if (got == 0) break;
+    out.append(reinterpret_cast<const char*>(block.get()), got);
   }
-  out.resize(used);
   return out;
 }
 
