@@ -1,6 +1,5 @@
 #include "app/job/CopiasCompartilhadas.h"
 
-#include "app/job/PaginaEmBranco.h"
 #include "pdf/facade/LabelStamps.h"
 #include "platform/JPEGImage.h"
 
@@ -14,6 +13,8 @@ std::string Intervalo(int primeira, int quantidade) {
   return std::to_string(primeira) + "-" + std::to_string(primeira + quantidade - 1);
 }
 
+// A full save that stores identical objects once (a protected output
+// ignores that and is written whole).
 void GravaCompacto(pdf::TgtPDFDocument& documento, const fs::path& arquivo) {
   documento.SetShowSetupDialog(false);
   documento.SetStoreIdenticalObjectsOnce(true);
@@ -24,31 +25,38 @@ void GravaCompacto(pdf::TgtPDFDocument& documento, const fs::path& arquivo) {
 
 }  // namespace
 
-TCopiasCompartilhadas::TCopiasCompartilhadas(const fs::path& origem, const std::string& senha) {
-  FOrigem.LoadFromFile(origem, senha);
-  FPaginasPorCopia = FOrigem.GetPageCount();
+TCopiasCompartilhadas::TCopiasCompartilhadas(const fs::path& origem, const std::string& senha)
+    : FArquivoOrigem(origem), FSenha(senha) {
+  FSaida.LoadFromFile(origem, senha);
+  FPaginasPorCopia = FSaida.GetPageCount();
+  FFormatoFinal = FormatoDaUltimaPagina(FSaida);
 }
 
 void TCopiasCompartilhadas::NovoModelo(const std::string& logotipoJpeg) {
   // Decoded before anything is added: a logo that is not a JPEG picture
   // ends the job with the decoder's reason.
-  const platform::TBitmap logotipo = platform::DecodeJpeg(logotipoJpeg);
-  const int primeira = FSaida.GetPageCount() + 1;
-  FSaida.AppendPagesFrom(FOrigem, Intervalo(1, FPaginasPorCopia));
+  platform::TBitmap logotipo = platform::DecodeJpeg(logotipoJpeg);
+  int primeira = 1;  // the source's own pages are the first copy
+  if (FPrimeiraDoModelo != 0) {
+    if (!FOrigem.IsLoaded()) FOrigem.LoadFromFile(FArquivoOrigem, FSenha);
+    primeira = FSaida.GetPageCount() + 1;
+    FSaida.AppendPagesFrom(FOrigem, Intervalo(1, FPaginasPorCopia));
+  }
   pdf::StampLogoAndRule(FSaida, logotipo, primeira, primeira + FPaginasPorCopia - 1);
   FPrimeiraDoModelo = primeira;
   FLogotipoDoModelo = logotipoJpeg;
+  FLogotipos.push_back(std::move(logotipo));
 }
 
 void TCopiasCompartilhadas::AdicionaCopia(const std::string& logotipoJpeg) {
   if (FPrimeiraDoModelo == 0 || logotipoJpeg != FLogotipoDoModelo) {
     NovoModelo(logotipoJpeg);
-    FPrimeirasPaginas.push_back(FPrimeiraDoModelo);
+    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}});
     return;
   }
   const int primeira = FSaida.GetPageCount() + 1;
   FSaida.AppendPageCopies(FPrimeiraDoModelo, FPaginasPorCopia);
-  FPrimeirasPaginas.push_back(primeira);
+  FCopias.push_back({primeira, FLogotipos.size() - 1, {}});
 }
 
 void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
@@ -56,7 +64,7 @@ void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
     FSaida.AppendPageCopies(FPaginaEmBranco, 1);
     return;
   }
-  FArquivoEmBranco.Write(PdfDePaginaEmBranco(FormatoDaUltimaPagina(FOrigem)));
+  FArquivoEmBranco.Write(PdfDePaginaEmBranco(FFormatoFinal));
   FArquivoEmBranco.SetPosition(0);
   FEmBranco.LoadFromStream(FArquivoEmBranco);
   FSaida.AppendPagesFrom(FEmBranco, "1");
@@ -64,16 +72,19 @@ void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
 }
 
 void TCopiasCompartilhadas::Etiqueta(int indice, const std::vector<std::string>& linhas) {
-  pdf::StampLabelLines(FSaida, linhas, FPrimeirasPaginas.at(static_cast<std::size_t>(indice)));
+  TCopia& copia = FCopias.at(static_cast<std::size_t>(indice));
+  pdf::StampLabelLines(FSaida, linhas, copia.primeiraPagina);
+  copia.linhas = linhas;
 }
 
 void TCopiasCompartilhadas::Grava(const fs::path& arquivo) { GravaCompacto(FSaida, arquivo); }
 
 void TCopiasCompartilhadas::GravaCopia(int indice, const fs::path& arquivo) {
-  pdf::TgtPDFDocument copia;
-  copia.AppendPagesFrom(FSaida, Intervalo(FPrimeirasPaginas.at(static_cast<std::size_t>(indice)),
-                                          FPaginasPorCopia));
-  GravaCompacto(copia, arquivo);
+  const TCopia& copia = FCopias.at(static_cast<std::size_t>(indice));
+  pdf::TgtPDFDocument documento;
+  documento.LoadFromFile(FArquivoOrigem, FSenha);
+  pdf::StampLabelledCopy(documento, copia.linhas, FLogotipos.at(copia.logotipo));
+  GravaCompacto(documento, arquivo);
 }
 
 }  // namespace rotulix::app

@@ -4,20 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "app/job/PaginaEmBranco.h"
+#include "app/selecao/TabelaSelecionados.h"
 #include "pdf/core/MemoryStream.h"
 #include "pdf/facade/PDFDocument.h"
+#include "platform/Bitmap.h"
 
 namespace rotulix::app {
 
 // The labelled copies of one source as pages of a single document, for
-// compact output. The source is read once; every copy's pages share the
-// source's content, fonts and images and the stamped logo and rule (the
-// logo is decoded and stamped again only when the bytes handed in change);
-// each copy adds only its own pages' dictionaries and its label lines.
+// compact output. The output starts as the source itself (so it keeps the
+// source's settings, its protection included) and its pages are the first
+// copy; every further copy is a set of pages that share the source's
+// content, fonts and images and the stamped logo and rule with the first,
+// each adding only its page dictionaries and its label lines. The logo is
+// decoded and stamped again only when the bytes handed in change.
 //
 // Copies are added first and labelled afterwards, so that every copy is
-// made from pages that carry no label yet. The source document stays open
-// until this object goes: the copies read their stream data from it.
+// made from pages that carry no label yet. The source file must stay in
+// place until the output has been written: pages are read from it.
 class TCopiasCompartilhadas {
  public:
   // Loads the source (senha opens a protected one; empty: the empty user
@@ -25,7 +30,6 @@ class TCopiasCompartilhadas {
   TCopiasCompartilhadas(const std::filesystem::path& origem, const std::string& senha);
 
   int PaginasPorCopia() const { return FPaginasPorCopia; }
-  int Copias() const { return static_cast<int>(FPrimeirasPaginas.size()); }
 
   // Appends a copy of the source with the logo (JPEG bytes; a picture that
   // is not JPEG raises the decoder's error) on every page and the rule on
@@ -37,22 +41,32 @@ class TCopiasCompartilhadas {
   // Writes the label lines (UTF-8) on the first page of copy indice (from 0).
   void Etiqueta(int indice, const std::vector<std::string>& linhas);
 
-  // Writes every page, in the order they were added, storing identical
-  // objects once.
+  // Writes every page, in the order they were added.
   void Grava(const std::filesystem::path& arquivo);
-  // Writes copy indice alone.
+  // Writes copy indice alone, as the source stamped with its label and logo.
   void GravaCopia(int indice, const std::filesystem::path& arquivo);
 
  private:
+  struct TCopia {
+    int primeiraPagina = 0;
+    std::size_t logotipo = 0;  // in FLogotipos
+    std::vector<std::string> linhas;
+  };
+
   void NovoModelo(const std::string& logotipoJpeg);
 
-  pdf::TgtPDFDocument FOrigem;
+  std::filesystem::path FArquivoOrigem;
+  std::string FSenha;
   pdf::TgtPDFDocument FSaida;
+  // The source once more, for a copy with another logo; loaded when needed.
+  pdf::TgtPDFDocument FOrigem;
   int FPaginasPorCopia = 0;
+  TFormatoPagina FFormatoFinal;
   // The copy the next ones are made from, and the logo bytes it carries.
   int FPrimeiraDoModelo = 0;
   std::string FLogotipoDoModelo;
-  std::vector<int> FPrimeirasPaginas;
+  std::vector<platform::TBitmap> FLogotipos;
+  std::vector<TCopia> FCopias;
   // The duplex blank page, once made, and the file it comes from (which
   // the page reads as the copies read the source).
   int FPaginaEmBranco = 0;

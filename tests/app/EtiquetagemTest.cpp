@@ -199,6 +199,10 @@ TEST_P(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
   const auto paginas = test::PageTexts(FEntrada.arquivoSaida.string());
   ASSERT_EQ(paginas.size(), 2u);
   EXPECT_NE(paginas[0].find("Aluno: 5002 - álvaro Souza"), std::string::npos) << paginas[0];
+  // The exam's protection stays on the labelled file.
+  const auto cifra = test::RunCommand("qpdf --show-encryption " +
+                                      test::ShellQuote(FEntrada.arquivoSaida.string()));
+  EXPECT_NE(cifra.output.find("R = 4"), std::string::npos) << cifra.output;
   EsperaLimpeza();
 }
 
