@@ -19,16 +19,7 @@ build/appserver/rotulix-server serve --db "$demo/school.db" --listen 127.0.0.1:0
   > "$demo/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$demo/server.log" && break
-  sleep 0.1
-done
-address=$(sed -n 's/.*listening on \([^ ]*\).*/\1/p' "$demo/server.log" | head -n 1)
-if [ -z "$address" ]; then
-  echo "run-main: the demo server did not start:" >&2
-  cat "$demo/server.log" >&2
-  exit 1
-fi
+address=$(scripts/server-address.sh "$demo/server.log")
 
 # Class 1 and its first subject, as the demo school has them.
 subject=$(ROTULIX_PASSWORD="$password" build/cli/rotulix-cli subjects --server "$address" \

@@ -1,7 +1,5 @@
 #include "app/job/ArquivosPorAluno.h"
 
-#include <algorithm>
-
 #include "app/job/NomeDeArquivoSeguro.h"
 #include "app/job/SaidasPendentes.h"
 
@@ -43,18 +41,6 @@ void PreparaArquivosPorAluno(
     const fs::path destino = pasta / (nomes.Unico(NomeDoArquivoDoAluno(alunos[i])) + ".pdf");
     escreve(i, saidas.Prepara(destino));
   }
-}
-
-void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
-                             const std::vector<fs::path>& copias, const fs::path& pasta,
-                             const std::vector<fs::path>& arquivosDoJob) {
-  const std::size_t quantidade = std::min(alunos.size(), copias.size());
-  const std::vector<TAlunoSelecionado> comCopia(alunos.begin(),
-                                                alunos.begin() + static_cast<std::ptrdiff_t>(quantidade));
-  PreparaArquivosPorAluno(
-      saidas, comCopia,
-      [&copias](std::size_t i, const fs::path& arquivo) { fs::copy_file(copias[i], arquivo); },
-      pasta, arquivosDoJob);
 }
 
 }  // namespace rotulix::app

@@ -27,11 +27,5 @@ void PreparaArquivosPorAluno(
     TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
     const std::function<void(std::size_t, const std::filesystem::path&)>& escreve,
     const std::filesystem::path& pasta, const std::vector<std::filesystem::path>& arquivosDoJob = {});
-// The same with each student's stamped copy as a file (copias[i] belongs
-// to alunos[i]), copied.
-void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
-                             const std::vector<std::filesystem::path>& copias,
-                             const std::filesystem::path& pasta,
-                             const std::vector<std::filesystem::path>& arquivosDoJob = {});
 
 }  // namespace rotulix::app

@@ -114,24 +114,14 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
 
   // Phase 3: the students' own files when asked for, then the output.
   IniciaFase(kTextoFaseSaida, total);
-  TSaidasPendentes arquivosPorAluno;
-  if (!entrada.pastaPorAluno.empty()) {
-    PreparaArquivosPorAluno(
-        arquivosPorAluno, alunos,
-        [&](std::size_t i, const fs::path& arquivo) {
-          VerificaCancelamento();
-          documento.GravaCopia(static_cast<int>(i), arquivo);
-          LinhaFeita(static_cast<int>(i) + 1);
-        },
-        entrada.pastaPorAluno, {entrada.pdfOrigem, entrada.arquivoSaida});
-  }
-  VerificaCancelamento();
-  platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    documento.Grava(temporario);
-    // A cancel that came during the save still leaves every output as it was.
-    VerificaCancelamento();
-    arquivosPorAluno.Confirma();
-  });
+  GravaSaidas(
+      alunos, entrada,
+      [&](std::size_t i, const fs::path& arquivo) {
+        VerificaCancelamento();
+        documento.GravaCopia(static_cast<int>(i), arquivo);
+        LinhaFeita(static_cast<int>(i) + 1);
+      },
+      [&](const fs::path& temporario) { documento.Grava(temporario); });
 }
 
 // Plain output: one stamped file per copy in a private temporary folder,
@@ -193,19 +183,32 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
     GravaPaginaEmBranco(paginaEmBranco, paginasDaOrigem.formatoFinal);
     lista = ListaFrenteEVerso(lista, paginasDaOrigem.quantidade, paginaEmBranco.string());
   }
+  GravaSaidas(
+      alunos, entrada,
+      [&](std::size_t i, const fs::path& arquivo) { fs::copy_file(copias.at(i), arquivo); },
+      [&](const fs::path& temporario) {
+        Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
+      });
+  documentoMescla.Reset();
+}
+
+void TGeradorPdfEtiquetado::GravaSaidas(
+    const std::vector<TAlunoSelecionado>& alunos, const TEntradaEtiquetagem& entrada,
+    const std::function<void(std::size_t, const fs::path&)>& gravaCopiaDoAluno,
+    const std::function<void(const fs::path&)>& gravaSaida) {
   TSaidasPendentes arquivosPorAluno;
   if (!entrada.pastaPorAluno.empty()) {
-    PreparaArquivosPorAluno(arquivosPorAluno, alunos, copias, entrada.pastaPorAluno,
+    PreparaArquivosPorAluno(arquivosPorAluno, alunos, gravaCopiaDoAluno, entrada.pastaPorAluno,
                             {entrada.pdfOrigem, entrada.arquivoSaida});
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
-    // A cancel that came during the merge still leaves every output as it was.
+    gravaSaida(temporario);
+    // A cancel that came while the output was written still leaves every
+    // output as it was.
     VerificaCancelamento();
     arquivosPorAluno.Confirma();
   });
-  documentoMescla.Reset();
 }
 
 }  // namespace rotulix::app

@@ -92,6 +92,15 @@ class TGeradorPdfEtiquetado {
                     const TEntradaEtiquetagem& entrada);
   void GeraPorArquivos(const std::vector<TAlunoSelecionado>& alunos,
                        const TEntradaEtiquetagem& entrada);
+  // The end of both roads: each student's own file when a folder is set
+  // (gravaCopiaDoAluno(i, arquivo) writes the copy of alunos[i]), then the
+  // output, written beside its name by gravaSaida; all of them renamed into
+  // place together, so a failure or a cancel up to the end leaves none.
+  void GravaSaidas(const std::vector<TAlunoSelecionado>& alunos,
+                   const TEntradaEtiquetagem& entrada,
+                   const std::function<void(std::size_t, const std::filesystem::path&)>&
+                       gravaCopiaDoAluno,
+                   const std::function<void(const std::filesystem::path&)>& gravaSaida);
   void Reporta(const TProgressoEtiquetagem& progresso);
   // A phase starts at the first of total rows; LinhaFeita moves to row recNo.
   void IniciaFase(const char* texto, int total);

@@ -91,12 +91,7 @@ head -c 24 /dev/urandom | base64 | tr -d '/+=' > "$school/password"
 "$server_bin" serve --db "$school/school.db" --listen 127.0.0.1:0 > "$school/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2> /dev/null; wait "$server" 2> /dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$school/server.log" && break
-  sleep 0.1
-done
-address=$(sed -n 's/.*listening on \([^ ]*\).*/\1/p' "$school/server.log" | head -n 1)
-[ -n "$address" ] || { cat "$school/server.log" >&2; exit 1; }
+address=$("$checkout/scripts/server-address.sh" "$school/server.log")
 
 # ------------------------------------------------------------------- commands
 q() { printf '%q' "$1"; }
