@@ -56,6 +56,16 @@ void TJPEGImage::LoadFromBytes(std::string_view bytes) {
     Refuse(handle.get(), "damaged data");
   }
   FBitmap = std::move(decoded);
+  FColours = colourspace == TJCS_GRAY  ? TJpegColours::Gray
+             : colourspace == TJCS_RGB ? TJpegColours::RGB
+                                       : TJpegColours::YCbCr;
+}
+
+TJpegInfo CheckJpeg(std::string_view bytes) {
+  TJPEGImage image;
+  image.LoadFromBytes(bytes);
+  TJpegInfo info{image.Width(), image.Height(), image.Colours()};
+  return info;
 }
 
 TBitmap DecodeJpeg(std::string_view bytes) {

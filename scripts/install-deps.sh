@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev
   libssl-dev openssl
   libfreetype-dev libfontconfig-dev fonts-crosextra-carlito fonts-dejavu-core
+  libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-droid-fallback
   libturbojpeg0-dev
   libasio-dev nlohmann-json3-dev
   libsqlite3-dev

@@ -72,6 +72,11 @@ ROTULIX_PDF_ERROR(ExPasswordRequired, "Encrypted PDF: Password required for load
 ROTULIX_PDF_ERROR(ExInvalidFileName, "Invalid file name")
 ROTULIX_PDF_ERROR(ExFileCreateError, "File create error: ")
 ROTULIX_PDF_ERROR(ExBadPage, "Bad Page object")
+// A page asked for by number that the document does not have, or cannot draw on.
+ROTULIX_PDF_ERROR(ExNoSuchPage, "No such page: ")
+// A font that cannot be embedded (its subset cannot be made, or one
+// document needs more glyphs of it than two-byte codes hold).
+ROTULIX_PDF_ERROR(ExFontEmbedding, "Font cannot be embedded: ")
 ROTULIX_PDF_ERROR(ExInvalidKeyLen, "RC4: Invalid key length")
 // An encryption dictionary this library cannot honour; the detail names what
 // was found ("/V 3", "/Filter /Bogus", ...).

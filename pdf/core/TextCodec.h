@@ -9,6 +9,9 @@ namespace rotulix::pdf {
 // U+FFFD; unpaired surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The same for code points (malformed UTF-8 and surrogates become U+FFFD).
+std::u32string Utf8ToUtf32(std::string_view utf8);
+std::string Utf32ToUtf8(std::u32string_view text);
 
 // Windows-1252, the 8-bit code page of stamped text (its codes agree with
 // WinAnsiEncoding). The five codes the code page leaves unassigned (0x81,

@@ -1,5 +1,6 @@
 #include "pdf/page/PDImageInsertion.h"
 
+#include "pdf/core/MemoryStream.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDInteger.h"
@@ -53,6 +54,33 @@ TgtPDStream* CreateImageXObject(TgtPDBaseDoc& doc, const platform::TBitmap& bitm
 TgtPDStream* CreateImageXObjectFromJpeg(TgtPDBaseDoc& doc, std::string_view jpegBytes,
                                         const std::string& tag) {
   return CreateImageXObject(doc, platform::DecodeJpeg(jpegBytes), iwoBMP, tag);
+}
+
+TgtPDStream* CreateJpegImageXObject(TgtPDBaseDoc& doc, std::string_view jpegBytes) {
+  const platform::TJpegInfo info = platform::CheckJpeg(jpegBytes);
+  auto dict = std::make_shared<TgtPDDictionary>(&doc);
+  dict->Add("Type", std::make_unique<TgtPDName>("XObject"));
+  dict->Add("Subtype", std::make_unique<TgtPDName>("Image"));
+  dict->Add("Width", Integer(info.width));
+  dict->Add("Height", Integer(info.height));
+  const bool gray = info.colours == platform::TJpegColours::Gray;
+  dict->Add("ColorSpace", std::make_unique<TgtPDName>(gray ? "DeviceGray" : "DeviceRGB"));
+  dict->Add("BitsPerComponent", Integer(8));
+  dict->Add("Filter", std::make_unique<TgtPDName>("DCTDecode"));
+  if (!gray) {
+    // Said outright: a reader guesses the transform from markers that a
+    // file without them leaves open.
+    auto parms = std::make_unique<TgtPDDictionary>(&doc);
+    parms->Add("ColorTransform", Integer(info.colours == platform::TJpegColours::YCbCr ? 1 : 0));
+    dict->Add("DecodeParms", std::move(parms));
+  }
+  dict->Add("Length", Integer(static_cast<std::int64_t>(jpegBytes.size())));
+  auto stream =
+      std::make_unique<TgtPDStream>(std::make_shared<TgtMemoryStream>(std::string(jpegBytes)),
+                                    doc.NewObjectNumber(), 0, std::move(dict));
+  stream->SetParentDoc(&doc);
+  stream->SetIsChanged(true);
+  return As<TgtPDStream>(doc.AddToCollection(std::move(stream)));
 }
 
 std::string GetXObjectPaintingText(const std::string& tag) {

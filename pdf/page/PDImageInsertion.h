@@ -21,6 +21,12 @@ class TgtPDStream;
 TgtPDStream* CreateImageXObject(TgtPDBaseDoc& doc, const platform::TBitmap& bitmap,
                                 TgtImageWatermarkOutputFormat format, const std::string& tag);
 
+// The picture of a JPEG file (grey or colour, read through
+// platform::CheckJpeg, which refuses what it cannot decode) as a new
+// indirect image XObject that holds the file itself: DCTDecode, nothing
+// decoded or encoded again, no loss.
+TgtPDStream* CreateJpegImageXObject(TgtPDBaseDoc& doc, std::string_view jpegBytes);
+
 // The logo's road: JPEG bytes decoded into a bitmap, made an iwoBMP image
 // XObject. A damaged or non-JPEG input raises platform::EImageError.
 TgtPDStream* CreateImageXObjectFromJpeg(TgtPDBaseDoc& doc, std::string_view jpegBytes,

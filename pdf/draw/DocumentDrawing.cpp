@@ -1,0 +1,155 @@
+#include "pdf/draw/DocumentDrawing.h"
+
+#include <stdexcept>
+
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDStream.h"
+#include "pdf/draw/OperatorNumbers.h"
+#include "pdf/draw/TextOperators.h"
+#include "pdf/page/PDContentStream.h"
+#include "pdf/page/PDImageInsertion.h"
+#include "pdf/page/PDPage.h"
+#include "pdf/page/PDResource.h"
+#include "pdf/text/EmbeddedFont.h"
+#include "pdf/text/FontChain.h"
+#include "pdf/text/ShapedLine.h"
+
+namespace rotulix::pdf {
+
+namespace {
+
+std::string Point(TgtFramePoint point) {
+  return OperatorNumber(point.x) + " " + OperatorNumber(point.y);
+}
+
+// The name under which the resources of kind already hold object, if any.
+std::string ExistingName(TgtPDPage& page, TgtPDResourceType kind, const TgtPDBaseObject& object) {
+  TgtPDResource* resource = page.GetResource();
+  const TgtPDDictionary* entries = resource ? resource->GetSubDictionary(kind) : nullptr;
+  if (!entries) return {};
+  for (std::size_t i = 0; i < entries->GetLength(); ++i) {
+    const auto* reference = As<TgtPDIndirectRef>(entries->GetValue(i));
+    if (reference && reference->ObjNumber() == object.ObjNumber() && entries->GetKey(i)) {
+      return *entries->GetKey(i);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TgtDocumentDrawing::TgtDocumentDrawing(TgtPDDocument& document, TgtFontChain& fonts)
+    : FDocument(document), FFonts(fonts) {}
+
+TgtDocumentDrawing::~TgtDocumentDrawing() = default;
+
+int TgtDocumentDrawing::PageCount() {
+  return FDocument.GetPageCount();
+}
+
+TgtPDPage& TgtDocumentDrawing::Page(int page) {
+  TgtPDPage* found =
+      page >= 1 && page <= FDocument.GetPageCount() ? FDocument.GetPage(page) : nullptr;
+  if (!found) throw ExNoSuchPage(std::to_string(page));
+  return *found;
+}
+
+TgtPageFormat TgtDocumentDrawing::Format(int page) {
+  return FormatOf(Page(page));
+}
+
+TgtPageFrame TgtDocumentDrawing::Frame(int page) {
+  return FrameOf(Format(page));
+}
+
+TgtDocumentDrawing::TgtPageStream& TgtDocumentDrawing::StreamOf(int page, TgtLayer layer) {
+  TgtPDPage& target = Page(page);
+  TgtPageStream& entry = FStreams[{&target, layer}];
+  if (!entry.stream) {
+    target.SetRenderMode(layer == TgtLayer::Over ? TgtPDRenderMode::rmOverLay
+                                                 : TgtPDRenderMode::rmUnderLay);
+    entry.stream = target.GetCurrentContentStream();
+    if (!entry.stream) throw ExNoSuchPage(std::to_string(page) + " cannot be drawn on");
+    entry.frame = FrameOf(FormatOf(target));
+    // Everything in this stream is drawn in the page's frame.
+    entry.stream->Write(entry.frame.ConcatOperator());
+  }
+  return entry;
+}
+
+std::string TgtDocumentDrawing::ResourceName(TgtPDPage& page, TgtPDResourceType kind,
+                                             TgtPDBaseObject& object) {
+  std::string name = ExistingName(page, kind, object);
+  if (!name.empty()) return name;
+  TgtPDResource* resource = page.GetResource();
+  name = resource ? resource->GetResourceName(kind)
+                  : (kind == TgtPDResourceType::resFont ? "F1" : "Im1");
+  page.AddResource(kind, name, &object);
+  return name;
+}
+
+TgtPDEmbeddedFont& TgtDocumentDrawing::FontOf(int face) {
+  std::unique_ptr<TgtPDEmbeddedFont>& font = FEmbedded[face];
+  if (!font) font = std::make_unique<TgtPDEmbeddedFont>(*FDocument.GetBaseDoc(), FFonts.Face(face));
+  return *font;
+}
+
+void TgtDocumentDrawing::DrawText(int page, TgtLayer layer, const TgtShapedLine& line,
+                                  TgtFramePoint origin, double size) {
+  if (line.glyphs.empty()) return;
+  TgtPageStream& target = StreamOf(page, layer);
+  TgtPDPage& pageObject = Page(page);
+  const std::string text =
+      TextLineOperators(line, origin.x, origin.y, size, [&](int face) -> TgtLineFont {
+        TgtPDEmbeddedFont& font = FontOf(face);
+        return {ResourceName(pageObject, TgtPDResourceType::resFont, *font.FontDict()), &font};
+      });
+  target.stream->Write(text);
+}
+
+TgtImageHandle TgtDocumentDrawing::AddJpegImage(std::string_view jpegBytes) {
+  if (const auto known = FImagesByBytes.find(jpegBytes); known != FImagesByBytes.end()) {
+    return {known->second};
+  }
+  TgtPDStream* image = CreateJpegImageXObject(*FDocument.GetBaseDoc(), jpegBytes);
+  FImages.push_back(image);
+  FImagesByBytes.emplace(std::string(jpegBytes), FImages.size() - 1);
+  return {FImages.size() - 1};
+}
+
+void TgtDocumentDrawing::PlaceImage(int page, TgtLayer layer, TgtImageHandle image,
+                                    TgtFramePoint corner, double width, double height) {
+  TgtPDStream* object = FImages.at(image.index);
+  TgtPageStream& target = StreamOf(page, layer);
+  const std::string name = ResourceName(Page(page), TgtPDResourceType::resXObject, *object);
+  target.stream->Write("q\n" + OperatorNumber(width) + " 0 0 " + OperatorNumber(height) + " " +
+                       Point(corner) + " cm\n/" + name + " Do\nQ\n");
+}
+
+void TgtDocumentDrawing::DrawLine(int page, TgtLayer layer, TgtFramePoint from, TgtFramePoint to,
+                                  double width) {
+  TgtPageStream& target = StreamOf(page, layer);
+  target.stream->Write("0 G\n" + OperatorNumber(width) + " w\n" + Point(from) + " m\n" + Point(to) +
+                       " l\nS\n");
+}
+
+int TgtDocumentDrawing::AppendBlankPage(const TgtPageFormat& format) {
+  const int number = FDocument.GetPageCount() + 1;
+  TgtPDPage* page = FDocument.CreatePage(number, format.mediaBox);
+  if (!page) throw ExNoSuchPage("a blank page cannot be added to this document");
+  if (format.cropBox) {
+    const TgtPDRect& crop = *format.cropBox;
+    page->SetCropBox(crop.Bottom(), crop.Right(), crop.Top(), crop.Left());
+  }
+  if (format.rotate != 0) page->SetRotate(format.rotate);
+  return number;
+}
+
+void TgtDocumentDrawing::Finish() {
+  for (auto& [face, font] : FEmbedded) font->Finish();
+}
+
+}  // namespace rotulix::pdf

@@ -1,0 +1,105 @@
+// Drawing on a document through its pages' numbers: text in fonts embedded
+// once per document as subsets, an image stored once and placed on every
+// page, lines and blank pages, judged by qpdf and poppler.
+#include "pdf/draw/DocumentDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDSaveFlags.h"
+#include "pdf/core/TextCodec.h"
+#include "pdf/text/FontChain.h"
+#include "pdf/text/ShapedLine.h"
+#include "tests/support/OutsideJudges.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempFiles.h"
+
+namespace rotulix::pdf {
+namespace {
+
+std::vector<std::string> Lines(const std::string& command) {
+  std::istringstream text(test::RunCommand(command).output);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(DocumentDrawingTest, FontsAndImagesAreStoredOncePerDocument) {
+  TgtFontChain fonts("Calibri");
+  TgtPDDocument document;
+  document.NewDocument(TgtPDRect(0, 0, 595, 842));
+  TgtDocumentDrawing drawing(document, fonts);
+  ASSERT_EQ(drawing.AppendBlankPage({TgtPDRect(0, 0, 842, 595), {}, 90}), 2);
+  ASSERT_EQ(drawing.AppendBlankPage({TgtPDRect(0, 0, 300, 300), TgtPDRect(10, 10, 200, 200), 0}),
+            3);
+  const std::string jpeg = test::EncodeJpeg(test::GradientBitmap(40, 20));
+  const TgtImageHandle logo = drawing.AddJpegImage(jpeg);
+  EXPECT_EQ(drawing.AddJpegImage(jpeg).index, logo.index) << "the same bytes, the same image";
+
+  const char* names[] = {"Página um", "Страница 李", "Página três"};
+  for (int page = 1; page <= 3; ++page) {
+    const TgtPageFrame frame = drawing.Frame(page);
+    const TgtShapedLine line = ShapeLine(fonts, Utf8ToUtf32(names[page - 1]));
+    drawing.DrawText(page, TgtLayer::Under, line, {10, frame.height - 20}, 12);
+    drawing.PlaceImage(page, TgtLayer::Over, logo, {frame.width - 40, frame.height - 20}, 40, 20);
+    drawing.DrawLine(page, TgtLayer::Over, {10, frame.height - 30}, {100, frame.height - 30}, 2);
+  }
+  EXPECT_THROW(drawing.Frame(0), ExNoSuchPage);
+  EXPECT_THROW(drawing.DrawLine(4, TgtLayer::Over, {0, 0}, {1, 1}, 1), ExNoSuchPage);
+  drawing.Finish();
+
+  test::TempDir dir;
+  const std::string path = (dir.Path() / "drawn.pdf").string();
+  document.SaveDocument(path, TgtPDSaveFlags{});
+  ASSERT_TRUE(test::QpdfAccepts(path));
+  const std::vector<std::string> texts = test::PageTexts(path);
+  ASSERT_EQ(texts.size(), 3u);
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_EQ(
+        texts[static_cast<std::size_t>(page - 1)].substr(0, std::string(names[page - 1]).size()),
+        names[page - 1]);
+  }
+  // Carlito and a font for the Chinese character, each once, embedded as
+  // subsets with ToUnicode maps.
+  int composite = 0;
+  for (const std::string& line : Lines("pdffonts " + test::ShellQuote(path))) {
+    if (line.find("CID TrueType") == std::string::npos) continue;
+    ++composite;
+    EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
+  }
+  EXPECT_EQ(composite, 2);
+  // One image object placed on three pages, stored as the JPEG itself.
+  std::set<std::string> objects;
+  int placements = 0;
+  for (const std::string& line : Lines("pdfimages -list " + test::ShellQuote(path))) {
+    std::istringstream fields(line);
+    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+    if (!(fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >>
+          interp >> object) ||
+        type != "image") {
+      continue;
+    }
+    ++placements;
+    objects.insert(object);
+    EXPECT_EQ(enc, "jpeg");
+  }
+  EXPECT_EQ(placements, 3);
+  EXPECT_EQ(objects.size(), 1u);
+  // The blank pages have the formats asked for.
+  std::string info;
+  for (const std::string& line : Lines("pdfinfo -box -f 2 -l 3 " + test::ShellQuote(path))) {
+    info += line + "\n";
+  }
+  EXPECT_NE(info.find("Page    2 rot:   90"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    3 CropBox:      10.00    10.00   200.00   200.00"),
+            std::string::npos)
+      << info;
+}
+
+}  // namespace
+}  // namespace rotulix::pdf
