@@ -91,6 +91,10 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
     progress.Show(p);
   };
   job.AbreSaida = open;
+  job.OnAviso = [&](const std::string& warning) {
+    progress.Finish();
+    std::cerr << ForTerminal(warning) << "\n";
+  };
   try {
     job.GerarPDFEtiquetado(students, input);
   } catch (const app::ECancelado& cancelled) {

@@ -14,10 +14,14 @@
 #include <optional>
 #include <sstream>
 
+#include "app/job/EtiquetaCopia.h"
+#include "app/job/Etiquetagem.h"
+#include "app/job/LayoutDaEtiqueta.h"
 #include "cli/VerbRegistry.h"
+#include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/FacadeExceptions.h"
-#include "pdf/facade/LabelStamps.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/text/FontChain.h"
 #include "platform/AtomicFile.h"
 #include "platform/JPEGImage.h"
 
@@ -30,7 +34,6 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT --logo FILE.jpg [--teacher] "
     "[--password P]";
-constexpr const char* kTeacherLine = "C\xC3\x93PIA DO PROFESSOR";
 
 struct StampOptions {
   std::vector<std::string> files;
@@ -94,16 +97,25 @@ int RunStamp(const std::vector<std::string>& args) {
   }
   if (!fs::is_regular_file(input, error)) throw EFileNotFound();
 
-  platform::TJPEGImage logo;
-  logo.LoadFromBytes(ReadWholeFile(options->values.at("--logo")));
+  const std::string logo = ReadWholeFile(options->values.at("--logo"));
+  platform::CheckJpeg(logo);
   std::vector<std::string> lines;
   if (options->teacher) {
-    lines = {kTeacherLine};
+    lines = {app::kTextoCopiaProfessor};
   } else {
     lines = {"Aluno: " + options->values.at("--aluno"), "Turma: " + options->values.at("--turma"),
              "Disciplina: " + options->values.at("--disciplina")};
   }
   const auto password = options->values.find("--password");
+  // The texts are printed as they are, in Calibri and the installed fonts
+  // that have what it lacks; text no font shows is refused before
+  // anything is written.
+  pdf::TgtFontChain fonts(app::kFonteDaEtiqueta);
+  app::TLayoutDaEtiqueta layout(fonts);
+  layout.OnAviso = [](const std::string& warning) { std::cerr << warning << "\n"; };
+  const std::string who =
+      options->teacher ? app::kQuemEProfessor : "o aluno " + options->values.at("--aluno");
+  layout.VerificaFontes(lines, who);
 
   platform::WriteFileAtomically(output, [&](const fs::path& copy) {
     fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
@@ -111,7 +123,8 @@ int RunStamp(const std::vector<std::string>& args) {
     if (!document.LoadFromFile(copy, password != options->values.end() ? password->second : "")) {
       throw std::runtime_error("the document could not be opened");
     }
-    StampLabelledCopy(document, lines, logo.Bitmap());
+    TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
+    layout.EtiquetaDocumento(drawing, lines, logo, who);
     // The whole document is written again over the copy, as a labelled
     // copy is saved.
     document.SaveChanges(false);

@@ -25,10 +25,9 @@ std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno) {
                                                      : aluno.num_linha + " - " + aluno.Nome);
 }
 
-void PreparaArquivosPorAluno(
-    TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
-    const std::function<void(std::size_t, const fs::path&)>& escreve, const fs::path& pasta,
-    const std::vector<fs::path>& arquivosDoJob) {
+void PreparaArquivosPorAluno(TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
+                             const std::function<void(std::size_t, const fs::path&)>& escreve,
+                             const fs::path& pasta, const std::vector<fs::path>& arquivosDoJob) {
   saidas.CriaPasta(pasta);
   TNomesUnicos nomes;
   const fs::path pastaCanonica = fs::weakly_canonical(pasta);

@@ -26,6 +26,7 @@ std::string NomeDoArquivoDoAluno(const TAlunoSelecionado& aluno);
 void PreparaArquivosPorAluno(
     TSaidasPendentes& saidas, const std::vector<TAlunoSelecionado>& alunos,
     const std::function<void(std::size_t, const std::filesystem::path&)>& escreve,
-    const std::filesystem::path& pasta, const std::vector<std::filesystem::path>& arquivosDoJob = {});
+    const std::filesystem::path& pasta,
+    const std::vector<std::filesystem::path>& arquivosDoJob = {});
 
 }  // namespace rotulix::app

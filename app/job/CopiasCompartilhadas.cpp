@@ -1,17 +1,13 @@
 #include "app/job/CopiasCompartilhadas.h"
 
-#include "pdf/facade/LabelStamps.h"
-#include "platform/JPEGImage.h"
+#include "app/job/PaginaEmBranco.h"
+#include "pdf/core/PDDocument.h"
 
 namespace rotulix::app {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Intervalo(int primeira, int quantidade) {
-  return std::to_string(primeira) + "-" + std::to_string(primeira + quantidade - 1);
-}
 
 // A full save that stores identical objects once (a protected output
 // ignores that and is written whole).
@@ -25,38 +21,39 @@ void GravaCompacto(pdf::TgtPDFDocument& documento, const fs::path& arquivo) {
 
 }  // namespace
 
-TCopiasCompartilhadas::TCopiasCompartilhadas(const fs::path& origem, const std::string& senha)
-    : FArquivoOrigem(origem), FSenha(senha) {
+TCopiasCompartilhadas::TCopiasCompartilhadas(const fs::path& origem, const std::string& senha,
+                                             TLayoutDaEtiqueta& layout)
+    : FArquivoOrigem(origem), FSenha(senha), FLayout(layout) {
   FSaida.LoadFromFile(origem, senha);
+  FDesenho = std::make_unique<pdf::TgtDocumentDrawing>(*FSaida.GetPDDocument(), layout.Fontes());
   FPaginasPorCopia = FSaida.GetPageCount();
   FFormatoFinal = FormatoDaUltimaPagina(FSaida);
 }
 
 void TCopiasCompartilhadas::NovoModelo(const std::string& logotipoJpeg) {
-  // Decoded before anything is added: a logo that is not a JPEG picture
-  // ends the job with the decoder's reason.
-  platform::TBitmap logotipo = platform::DecodeJpeg(logotipoJpeg);
+  // Read before anything is added: a logo that is not a JPEG picture ends
+  // the job with the decoder's reason.
+  const pdf::TgtImageHandle logotipo = FDesenho->AddJpegImage(logotipoJpeg);
   int primeira = 1;  // the source's own pages are the first copy
   if (FPrimeiraDoModelo != 0) {
     if (!FOrigem.IsLoaded()) FOrigem.LoadFromFile(FArquivoOrigem, FSenha);
     primeira = FSaida.GetPageCount() + 1;
-    FSaida.AppendPagesFrom(FOrigem, Intervalo(1, FPaginasPorCopia));
+    FSaida.GetPDDocument()->AppendPages(*FOrigem.GetPDDocument(), 1, FPaginasPorCopia);
   }
-  pdf::StampLogoAndRule(FSaida, logotipo, primeira, primeira + FPaginasPorCopia - 1);
+  FLayout.DesenhaLogotipoERegua(*FDesenho, logotipo, primeira, primeira + FPaginasPorCopia - 1);
   FPrimeiraDoModelo = primeira;
-  FLogotipoDoModelo = logotipoJpeg;
-  FLogotipos.push_back(std::move(logotipo));
+  FLogotipos.push_back(logotipoJpeg);
 }
 
 void TCopiasCompartilhadas::AdicionaCopia(const std::string& logotipoJpeg) {
-  if (FPrimeiraDoModelo == 0 || logotipoJpeg != FLogotipoDoModelo) {
+  if (FPrimeiraDoModelo == 0 || logotipoJpeg != FLogotipos.back()) {
     NovoModelo(logotipoJpeg);
-    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}});
+    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}, {}});
     return;
   }
   const int primeira = FSaida.GetPageCount() + 1;
   FSaida.AppendPageCopies(FPrimeiraDoModelo, FPaginasPorCopia);
-  FCopias.push_back({primeira, FLogotipos.size() - 1, {}});
+  FCopias.push_back({primeira, FLogotipos.size() - 1, {}, {}});
 }
 
 void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
@@ -64,26 +61,30 @@ void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
     FSaida.AppendPageCopies(FPaginaEmBranco, 1);
     return;
   }
-  FArquivoEmBranco.Write(PdfDePaginaEmBranco(FFormatoFinal));
-  FArquivoEmBranco.SetPosition(0);
-  FEmBranco.LoadFromStream(FArquivoEmBranco);
-  FSaida.AppendPagesFrom(FEmBranco, "1");
-  FPaginaEmBranco = FSaida.GetPageCount();
+  FPaginaEmBranco = FDesenho->AppendBlankPage(FFormatoFinal);
 }
 
-void TCopiasCompartilhadas::Etiqueta(int indice, const std::vector<std::string>& linhas) {
+void TCopiasCompartilhadas::Etiqueta(int indice, const std::vector<std::string>& linhas,
+                                     const std::string& quem) {
   TCopia& copia = FCopias.at(static_cast<std::size_t>(indice));
-  pdf::StampLabelLines(FSaida, linhas, copia.primeiraPagina);
+  FLayout.DesenhaLinhas(*FDesenho, copia.primeiraPagina, linhas, quem);
   copia.linhas = linhas;
+  copia.quem = quem;
 }
 
-void TCopiasCompartilhadas::Grava(const fs::path& arquivo) { GravaCompacto(FSaida, arquivo); }
+void TCopiasCompartilhadas::Grava(const fs::path& arquivo) {
+  FDesenho->Finish();
+  GravaCompacto(FSaida, arquivo);
+}
 
 void TCopiasCompartilhadas::GravaCopia(int indice, const fs::path& arquivo) {
   const TCopia& copia = FCopias.at(static_cast<std::size_t>(indice));
   pdf::TgtPDFDocument documento;
   documento.LoadFromFile(FArquivoOrigem, FSenha);
-  pdf::StampLabelledCopy(documento, copia.linhas, FLogotipos.at(copia.logotipo));
+  pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), FLayout.Fontes());
+  // Warnings were given when the copy was labelled in the output.
+  TLayoutDaEtiqueta calado(FLayout.Fontes());
+  calado.EtiquetaDocumento(desenho, copia.linhas, FLogotipos.at(copia.logotipo), copia.quem);
   GravaCompacto(documento, arquivo);
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/job/PaginaEmBranco.h"
-#include "app/selecao/TabelaSelecionados.h"
-#include "pdf/core/MemoryStream.h"
+#include "app/job/LayoutDaEtiqueta.h"
+#include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
-#include "platform/Bitmap.h"
 
 namespace rotulix::app {
 
@@ -18,7 +17,8 @@ namespace rotulix::app {
 // copy; every further copy is a set of pages that share the source's
 // content, fonts and images and the stamped logo and rule with the first,
 // each adding only its page dictionaries and its label lines. The logo is
-// decoded and stamped again only when the bytes handed in change.
+// stored once per output and stamped again only when the bytes handed in
+// change; the label's fonts are one subset each for the whole output.
 //
 // Copies are added first and labelled afterwards, so that every copy is
 // made from pages that carry no label yet. The source file must stay in
@@ -27,7 +27,8 @@ class TCopiasCompartilhadas {
  public:
   // Loads the source (senha opens a protected one; empty: the empty user
   // password).
-  TCopiasCompartilhadas(const std::filesystem::path& origem, const std::string& senha);
+  TCopiasCompartilhadas(const std::filesystem::path& origem, const std::string& senha,
+                        TLayoutDaEtiqueta& layout);
 
   int PaginasPorCopia() const { return FPaginasPorCopia; }
 
@@ -38,8 +39,9 @@ class TCopiasCompartilhadas {
   // Appends an empty page of the source's last page format (duplex
   // printing).
   void AdicionaPaginaEmBranco();
-  // Writes the label lines (UTF-8) on the first page of copy indice (from 0).
-  void Etiqueta(int indice, const std::vector<std::string>& linhas);
+  // Writes the label lines (UTF-8) on the first page of copy indice (from
+  // 0); quem names the copy in warnings.
+  void Etiqueta(int indice, const std::vector<std::string>& linhas, const std::string& quem);
 
   // Writes every page, in the order they were added.
   void Grava(const std::filesystem::path& arquivo);
@@ -51,27 +53,26 @@ class TCopiasCompartilhadas {
     int primeiraPagina = 0;
     std::size_t logotipo = 0;  // in FLogotipos
     std::vector<std::string> linhas;
+    std::string quem;
   };
 
   void NovoModelo(const std::string& logotipoJpeg);
 
   std::filesystem::path FArquivoOrigem;
   std::string FSenha;
+  TLayoutDaEtiqueta& FLayout;
   pdf::TgtPDFDocument FSaida;
+  std::unique_ptr<pdf::TgtDocumentDrawing> FDesenho;
   // The source once more, for a copy with another logo; loaded when needed.
   pdf::TgtPDFDocument FOrigem;
   int FPaginasPorCopia = 0;
-  TFormatoPagina FFormatoFinal;
+  pdf::TgtPageFormat FFormatoFinal;
   // The copy the next ones are made from, and the logo bytes it carries.
   int FPrimeiraDoModelo = 0;
-  std::string FLogotipoDoModelo;
-  std::vector<platform::TBitmap> FLogotipos;
+  std::vector<std::string> FLogotipos;
   std::vector<TCopia> FCopias;
-  // The duplex blank page, once made, and the file it comes from (which
-  // the page reads as the copies read the source).
+  // The duplex blank page, once made.
   int FPaginaEmBranco = 0;
-  pdf::TgtMemoryStream FArquivoEmBranco;
-  pdf::TgtPDFDocument FEmBranco;
 };
 
 }  // namespace rotulix::app

@@ -1,8 +1,8 @@
 #include "app/job/EtiquetaCopia.h"
 
-#include "pdf/facade/LabelStamps.h"
+#include "app/job/LayoutDaEtiqueta.h"
+#include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
-#include "platform/JPEGImage.h"
 
 namespace rotulix::app {
 
@@ -11,14 +11,16 @@ std::vector<std::string> LinhasDoAluno(const TAlunoSelecionado& aluno) {
           "Disciplina: " + aluno.disciplina};
 }
 
+std::string QuemEAluno(const TAlunoSelecionado& aluno) {
+  return "aluno " + aluno.RM + " - " + aluno.Nome;
+}
+
 void EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
                    const std::vector<std::string>& linhas, const std::string& logotipoJpeg,
-                   const std::string& senha) {
+                   TLayoutDaEtiqueta& layout, const std::string& quem, const std::string& senha) {
   documento.LoadFromFile(copia, senha);
-  // The logo is decoded before anything is stamped: a logo that is not a
-  // JPEG picture ends the job with the decoder's reason.
-  const platform::TBitmap logotipo = platform::DecodeJpeg(logotipoJpeg);
-  pdf::StampLabelledCopy(documento, linhas, logotipo);
+  pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), layout.Fontes());
+  layout.EtiquetaDocumento(desenho, linhas, logotipoJpeg, quem);
   // The next copy is loaded anyway: the stamped one is written in place
   // without being read back.
   documento.SaveChanges(false);

@@ -12,15 +12,21 @@ class TgtPDFDocument;
 
 namespace rotulix::app {
 
+class TLayoutDaEtiqueta;
+
 // "Aluno: RM - Nome", "Turma: ..." and "Disciplina: ..." for one student.
 std::vector<std::string> LinhasDoAluno(const TAlunoSelecionado& aluno);
+// How warnings and errors name the student: "aluno RM - Nome".
+std::string QuemEAluno(const TAlunoSelecionado& aluno);
+inline constexpr const char* kQuemEProfessor = "a cópia do professor";
 
-// Loads copia into documento, writes the lines (UTF-8) at the top left of
-// page 1, one under the other, the rule under them, and the logo (JPEG
-// bytes) at the top right of every page, then saves the copy in place.
-// senha opens a protected copy (empty: the empty user password).
+// Loads copia into documento, draws the label (lines, rule and logo, JPEG
+// bytes) as layout places it, then saves the copy in place. senha opens a
+// protected copy (empty: the empty user password); quem names the copy in
+// warnings.
 void EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
                    const std::vector<std::string>& linhas, const std::string& logotipoJpeg,
+                   TLayoutDaEtiqueta& layout, const std::string& quem,
                    const std::string& senha = {});
 
 }  // namespace rotulix::app

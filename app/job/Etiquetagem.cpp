@@ -6,11 +6,13 @@
 #include "app/job/CopiasCompartilhadas.h"
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/FrenteEVerso.h"
+#include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/Mergedoc.h"
 #include "app/job/PastaTemporaria.h"
 #include "app/job/SaidasPendentes.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/text/FontChain.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
 
@@ -66,10 +68,19 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
 
   std::error_code erro;
   if (!fs::is_regular_file(entrada.pdfOrigem, erro)) throw pdf::EFileNotFound();
+  // The label's text is drawn in Calibri (Carlito) and, for what it lacks,
+  // in installed fonts that have it.
+  pdf::TgtFontChain fontes(kFonteDaEtiqueta);
+  TLayoutDaEtiqueta layout(fontes);
+  layout.OnAviso = OnAviso;
+  for (const TAlunoSelecionado& aluno : alunos) {
+    layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
+  }
+  if (entrada.copiaDoProfessor) layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
   if (entrada.compacto) {
-    GeraCompacto(alunos, entrada);
+    GeraCompacto(alunos, entrada, layout);
   } else {
-    GeraPorArquivos(alunos, entrada);
+    GeraPorArquivos(alunos, entrada, layout);
   }
   Reporta({FProgresso.minimo, FProgresso.maximo, 0, ""});
   if (AbreSaida) {
@@ -84,14 +95,15 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
 // Compact output: the copies are pages of one document that share the
 // exam and the logo, made first and labelled afterwards.
 void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& alunos,
-                                         const TEntradaEtiquetagem& entrada) {
+                                         const TEntradaEtiquetagem& entrada,
+                                         TLayoutDaEtiqueta& layout) {
   const int total = static_cast<int>(alunos.size());
   const int copias = total + (entrada.copiaDoProfessor ? 1 : 0);
 
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's; the logo is asked for each.
   IniciaFase(kTextoFaseCopia, total);
-  TCopiasCompartilhadas documento(entrada.pdfOrigem, entrada.senhaOrigem);
+  TCopiasCompartilhadas documento(entrada.pdfOrigem, entrada.senhaOrigem, layout);
   const bool emBranco = entrada.frenteEVerso && documento.PaginasPorCopia() % 2 != 0;
   for (int i = 0; i < copias; ++i) {
     VerificaCancelamento();
@@ -104,12 +116,12 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
   IniciaFase(kTextoFaseEtiqueta, total);
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
-    documento.Etiqueta(i, LinhasDoAluno(alunos[i]));
+    documento.Etiqueta(i, LinhasDoAluno(alunos[i]), QuemEAluno(alunos[i]));
     LinhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
-    documento.Etiqueta(total, {kTextoCopiaProfessor});
+    documento.Etiqueta(total, {kTextoCopiaProfessor}, kQuemEProfessor);
   }
 
   // Phase 3: the students' own files when asked for, then the output.
@@ -127,7 +139,8 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
 // Plain output: one stamped file per copy in a private temporary folder,
 // merged into the output.
 void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>& alunos,
-                                            const TEntradaEtiquetagem& entrada) {
+                                            const TEntradaEtiquetagem& entrada,
+                                            TLayoutDaEtiqueta& layout) {
   const int total = static_cast<int>(alunos.size());
   TPastaTemporaria pasta;
   pdf::TgtPDFDocument documento;
@@ -160,13 +173,13 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
     EtiquetaCopia(documento, copias[i], LinhasDoAluno(alunos[i]), Logotipo ? Logotipo() : "",
-                  entrada.senhaOrigem);
+                  layout, QuemEAluno(alunos[i]), entrada.senhaOrigem);
     LinhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
     EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor}, Logotipo ? Logotipo() : "",
-                  entrada.senhaOrigem);
+                  layout, kQuemEProfessor, entrada.senhaOrigem);
   }
   documento.Reset();
 

@@ -11,6 +11,8 @@
 
 namespace rotulix::app {
 
+class TLayoutDaEtiqueta;
+
 // Where the labelling job stands, for a progress bar.
 struct TProgressoEtiquetagem {
   int minimo = 0;
@@ -53,6 +55,8 @@ inline constexpr const char* kTextoFaseCopia = "Importando o arquivo original!";
 inline constexpr const char* kTextoFaseEtiqueta = "Etiquetando arquivo!";
 inline constexpr const char* kTextoFaseSaida = "Gerando arquivo de saída!";
 inline constexpr const char* kTextoCopiaProfessor = "CÓPIA DO PROFESSOR";
+// The family the label is printed in.
+inline constexpr const char* kFonteDaEtiqueta = "Calibri";
 std::string TextoSucesso(const std::filesystem::path& arquivoSaida);
 std::string TextoErro(const std::string& mensagem);
 
@@ -65,6 +69,11 @@ bool PodeContinuar(const std::string& pdfOrigem, const std::string& turma,
 // (in the table's order, ascending by name), optionally a teacher's copy
 // last, merged into one output file.
 //
+// Every label line is checked against the installed fonts before the
+// first copy is made: a name that no font can show ends the run with
+// ESemFonte, naming the student and the characters, and nothing is
+// written.
+//
 // It works in a private temporary folder and deletes only what it made
 // there; the output is written beside its final name and renamed into
 // place, so a failure or a cancel leaves no partial output and an existing
@@ -74,6 +83,9 @@ class TGeradorPdfEtiquetado {
   // The logo's JPEG bytes, asked for once per stamped copy.
   std::function<std::string()> Logotipo;
   std::function<void(const TProgressoEtiquetagem&)> OnProgresso;
+  // Warnings of a run that still writes its output, such as a name cut
+  // short to end before the logo; each names the student.
+  std::function<void(const std::string&)> OnAviso;
   // Opens the finished output (the desktop's viewer by default); an empty
   // function that is set opens nothing.
   std::function<void(const std::filesystem::path&)> OnAbreSaida;
@@ -89,18 +101,17 @@ class TGeradorPdfEtiquetado {
 
  private:
   void GeraCompacto(const std::vector<TAlunoSelecionado>& alunos,
-                    const TEntradaEtiquetagem& entrada);
+                    const TEntradaEtiquetagem& entrada, TLayoutDaEtiqueta& layout);
   void GeraPorArquivos(const std::vector<TAlunoSelecionado>& alunos,
-                       const TEntradaEtiquetagem& entrada);
+                       const TEntradaEtiquetagem& entrada, TLayoutDaEtiqueta& layout);
   // The end of both roads: each student's own file when a folder is set
   // (gravaCopiaDoAluno(i, arquivo) writes the copy of alunos[i]), then the
   // output, written beside its name by gravaSaida; all of them renamed into
   // place together, so a failure or a cancel up to the end leaves none.
-  void GravaSaidas(const std::vector<TAlunoSelecionado>& alunos,
-                   const TEntradaEtiquetagem& entrada,
-                   const std::function<void(std::size_t, const std::filesystem::path&)>&
-                       gravaCopiaDoAluno,
-                   const std::function<void(const std::filesystem::path&)>& gravaSaida);
+  void GravaSaidas(
+      const std::vector<TAlunoSelecionado>& alunos, const TEntradaEtiquetagem& entrada,
+      const std::function<void(std::size_t, const std::filesystem::path&)>& gravaCopiaDoAluno,
+      const std::function<void(const std::filesystem::path&)>& gravaSaida);
   void Reporta(const TProgressoEtiquetagem& progresso);
   // A phase starts at the first of total rows; LinhaFeita moves to row recNo.
   void IniciaFase(const char* texto, int total);

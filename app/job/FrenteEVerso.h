@@ -11,7 +11,7 @@ namespace rotulix::app {
 // How many pages a file has and the format of its last one.
 struct TPaginasDaOrigem {
   int quantidade = 0;
-  TFormatoPagina formatoFinal;
+  pdf::TgtPageFormat formatoFinal;
 };
 
 // Loads the file into documento (senha opens a protected one), reads its

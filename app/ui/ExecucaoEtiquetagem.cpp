@@ -30,9 +30,12 @@ void TExecucaoEtiquetagem::Inicia(std::vector<app::TAlunoSelecionado> alunos,
     bool sucesso = false;
     bool cancelado = false;
     QString mensagem;
+    std::string avisos;
+    FJob->OnAviso = [&avisos](const std::string& aviso) { avisos += aviso + "\r"; };
     try {
       FJob->GerarPDFEtiquetado(alunos, entrada);
       sucesso = true;
+      mensagem = QString::fromStdString(avisos).trimmed();
     } catch (const app::ECancelado& erro) {
       cancelado = true;
       mensagem = QString::fromUtf8(erro.what());

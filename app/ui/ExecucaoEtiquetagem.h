@@ -34,8 +34,10 @@ class TExecucaoEtiquetagem : public QObject {
   void Progresso(int minimo, int maximo, int posicao, const QString& texto);
   // The finished output, to be opened in the desktop's viewer.
   void AbreSaida(const QString& caminho);
-  // sucesso: the output is in place. Otherwise mensagem is the error's
-  // text, and cancelado tells a cancel from a failure.
+  // sucesso: the output is in place, and mensagem holds the run's warnings
+  // (names cut short, pages too small for the label), if any. Otherwise
+  // mensagem is the error's text, and cancelado tells a cancel from a
+  // failure.
   void Terminou(bool sucesso, bool cancelado, const QString& mensagem);
 
  private:

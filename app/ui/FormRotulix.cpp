@@ -574,7 +574,12 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, const QString& mensag
   BloqueiaEntrada(false);
   cxProgressBarPadrao->reset();
   cxProgressBarPadrao->setFormat(QString());
-  if (sucesso) {
+  if (sucesso && !mensagem.isEmpty()) {
+    MostraMensagem(this,
+                   QString::fromStdString(app::TextoSucesso(FArquivoSaida.toStdString())) +
+                       QStringLiteral("\r\r") + mensagem,
+                   QStringLiteral("Aviso"), QMessageBox::Warning);
+  } else if (sucesso) {
     MostraMensagem(this, app::TextoSucesso(FArquivoSaida.toStdString()), QStringLiteral("Aviso"),
                    QMessageBox::Information);
   } else if (cancelado) {

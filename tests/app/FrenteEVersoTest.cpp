@@ -31,31 +31,38 @@ std::vector<std::string> FormatoDaPagina(const std::string& pdf, int pagina) {
   return formato;
 }
 
-TEST(FrenteEVersoTest, TheBlankPageFileIsByteExact) {
-  app::TFormatoPagina formato;
-  formato.caixaMidia = {0, 0, 841.89, 595.5};
-  formato.caixaCorte = std::array<double, 4>{10, 20, 832, 585};
-  formato.rotacao = 270;
-  const std::string esperado =
-      "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"
-      "1 0 obj\n<</Type/Catalog/Pages 2 0 R>>\nendobj\n"
-      "2 0 obj\n<</Type/Pages/Kids[3 0 R]/Count 1>>\nendobj\n"
-      "3 0 obj\n<</Type/Page/Parent 2 0 R/MediaBox[0 0 841.89 595.5]/CropBox[10 20 832 585]"
-      "/Rotate 270/Resources<<>>/Contents 4 0 R>>\nendobj\n"
-      "4 0 obj\n<</Length 0>>\nstream\n\nendstream\nendobj\n"
-      "xref\n0 5\n0000000000 65535 f \n0000000015 00000 n \n0000000060 00000 n \n"
-      "0000000111 00000 n \n0000000244 00000 n \n"
-      "trailer\n<</Size 5/Root 1 0 R>>\nstartxref\n291\n%%EOF\n";
-  EXPECT_EQ(app::PdfDePaginaEmBranco(formato), esperado);
-
+TEST(FrenteEVersoTest, TheBlankPageFileHasTheFormatAsked) {
+  pdf::TgtPageFormat formato;
+  formato.mediaBox = pdf::TgtPDRect(0, 0, 841.89, 595.5);
+  formato.cropBox = pdf::TgtPDRect(10, 20, 832, 585);
+  formato.rotate = 270;
   test::TempDir pasta;
   const fs::path arquivo = pasta.Path() / "branco.pdf";
   app::GravaPaginaEmBranco(arquivo, formato);
-  EXPECT_TRUE(test::QpdfAccepts(arquivo.string()));
+  ASSERT_TRUE(test::QpdfAccepts(arquivo.string()));
+  const std::vector<std::string> caixas = FormatoDaPagina(arquivo.string(), 1);
+  ASSERT_FALSE(caixas.empty());
+  const std::string todas = [&] {
+    std::string texto;
+    for (const std::string& linha : caixas) texto += linha + "\n";
+    return texto;
+  }();
+  EXPECT_NE(todas.find("rot:   270"), std::string::npos) << todas;
+  EXPECT_NE(todas.find("MediaBox:      0.00     0.00   841.89   595.50"), std::string::npos)
+      << todas;
+  EXPECT_NE(todas.find("CropBox:      10.00    20.00   832.00   585.00"), std::string::npos)
+      << todas;
+
   // Without a crop box or a turn: a plain page of the media box.
-  EXPECT_EQ(app::PdfDePaginaEmBranco({}).find("/CropBox"), std::string::npos);
-  EXPECT_NE(app::PdfDePaginaEmBranco({}).find("/MediaBox[0 0 612 792]/Resources"),
-            std::string::npos);
+  const fs::path simples = pasta.Path() / "simples.pdf";
+  app::GravaPaginaEmBranco(simples, {});
+  const std::vector<std::string> padrao = FormatoDaPagina(simples.string(), 1);
+  std::string texto;
+  for (const std::string& linha : padrao) texto += linha + "\n";
+  EXPECT_NE(texto.find("MediaBox:      0.00     0.00   612.00   792.00"), std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("CropBox:       0.00     0.00   612.00   792.00"), std::string::npos)
+      << texto;
 }
 
 TEST(FrenteEVersoTest, EachCopyStartsOnAFrontSide) {
@@ -75,41 +82,41 @@ TEST(FrenteEVersoTest, EachCopyStartsOnAFrontSide) {
                                                       {"3", "Caio", "9A", "Mat", "3"}};
   const std::string logo = LogoDeTeste();
   for (const bool compacto : {true, false})
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(std::to_string(caso.paginas) + " page(s), teacher's copy " +
-                 (caso.copiaDoProfessor ? "yes" : "no") + (compacto ? ", compact" : ", plain"));
-    test::TempDir pasta;
-    app::TEntradaEtiquetagem entrada;
-    entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(caso.paginas));
-    entrada.arquivoSaida = pasta.Path() / "saida.pdf";
-    entrada.copiaDoProfessor = caso.copiaDoProfessor;
-    entrada.frenteEVerso = true;
-    entrada.compacto = compacto;
-    app::TGeradorPdfEtiquetado job;
-    job.AbreSaida = false;
-    job.Logotipo = [&logo] { return logo; };
-    job.GerarPDFEtiquetado(alunos, entrada);
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::to_string(caso.paginas) + " page(s), teacher's copy " +
+                   (caso.copiaDoProfessor ? "yes" : "no") + (compacto ? ", compact" : ", plain"));
+      test::TempDir pasta;
+      app::TEntradaEtiquetagem entrada;
+      entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(caso.paginas));
+      entrada.arquivoSaida = pasta.Path() / "saida.pdf";
+      entrada.copiaDoProfessor = caso.copiaDoProfessor;
+      entrada.frenteEVerso = true;
+      entrada.compacto = compacto;
+      app::TGeradorPdfEtiquetado job;
+      job.AbreSaida = false;
+      job.Logotipo = [&logo] { return logo; };
+      job.GerarPDFEtiquetado(alunos, entrada);
 
-    const std::string saida = entrada.arquivoSaida.string();
-    ASSERT_TRUE(test::QpdfAccepts(saida));
-    const auto textos = test::PageTexts(saida);
-    ASSERT_EQ(static_cast<int>(textos.size()), caso.paginasEsperadas);
-    const int copias = caso.copiaDoProfessor ? 4 : 3;
-    const int passo = caso.paginas + caso.paginas % 2;
-    for (int copia = 0; copia < copias; ++copia) {
-      const int primeira = copia * passo;  // 0-based: always an even index, a front side
-      EXPECT_NE(textos[primeira].find(test::PageText(1)), std::string::npos) << copia;
-      EXPECT_NE(textos[primeira].find(copia < 3 ? "Aluno: " : app::kTextoCopiaProfessor),
-                std::string::npos);
-      if (caso.paginas % 2 == 0 || copia + 1 == copias) continue;
-      const int branca = primeira + caso.paginas;
-      EXPECT_EQ(textos[branca].find_first_not_of(" \n\f"), std::string::npos) << textos[branca];
-      // The blank page looks like the copy's last page.
-      const auto formatoDaBranca = FormatoDaPagina(saida, branca + 1);
-      EXPECT_EQ(formatoDaBranca.size(), 7u) << "size, turn and five boxes";
-      EXPECT_EQ(formatoDaBranca, FormatoDaPagina(saida, branca));
+      const std::string saida = entrada.arquivoSaida.string();
+      ASSERT_TRUE(test::QpdfAccepts(saida));
+      const auto textos = test::PageTexts(saida);
+      ASSERT_EQ(static_cast<int>(textos.size()), caso.paginasEsperadas);
+      const int copias = caso.copiaDoProfessor ? 4 : 3;
+      const int passo = caso.paginas + caso.paginas % 2;
+      for (int copia = 0; copia < copias; ++copia) {
+        const int primeira = copia * passo;  // 0-based: always an even index, a front side
+        EXPECT_NE(textos[primeira].find(test::PageText(1)), std::string::npos) << copia;
+        EXPECT_NE(textos[primeira].find(copia < 3 ? "Aluno: " : app::kTextoCopiaProfessor),
+                  std::string::npos);
+        if (caso.paginas % 2 == 0 || copia + 1 == copias) continue;
+        const int branca = primeira + caso.paginas;
+        EXPECT_EQ(textos[branca].find_first_not_of(" \n\f"), std::string::npos) << textos[branca];
+        // The blank page looks like the copy's last page.
+        const auto formatoDaBranca = FormatoDaPagina(saida, branca + 1);
+        EXPECT_EQ(formatoDaBranca.size(), 7u) << "size, turn and five boxes";
+        EXPECT_EQ(formatoDaBranca, FormatoDaPagina(saida, branca));
+      }
     }
-  }
 }
 
 TEST(FrenteEVersoTest, TheMergeListGetsBlanksBetweenOddCopiesOnly) {

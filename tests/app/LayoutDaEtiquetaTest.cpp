@@ -1,29 +1,35 @@
 // Where the labelling job's stamps land on the page as a reader displays
 // it, judged by poppler: the label lines at the top left (pdftotext
 // -bbox), the logo at the top right and the rule under the lines
-// (pdftoppm), on turned pages and on a crop box away from the origin.
+// (pdftoppm), on turned pages, on a crop box away from the origin and on
+// one larger than the media box.
+#include "app/job/LayoutDaEtiqueta.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/job/Etiquetagem.h"
 #include "pdf/core/MemoryStream.h"
-#include "pdf/facade/LabelStamps.h"
+#include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/text/FontChain.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
 namespace {
 
-// A solid red picture of the logo's size.
-platform::TBitmap RedLogo() {
+// A solid red JPEG picture of the logo's proportions.
+std::string RedLogo() {
   platform::TBitmap logo(100, 64, platform::TPixelFormat::pf24bit);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 100; ++x) logo.SetPixel(x, y, {0, 0, 255, 255});
   }
-  return logo;
+  return test::EncodeJpeg(logo);
 }
 
 bool IsRed(test::RenderedPage::Pixel p) {
@@ -52,13 +58,17 @@ std::string OnePageDocument(const PageCase& c) {
   return pdf.Build();
 }
 
-class StampPlacementTest : public ::testing::TestWithParam<PageCase> {};
+class LayoutDaEtiquetaTest : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(StampPlacementTest, StampsStandWhereTheReaderShowsTheTopOfThePage) {
+TEST_P(LayoutDaEtiquetaTest, StampsStandWhereTheReaderShowsTheTopOfThePage) {
   TgtPDFDocument doc;
   TgtMemoryStream source(OnePageDocument(GetParam()));
   ASSERT_TRUE(doc.LoadFromStream(source));
-  StampLabelledCopy(doc, {"Aluno: 7 - Ana", "Turma: 3A", "Disciplina: Artes"}, RedLogo());
+  TgtFontChain fonts(app::kFonteDaEtiqueta);
+  app::TLayoutDaEtiqueta layout(fonts);
+  TgtDocumentDrawing drawing(*doc.GetPDDocument(), fonts);
+  layout.EtiquetaDocumento(drawing, {"Aluno: 7 - Ana", "Turma: 3A", "Disciplina: Artes"}, RedLogo(),
+                           "aluno 7 - Ana");
   test::TempDir dir;
   const std::string path = (dir.Path() / "stamped.pdf").string();
   doc.SaveToFile(path);
@@ -99,7 +109,7 @@ TEST_P(StampPlacementTest, StampsStandWhereTheReaderShowsTheTopOfThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pages, StampPlacementTest,
+    Pages, LayoutDaEtiquetaTest,
     ::testing::Values(
         PageCase{"A4", "/MediaBox [0 0 595 842]", 0},
         PageCase{"Letter", "/MediaBox [0 0 612 792]", 0},
@@ -113,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"CroppedRotate90", "/MediaBox [0 0 700 950] /CropBox [40 60 652 852]", 90},
         PageCase{"CroppedRotate180", "/MediaBox [0 0 700 950] /CropBox [40 60 652 852]", 180},
         PageCase{"CroppedRotate270", "/MediaBox [0 0 700 950] /CropBox [40 60 652 852]", 270},
-        PageCase{"UpperRightFirst", "/MediaBox [612 792 0 0]", 0}),
+        PageCase{"UpperRightFirst", "/MediaBox [612 792 0 0]", 0},
+        // A crop box far larger than the media box: viewers show the media box.
+        PageCase{"CropBeyondMedia", "/MediaBox [0 0 595 842] /CropBox [0 0 1224 2448]", 0},
+        PageCase{"CropBeyondMediaRotate90", "/MediaBox [0 0 595 842] /CropBox [-50 -50 1224 2448]",
+                 90}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

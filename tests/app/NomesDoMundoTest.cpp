@@ -1,0 +1,257 @@
+// Every student's name printed exactly, whatever its script: both roads of
+// the job and the stamp verb, judged by poppler (pdftotext, pdffonts,
+// pdfimages, pdftoppm).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/job/Etiquetagem.h"
+#include "app/job/LayoutDaEtiqueta.h"
+#include "appserver/Logotipo.h"
+#include "tests/app/ProvaDeTeste.h"
+#include "tests/support/OutsideJudges.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempFiles.h"
+
+namespace rotulix::testes {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Nome {
+  const char* caso;
+  std::string nome;
+};
+
+std::string NomeLongo() {
+  std::string nome;
+  while (nome.size() < 300) nome += "Maria Eduarda da Conceição ";
+  return nome.substr(0, 300);
+}
+
+const std::vector<Nome>& Nomes() {
+  static const std::vector<Nome> nomes = {
+      {"ascii", "Ana Lima"},
+      {"portugues", "Ângela Araújo Câmara Gonçalves Müller Ñoño Àlvares"},
+      {"guarani", "Ĩandé Ũbirajara Ỹva G̃uyra g̃"},
+      {"polones", "Łukasz Żółć"},
+      {"turco", "Şule Ağaoğlu İlkay"},
+      {"vietnamita", "Nguyễn Văn An"},
+      {"chines", "李小龙"},
+      {"japones", "山田 はなこ カタカナ"},
+      {"arabe", "محمد الحسن"},
+      {"hebraico", "יוסף כהן"},
+      {"marcas", "Zoe\u0308 Jose\u0301 An\u0303a"},
+      {"marcador", "Ana <%TotPage%> Lima <%PageNo%>"},
+  };
+  return nomes;
+}
+
+// pdftotext's text without the direction marks it puts around
+// right-to-left runs.
+std::string SemMarcasDeDirecao(std::string texto) {
+  for (const char* marca : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066", "\u2067",
+                            "\u2068", "\u2069", "\u200E", "\u200F"}) {
+    for (auto at = texto.find(marca); at != std::string::npos; at = texto.find(marca)) {
+      texto.erase(at, std::string(marca).size());
+    }
+  }
+  return texto;
+}
+
+std::string PrimeiraLinha(const std::string& pdf, int pagina) {
+  std::string texto =
+      SemMarcasDeDirecao(test::PageTexts(pdf).at(static_cast<std::size_t>(pagina - 1)));
+  return texto.substr(0, texto.find('\n'));
+}
+
+// pdffonts' rows for the fonts the label added: "CID TrueType" ones, with
+// their emb, sub and uni columns.
+std::vector<std::string> FontesDaEtiqueta(const std::string& pdf) {
+  std::istringstream linhas(test::RunCommand("pdffonts " + test::ShellQuote(pdf)).output);
+  std::vector<std::string> fontes;
+  for (std::string linha; std::getline(linhas, linha);) {
+    if (linha.find("CID TrueType") != std::string::npos) fontes.push_back(linha);
+  }
+  return fontes;
+}
+
+std::vector<std::string> Pixels(const fs::path& pdf, const fs::path& pasta) {
+  fs::create_directories(pasta);
+  test::RunCommand("pdftoppm -r 40 " + test::ShellQuote(pdf.string()) + " " +
+                   test::ShellQuote((pasta / "p").string()));
+  std::vector<fs::path> arquivos;
+  for (const auto& entrada : fs::directory_iterator(pasta)) arquivos.push_back(entrada.path());
+  std::sort(arquivos.begin(), arquivos.end());
+  std::vector<std::string> paginas;
+  for (const fs::path& arquivo : arquivos) paginas.push_back(test::ReadFile(arquivo));
+  return paginas;
+}
+
+std::vector<app::TAlunoSelecionado> Turma() {
+  std::vector<app::TAlunoSelecionado> alunos;
+  int rm = 100;
+  for (const Nome& nome : Nomes()) {
+    alunos.push_back({std::to_string(++rm), nome.nome, "9º A", "Física", std::to_string(rm)});
+  }
+  alunos.push_back({"999", NomeLongo(), "9º A", "Física", "999"});
+  return alunos;
+}
+
+TEST(NomesDoMundoTest, EveryNameIsPrintedExactlyOnBothRoads) {
+  test::TempDir pasta;
+  const std::vector<app::TAlunoSelecionado> alunos = Turma();
+  app::TEntradaEtiquetagem entrada;
+  entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(2));
+  fs::path saidas[2];
+  for (const bool compacto : {false, true}) {
+    SCOPED_TRACE(compacto ? "compact" : "plain");
+    app::TGeradorPdfEtiquetado job;
+    job.AbreSaida = false;
+    job.Logotipo = [] { return std::string(appserver::LogotipoDemo()); };
+    std::vector<std::string> avisos;
+    job.OnAviso = [&](const std::string& aviso) { avisos.push_back(aviso); };
+    entrada.compacto = compacto;
+    entrada.arquivoSaida = saidas[compacto] =
+        pasta.Path() / (compacto ? "compacta.pdf" : "inteira.pdf");
+    job.GerarPDFEtiquetado(alunos, entrada);
+    const std::string pdf = entrada.arquivoSaida.string();
+    ASSERT_TRUE(test::QpdfAccepts(pdf));
+
+    for (std::size_t i = 0; i < Nomes().size(); ++i) {
+      SCOPED_TRACE(Nomes()[i].caso);
+      EXPECT_EQ(PrimeiraLinha(pdf, static_cast<int>(2 * i + 1)),
+                "Aluno: " + alunos[i].RM + " - " + alunos[i].Nome);
+    }
+    // The 300-character name ends before the logo, cut with "…", and the
+    // run says so, naming the student.
+    const std::string longa = PrimeiraLinha(pdf, static_cast<int>(2 * Nomes().size() + 1));
+    EXPECT_EQ(longa.rfind("Aluno: 999 - Maria Eduarda", 0), 0u) << longa;
+    EXPECT_EQ(longa.substr(longa.size() - 3), "…") << longa;
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_NE(avisos[0].find("aluno 999 - Maria Eduarda"), std::string::npos) << avisos[0];
+
+    // Every font the label brought is embedded as a subset with a
+    // ToUnicode map.
+    const std::vector<std::string> fontes = FontesDaEtiqueta(pdf);
+    EXPECT_GE(fontes.size(), 4u);  // Carlito and fonts for Arabic, Hebrew, Chinese
+    for (const std::string& fonte : fontes) {
+      EXPECT_NE(fonte.find("Identity-H       yes yes yes"), std::string::npos) << fonte;
+      EXPECT_EQ(fonte.find('+'), 6u) << fonte;
+    }
+    // Nothing of the label reaches under the logo (75 pt at the top right).
+    for (std::size_t i = 0; i <= Nomes().size(); ++i) {
+      const int pagina = static_cast<int>(2 * i + 1);
+      const test::RenderedPage imagem = test::RenderPage(pdf, pagina);
+      for (const test::WordBox& palavra : test::WordBoxes(pdf, pagina)) {
+        if (palavra.yMin > 50) continue;
+        EXPECT_LT(palavra.xMax, imagem.width - 75) << palavra.word << " on page " << pagina;
+      }
+    }
+  }
+  // Both roads give the same text and the same pixels, page by page.
+  EXPECT_EQ(test::PageTexts(saidas[1].string()), test::PageTexts(saidas[0].string()));
+  const auto inteira = Pixels(saidas[0], pasta.Path() / "px-inteira");
+  const auto compacta = Pixels(saidas[1], pasta.Path() / "px-compacta");
+  ASSERT_EQ(inteira.size(), 2 * alunos.size());
+  EXPECT_TRUE(compacta == inteira) << "both roads look the same";
+}
+
+TEST(NomesDoMundoTest, TheStampVerbPrintsTheTextsAsTyped) {
+  test::TempDir pasta;
+  const fs::path prova = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(1));
+  const fs::path logo = pasta.Write("logo.jpg", std::string(appserver::LogotipoDemo()));
+  for (const Nome& nome : Nomes()) {
+    SCOPED_TRACE(nome.caso);
+    const fs::path saida = pasta.Path() / (std::string(nome.caso) + ".pdf");
+    const auto feito = test::RunCommand(
+        std::string(ROTULIX_CLI_PATH) + " stamp " + test::ShellQuote(prova.string()) + " " +
+        test::ShellQuote(saida.string()) + " --aluno " + test::ShellQuote("7 - " + nome.nome) +
+        " --turma " + test::ShellQuote("<%PageNo%> B") + " --disciplina Artes --logo " +
+        test::ShellQuote(logo.string()) + " 2>&1");
+    ASSERT_EQ(feito.exitCode, 0) << feito.output;
+    EXPECT_EQ(PrimeiraLinha(saida.string(), 1), "Aluno: 7 - " + nome.nome);
+    EXPECT_NE(test::PageTexts(saida.string())[0].find("Turma: <%PageNo%> B"), std::string::npos);
+    for (const std::string& fonte : FontesDaEtiqueta(saida.string())) {
+      EXPECT_NE(fonte.find("yes yes yes"), std::string::npos) << fonte;
+    }
+  }
+}
+
+TEST(NomesDoMundoTest, ANameNoFontShowsIsRefusedBeforeAnythingIsWritten) {
+  test::TempDir pasta;
+  std::vector<app::TAlunoSelecionado> alunos = {
+      {"1", "Ana Lima", "9º A", "Física", "1"},
+      // U+0378 is not assigned: no font has it.
+      {"2", "Bia \u0378 Souza", "9º A", "Física", "2"},
+  };
+  for (const bool compacto : {false, true}) {
+    app::TEntradaEtiquetagem entrada;
+    entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(1));
+    entrada.arquivoSaida = pasta.Path() / "saida.pdf";
+    entrada.pastaPorAluno = pasta.Path() / "alunos";
+    entrada.compacto = compacto;
+    app::TGeradorPdfEtiquetado job;
+    job.AbreSaida = false;
+    int logotipos = 0;
+    job.Logotipo = [&] {
+      ++logotipos;
+      return std::string(appserver::LogotipoDemo());
+    };
+    try {
+      job.GerarPDFEtiquetado(alunos, entrada);
+      ADD_FAILURE() << "the run went on";
+    } catch (const app::ESemFonte& erro) {
+      const std::string texto = erro.what();
+      EXPECT_NE(texto.find("aluno 2 - Bia"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("U+0378"), std::string::npos) << texto;
+    }
+    EXPECT_EQ(logotipos, 0) << "no copy was made";
+    EXPECT_FALSE(fs::exists(entrada.arquivoSaida));
+    EXPECT_FALSE(fs::exists(entrada.pastaPorAluno));
+  }
+}
+
+TEST(NomesDoMundoTest, CompactOutputHoldsTheLogoOnceAsTheJpegItself) {
+  test::TempDir pasta;
+  app::TEntradaEtiquetagem entrada;
+  entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(20));
+  entrada.arquivoSaida = pasta.Path() / "saida.pdf";
+  entrada.copiaDoProfessor = true;
+  app::TGeradorPdfEtiquetado job;
+  job.AbreSaida = false;
+  job.Logotipo = [] { return std::string(appserver::LogotipoDemo()); };
+  job.GerarPDFEtiquetado({{"1", "Ana", "9A", "Artes", "1"}, {"2", "Bia", "9A", "Artes", "2"}},
+                         entrada);
+  // pdfimages lists each placement: 60 pages, one logo object, a JPEG.
+  std::istringstream linhas(
+      test::RunCommand("pdfimages -list " + test::ShellQuote(entrada.arquivoSaida.string()))
+          .output);
+  std::set<std::string> objetos;
+  int colocacoes = 0;
+  for (std::string linha; std::getline(linhas, linha);) {
+    std::istringstream campos(linha);
+    std::string pagina, num, tipo, largura, altura, cor, comp, bpc, enc, interp, objeto;
+    if (!(campos >> pagina >> num >> tipo >> largura >> altura >> cor >> comp >> bpc >> enc >>
+          interp >> objeto) ||
+        tipo != "image") {
+      continue;
+    }
+    ++colocacoes;
+    objetos.insert(objeto);
+    EXPECT_EQ(enc, "jpeg") << linha;
+  }
+  EXPECT_EQ(colocacoes, 60);
+  EXPECT_EQ(objetos.size(), 1u);
+  const std::string bytes = test::ReadFile(entrada.arquivoSaida);
+  EXPECT_NE(bytes.find(std::string(appserver::LogotipoDemo())), std::string::npos)
+      << "the JPEG file itself is stored";
+}
+
+}  // namespace
+}  // namespace rotulix::testes
