@@ -17,9 +17,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/job/Etiquetagem.h"
+#include "app/job/LayoutDaEtiqueta.h"
 #include "pdf/core/MemoryStream.h"
-#include "pdf/facade/LabelStamps.h"
+#include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/text/FontChain.h"
 #include "platform/JPEGImage.h"
 
 namespace {
@@ -51,19 +54,20 @@ int main(int argc, char** argv) {
   const int copies = argc > 3 ? std::stoi(argv[3]) : 200;
 
   const auto start = std::chrono::steady_clock::now();
+  pdf::TgtFontChain fonts(app::kFonteDaEtiqueta);
+  app::TLayoutDaEtiqueta layout(fonts);
   std::int64_t copySize = 0;
   int pages = 0;
   for (int i = 0; i < copies; ++i) {
     pdf::TgtPDFDocument document;
     pdf::TgtMemoryStream source(exam);
     document.LoadFromStream(source);
-    // The job decodes the logo it fetches for every copy.
-    platform::TJPEGImage logo;
-    logo.LoadFromBytes(logoBytes);
-    pdf::StampLabelledCopy(document,
-                           {"Aluno: " + std::to_string(1000 + i) + " - Fulana de Tal",
-                            "Turma: 3\xC2\xBA Ano B", "Disciplina: Matem\xC3\xA1tica"},
-                           logo.Bitmap());
+    // The job reads the logo it fetches for every copy.
+    pdf::TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
+    layout.EtiquetaDocumento(drawing,
+                             {"Aluno: " + std::to_string(1000 + i) + " - Fulana de Tal",
+                              "Turma: 3\xC2\xBA Ano B", "Disciplina: Matem\xC3\xA1tica"},
+                             logoBytes, "aluno");
     document.SaveChanges(true);
     copySize = document.GetFileSize();
     pages = document.GetPageCount();

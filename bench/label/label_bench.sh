@@ -16,9 +16,11 @@
 #   CONFIGS       source:students pairs (default "exam4:40 exam4:200 exam20:40 exam20:200")
 #   ROTULIX_BUILD the build folder with cli/ and appserver/ (default build)
 #   CHECK=0       skip check.py (qpdf --check, pdftotext) in the first pass
-# Rotulix runs three ways: against the server with compact output (the
-# default, "rotulix"), the same with --no-compact, and from the peers' roster
-# file and logo without a server ("rotulix-roster", the peers' own inputs).
+# Rotulix runs four ways: against the server with compact output (the
+# default, "rotulix"), the same with --no-compact, from the peers' roster
+# file and logo without a server ("rotulix-roster", the peers' own inputs),
+# and the roster road with the demo school's logo instead of the peers'
+# ("rotulix-demo-logo": a real school logo, 11 KB of JPEG).
 # Prints the peers' table (summarize.py) and, per configuration, Rotulix
 # against the fastest, the smallest and the leanest peer.
 set -euo pipefail
@@ -129,6 +131,10 @@ for config in $configs; do
   o="$out/rotulix-roster_${src}_N$n.pdf"
   printf '%s\t%s\n' "rotulix-roster/$src/N$n" "$(q "$cli") label --roster $(q "$work/roster$n.csv") \
 --turma $(q "$turma") --disciplina $(q "$disciplina") --logo $(q "$work/logo.jpg") \
+--source $(q "$work/$src.pdf") --out $(q "$o")" >> "$res/commands.tsv"
+  o="$out/rotulix-demo-logo_${src}_N$n.pdf"
+  printf '%s\t%s\n' "rotulix-demo-logo/$src/N$n" "$(q "$cli") label --roster $(q "$work/roster$n.csv") \
+--turma $(q "$turma") --disciplina $(q "$disciplina") --logo $(q "$checkout/appserver/demo/logo-escola.jpg") \
 --source $(q "$work/$src.pdf") --out $(q "$o")" >> "$res/commands.tsv"
   for pname in $peers; do
     IFS='|' read -r prog opts <<< "$(peer_command "$pname")"
