@@ -65,19 +65,19 @@ TgtPageFrame TgtDocumentDrawing::Frame(int page) {
   return FrameOf(Format(page));
 }
 
-TgtDocumentDrawing::TgtPageStream& TgtDocumentDrawing::StreamOf(int page, TgtLayer layer) {
-  TgtPDPage& target = Page(page);
-  TgtPageStream& entry = FStreams[{&target, layer}];
-  if (!entry.stream) {
+TgtPDContentStream& TgtDocumentDrawing::StreamOf(TgtPDPage& target, TgtLayer layer) {
+  TgtPDContentStream*& stream = FStreams[{&target, layer}];
+  if (!stream) {
     target.SetRenderMode(layer == TgtLayer::Over ? TgtPDRenderMode::rmOverLay
                                                  : TgtPDRenderMode::rmUnderLay);
-    entry.stream = target.GetCurrentContentStream();
-    if (!entry.stream) throw ExNoSuchPage(std::to_string(page) + " cannot be drawn on");
-    entry.frame = FrameOf(FormatOf(target));
+    stream = target.GetCurrentContentStream();
+    if (!stream) {
+      throw ExNoSuchPage(std::to_string(target.GetPageNum()) + " cannot be drawn on");
+    }
     // Everything in this stream is drawn in the page's frame.
-    entry.stream->Write(entry.frame.ConcatOperator());
+    stream->Write(FrameOf(FormatOf(target)).ConcatOperator());
   }
-  return entry;
+  return *stream;
 }
 
 std::string TgtDocumentDrawing::ResourceName(TgtPDPage& page, TgtPDResourceType kind,
@@ -100,14 +100,14 @@ TgtPDEmbeddedFont& TgtDocumentDrawing::FontOf(int face) {
 void TgtDocumentDrawing::DrawText(int page, TgtLayer layer, const TgtShapedLine& line,
                                   TgtFramePoint origin, double size) {
   if (line.glyphs.empty()) return;
-  TgtPageStream& target = StreamOf(page, layer);
   TgtPDPage& pageObject = Page(page);
+  TgtPDContentStream& target = StreamOf(pageObject, layer);
   const std::string text =
       TextLineOperators(line, origin.x, origin.y, size, [&](int face) -> TgtLineFont {
         TgtPDEmbeddedFont& font = FontOf(face);
         return {ResourceName(pageObject, TgtPDResourceType::resFont, *font.FontDict()), &font};
       });
-  target.stream->Write(text);
+  target.Write(text);
 }
 
 TgtImageHandle TgtDocumentDrawing::AddJpegImage(std::string_view jpegBytes) {
@@ -123,17 +123,18 @@ TgtImageHandle TgtDocumentDrawing::AddJpegImage(std::string_view jpegBytes) {
 void TgtDocumentDrawing::PlaceImage(int page, TgtLayer layer, TgtImageHandle image,
                                     TgtFramePoint corner, double width, double height) {
   TgtPDStream* object = FImages.at(image.index);
-  TgtPageStream& target = StreamOf(page, layer);
-  const std::string name = ResourceName(Page(page), TgtPDResourceType::resXObject, *object);
-  target.stream->Write("q\n" + OperatorNumber(width) + " 0 0 " + OperatorNumber(height) + " " +
-                       Point(corner) + " cm\n/" + name + " Do\nQ\n");
+  TgtPDPage& pageObject = Page(page);
+  TgtPDContentStream& target = StreamOf(pageObject, layer);
+  const std::string name = ResourceName(pageObject, TgtPDResourceType::resXObject, *object);
+  target.Write("q\n" + OperatorNumber(width) + " 0 0 " + OperatorNumber(height) + " " +
+               Point(corner) + " cm\n/" + name + " Do\nQ\n");
 }
 
 void TgtDocumentDrawing::DrawLine(int page, TgtLayer layer, TgtFramePoint from, TgtFramePoint to,
                                   double width) {
-  TgtPageStream& target = StreamOf(page, layer);
-  target.stream->Write("0 G\n" + OperatorNumber(width) + " w\n" + Point(from) + " m\n" + Point(to) +
-                       " l\nS\n");
+  TgtPDContentStream& target = StreamOf(Page(page), layer);
+  target.Write("0 G\n" + OperatorNumber(width) + " w\n" + Point(from) + " m\n" + Point(to) +
+               " l\nS\n");
 }
 
 int TgtDocumentDrawing::AppendBlankPage(const TgtPageFormat& format) {

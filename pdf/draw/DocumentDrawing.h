@@ -45,7 +45,8 @@ struct TgtImageHandle {
 // wrapped in "q" and "Q" before or after the page's content.
 //
 // Finish embeds the fonts; it must run after the last text and before the
-// document is saved. The document and the chain must outlive the drawing.
+// document is saved. The document and the chain must outlive the drawing,
+// and pages drawn on must not be deleted while it lives.
 class TgtDocumentDrawing {
  public:
   TgtDocumentDrawing(TgtPDDocument& document, TgtFontChain& fonts);
@@ -79,19 +80,15 @@ class TgtDocumentDrawing {
   void Finish();
 
  private:
-  struct TgtPageStream {
-    TgtPDContentStream* stream = nullptr;
-    TgtPageFrame frame;
-  };
-
   TgtPDPage& Page(int page);
-  TgtPageStream& StreamOf(int page, TgtLayer layer);
+  // The stream of the page's layer, made at the first drawing.
+  TgtPDContentStream& StreamOf(TgtPDPage& page, TgtLayer layer);
   std::string ResourceName(TgtPDPage& page, TgtPDResourceType kind, TgtPDBaseObject& object);
   TgtPDEmbeddedFont& FontOf(int face);
 
   TgtPDDocument& FDocument;
   TgtFontChain& FFonts;
-  std::map<std::pair<TgtPDPage*, TgtLayer>, TgtPageStream> FStreams;
+  std::map<std::pair<TgtPDPage*, TgtLayer>, TgtPDContentStream*> FStreams;
   std::map<int, std::unique_ptr<TgtPDEmbeddedFont>> FEmbedded;
   std::vector<TgtPDStream*> FImages;
   std::map<std::string, std::size_t, std::less<>> FImagesByBytes;
