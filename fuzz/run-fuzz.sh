@@ -20,8 +20,14 @@ fi
 cmake --build "$build" --target "$fuzzer"
 work="${ROTULIX_FUZZ_WORK:-/tmp/rotulix-fuzz/$fuzzer}"
 mkdir -p "$work"
-seeds=(tests/fixtures)
-[ -d ../shared/corpus/sample-files ] && seeds+=(../shared/corpus/sample-files)
+if [ -d "fuzz/seeds/${fuzzer%_fuzzer}" ]; then
+  seeds=("fuzz/seeds/${fuzzer%_fuzzer}")  # inputs that are not PDF files
+else
+  seeds=(tests/fixtures)
+  [ -d ../shared/corpus/sample-files ] && seeds+=(../shared/corpus/sample-files)
+fi
+# fontconfig keeps its parsed configuration until the process ends.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec "$build/fuzz/$fuzzer" "$work" "${seeds[@]}" \
   -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${ROTULIX_FUZZ_TIMEOUT:-20}" -max_len="${ROTULIX_FUZZ_MAX_LEN:-65536}" \
   -artifact_prefix=tests/fixtures/fuzz-regressions/ -print_final_stats=1
