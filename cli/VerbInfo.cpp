@@ -1,13 +1,15 @@
 // rotulix-cli info FILE [--password P]: what a PDF file is made of.
 #include <iostream>
 
-#include "cli/PdfOptions.h"
 #include "cli/PageListing.h"
+#include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDString.h"
+#include "pdf/page/PDCatalog.h"
+#include "pdf/page/PDPageTree.h"
 #include "pdf/security/EncryptionSettings.h"
 
 namespace rotulix::cli {
@@ -27,10 +29,14 @@ const char* MetadataState(const TgtPDBaseDoc& doc) {
 
 std::string PermissionList(TgtUserPermissions permissions) {
   static const std::pair<TgtUserPermission, const char*> names[] = {
-      {AllowPrint, "print"},         {AllowHighResPrint, "print-high"},
-      {AllowModify, "modify"},       {AllowCopy, "copy"},
-      {AllowAnnotation, "annotate"}, {AllowFormFill, "fill-forms"},
-      {AllowAccessibility, "accessibility"}, {AllowDocAssembly, "assemble"}};
+      {AllowPrint, "print"},
+      {AllowHighResPrint, "print-high"},
+      {AllowModify, "modify"},
+      {AllowCopy, "copy"},
+      {AllowAnnotation, "annotate"},
+      {AllowFormFill, "fill-forms"},
+      {AllowAccessibility, "accessibility"},
+      {AllowDocAssembly, "assemble"}};
   std::string out;
   for (const auto& [bit, name] : names) {
     if (permissions & bit) out += std::string(out.empty() ? "" : " ") + name;
@@ -66,13 +72,19 @@ int RunInfo(const std::vector<std::string>& args) {
             << (instance.empty() ? "none" : BytesToHex(instance) + " " + BytesToHex(permanent))
             << "\n"
             << "Repaired:    " << (base.WasRepaired() ? "yes" : "no") << "\n";
+  // What reading had to mend, one line each.
+  if (TgtPDCatalog* catalog = doc.GetCatalog(); catalog && catalog->GetPageTree()) {
+    for (const std::string& mended : catalog->GetPageTree()->GetMendings()) {
+      std::cout << "Mended:      " << mended << "\n";
+    }
+  }
   PrintPages(doc, std::cout);
   return kExitOk;
 }
 
-const VerbRegistration kInfo({"info", "info FILE [--password P]",
-                              "Version, pages, encryption, permissions, ID and repair state of a PDF",
-                              RunInfo});
+const VerbRegistration kInfo(
+    {"info", "info FILE [--password P]",
+     "Version, pages, encryption, permissions, ID and repair state of a PDF", RunInfo});
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -69,7 +69,9 @@ TgtPDPageTree::TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDDocument* doc,
 
 TgtPDPageTree::~TgtPDPageTree() = default;
 
-TgtPDDictionary* TgtPDPageTree::GetRootDict() const { return As<TgtPDDictionary>(FBaseObject); }
+TgtPDDictionary* TgtPDPageTree::GetRootDict() const {
+  return As<TgtPDDictionary>(FBaseObject);
+}
 
 void TgtPDPageTree::ReadTree() {
   if (FIsRead) return;
@@ -94,77 +96,130 @@ TgtPDDictionary* TgtPDPageTree::MakeIndirect(TgtPDDictionary* direct) {
   return As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(promoted)));
 }
 
-// Returns false when a "Kids" entry is not an array: reading then stops,
-// and the pages found so far stay.
-bool TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
+std::string TgtPDPageTree::ObjectName(const TgtPDBaseObject& object) {
+  return object.IsDirect() ? std::string("a direct object")
+                           : "object " + std::to_string(object.ObjNumber());
+}
+
+void TgtPDPageTree::Mend(std::string what) {
+  FMended = true;
+  // A hostile tree could note something for every kid: the first notes
+  // tell the story.
+  if (FMendings.size() < kMaxMendings) {
+    FMendings.push_back(std::move(what));
+  } else if (FMendings.size() == kMaxMendings) {
+    FMendings.push_back("more mended places not listed");
+  }
+}
+
+TgtPDDictionary* TgtPDPageTree::KidDictionary(TgtPDArray& kids, std::size_t i,
+                                              TgtPDDictionary& nodeDict, TgtVisitedObjects& visited,
+                                              bool& again) {
+  again = false;
+  TgtPDBaseObject* raw = kids.GetRefObj(i);
+  if (!raw || raw->IsNull()) {
+    Mend("page tree: a kid of " + ObjectName(nodeDict) + " is missing; left out");
+    return nullptr;
+  }
+  if (raw->IsIndirectRef()) {
+    again = !visited.Visit(raw->ObjNumber());
+    auto* kid = As<TgtPDDictionary>(kids.Get(i));
+    if (!kid) {
+      Mend("page tree: kid object " + std::to_string(raw->ObjNumber()) + " of " +
+           ObjectName(nodeDict) + " is not a dictionary; left out");
+    }
+    return kid;
+  }
+  auto* direct = As<TgtPDDictionary>(raw);
+  if (!direct) {
+    Mend("page tree: a kid of " + ObjectName(nodeDict) + " is not a dictionary; left out");
+    return nullptr;
+  }
+  // A page or node written inline in "Kids". It becomes an indirect object
+  // of its own (the element turns into a reference to it), so a page can be
+  // referred to by "Kids" after a save and the dictionary outlives the
+  // array that held it when the tree is written back.
+  if (!FParentDoc || !(IsPageLeaf(*direct) || IsPagesNode(*direct))) return direct;
+  TgtPDDictionary* kid = MakeIndirect(direct);
+  visited.Visit(kid->ObjNumber());
+  kids.SetValue(std::make_unique<TgtPDIndirectRef>(kid->ObjNumber(), 0), i);
+  kids.SetIsChanged(true);
+  nodeDict.SetIsChanged(true);
+  return kid;
+}
+
+void TgtPDPageTree::AddReadPage(TgtPDDictionary* dict,
+                                const std::shared_ptr<TgtPDInheritedProperty>& node,
+                                TgtPDDictionary& nodeDict, bool copy) {
+  auto page = std::make_unique<TgtPDPage>(dict, FDocument, this);
+  page->SetInheritedProp(std::make_unique<TgtPDInheritedProperty>(dict, FParentDoc, node));
+  if (copy) {
+    // A page listed a second time is a page of its own that looks the
+    // same: a copy of the dictionary sharing what it refers to.
+    TgtPDDictionary* duplicate = CopyPageDictionary(*page);
+    if (!nodeDict.IsDirect())
+      duplicate->SetKeyValue(
+          "Parent", std::make_unique<TgtPDIndirectRef>(nodeDict.ObjNumber(), nodeDict.GenNumber()));
+    page = std::make_unique<TgtPDPage>(duplicate, FDocument, this);
+    page->SetInheritedProp(std::make_unique<TgtPDInheritedProperty>(duplicate, FParentDoc, node));
+    dict = duplicate;
+  }
+  page->SetPageNum(++FPageNumber);
+  FPageRefs.push_back(std::make_unique<TgtPDIndirectRef>(dict->ObjNumber(),
+                                                         dict->IsDirect() ? 0 : dict->GenNumber()));
+  FPageList.push_back(std::move(page));
+}
+
+void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
                                  const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
                                  TgtVisitedObjects& visited) {
   auto* kids = nodeDict->LookUpAs<TgtPDArray>("Kids");
   if (!kids) {
-    FMended = true;
-    return false;
+    Mend("page tree: /Kids of " + ObjectName(*nodeDict) + " is not an array; read as empty");
+    return;
   }
   const std::size_t pagesBefore = FPageList.size();
   for (std::size_t i = 0; i < kids->GetLength(); ++i) {
-    TgtPDBaseObject* raw = kids->GetRefObj(i);
-    // Each kid must be a page or node met once: a null or dangling kid, one
-    // listed twice or one that leads back up the tree is left out, and the
-    // tree is then written back as it was read.
-    if (!raw || raw->IsNull()) {
-      FMended = true;
-      continue;
-    }
-    TgtPDDictionary* kid = nullptr;
-    if (raw->IsIndirectRef()) {
-      if (!visited.Visit(raw->ObjNumber())) {
-        FMended = true;
-        continue;
-      }
-      kid = As<TgtPDDictionary>(kids->Get(i));
-    } else if (auto* direct = As<TgtPDDictionary>(raw)) {
-      // A page or node written inline in "Kids". It becomes an indirect
-      // object of its own (the element turns into a reference to it), so a
-      // page can be referred to by "Kids" after a save and the dictionary
-      // outlives the array that held it when the tree is written back.
-      if (FParentDoc && (IsPageLeaf(*direct) || IsPagesNode(*direct))) {
-        kid = MakeIndirect(direct);
-        visited.Visit(kid->ObjNumber());
-        kids->SetValue(std::make_unique<TgtPDIndirectRef>(kid->ObjNumber(), 0), i);
-        kids->SetIsChanged(true);
-        nodeDict->SetIsChanged(true);
-      } else {
-        kid = direct;
-      }
-    }
-    if (!kid) {
-      FMended = true;
-      continue;
-    }
-    if (!nodeDict->IsDirect() && !ParentIs(*kid, *nodeDict)) FMended = true;
-
+    bool again = false;
+    TgtPDDictionary* kid = KidDictionary(*kids, i, *nodeDict, visited, again);
+    if (!kid) continue;
     if (IsPageLeaf(*kid)) {
-      auto page = std::make_unique<TgtPDPage>(kid, FDocument, this);
-      page->SetInheritedProp(std::make_unique<TgtPDInheritedProperty>(kid, FParentDoc, node));
-      page->SetPageNum(++FPageNumber);
-      FPageRefs.push_back(std::make_unique<TgtPDIndirectRef>(
-          kid->ObjNumber(), kid->IsDirect() ? 0 : kid->GenNumber()));
-      FPageList.push_back(std::move(page));
-    } else if (IsPagesNode(*kid)) {
-      if (depth + 1 >= kMaxTreeDepth) {
-        FMended = true;
-        continue;
+      if (again) {
+        Mend("page tree: page " + ObjectName(*kid) + " is listed again; read as a copy of it");
+      } else if (!nodeDict->IsDirect() && !ParentIs(*kid, *nodeDict)) {
+        Mend("page tree: /Parent of page " + ObjectName(*kid) + " is not the node listing it");
       }
-      auto child = std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node);
-      if (!ReadPageTree(kid, child, depth + 1, visited)) return false;
+      AddReadPage(kid, node, *nodeDict, again);
+    } else if (IsPagesNode(*kid)) {
+      if (again) {
+        Mend("page tree: " + ObjectName(*kid) + " is listed again or leads back up the tree; " +
+             "left out there");
+      } else if (depth + 1 >= kMaxTreeDepth) {
+        Mend("page tree: nodes nested deeper than " + std::to_string(kMaxTreeDepth) +
+             " levels at " + ObjectName(*kid) + "; left out");
+      } else {
+        auto child = std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node);
+        ReadPageTree(kid, child, depth + 1, visited);
+      }
     } else {
-      FMended = true;
+      // A dictionary of another kind (a font, say) in "Kids": other
+      // readers take it for a page, so its place keeps a page, made from a
+      // copy so that the object keeps its own role.
+      Mend("page tree: kid " + ObjectName(*kid) + " is not a page (/Type /" +
+           kid->LookUpName("Type") + "); read as a page of its own");
+      AddReadPage(kid, node, *nodeDict, true);
+      FPageList.back()->GetPageDict()->SetKeyValue("Type", std::make_unique<TgtPDName>("Page"));
     }
   }
   const auto* count = nodeDict->LookUpAs<TgtPDInteger>("Count");
-  if (!count || count->GetValue() != static_cast<std::int64_t>(FPageList.size() - pagesBefore)) {
-    FMended = true;
+  const auto found = static_cast<std::int64_t>(FPageList.size() - pagesBefore);
+  if (!count) {
+    Mend("page tree: " + ObjectName(*nodeDict) + " has no /Count; it holds " +
+         std::to_string(found) + " pages");
+  } else if (count->GetValue() != found) {
+    Mend("page tree: /Count of " + ObjectName(*nodeDict) + " is " +
+         std::to_string(count->GetValue()) + " but it holds " + std::to_string(found) + " pages");
   }
-  return true;
 }
 
 TgtPDInteger* TgtPDPageTree::CountObject() {
@@ -177,11 +232,6 @@ TgtPDInteger* TgtPDPageTree::CountObject() {
 }
 
 int TgtPDPageTree::GetCount() {
-  const TgtPDInteger* count = CountObject();
-  if (count && count->GetValue() >= 0) {
-    return static_cast<int>(
-        std::min<std::int64_t>(count->GetValue(), std::numeric_limits<std::int32_t>::max()));
-  }
   return GetPageListCount();
 }
 
@@ -193,9 +243,9 @@ int TgtPDPageTree::GetPageListCount() {
 void TgtPDPageTree::AdjustCount(int delta) {
   TgtPDInteger* count = CountObject();
   if (!count || count->GetValue() < 0) return;  // GetCount follows the list itself
-  const std::int64_t value = std::clamp<std::int64_t>(
-      static_cast<std::int64_t>(count->GetValue()) + delta, 0,
-      std::numeric_limits<std::int32_t>::max());
+  const std::int64_t value =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(count->GetValue()) + delta, 0,
+                               std::numeric_limits<std::int32_t>::max());
   count->SetValue(static_cast<std::int32_t>(value));
   count->SetIsChanged(true);
   if (TgtPDDictionary* root = GetRootDict()) root->SetIsChanged(true);
@@ -203,13 +253,7 @@ void TgtPDPageTree::AdjustCount(int delta) {
 
 TgtPDPage* TgtPDPageTree::GetPage(int index) {
   ReadTree();
-  if (index <= 0 || index > GetCount() || FPageList.empty()) return nullptr;
-  const int read = static_cast<int>(FPageList.size());
-  if (index > read) {
-    // "Count" promises more pages than the tree holds.
-    index %= read;
-    if (index == 0) index = read;
-  }
+  if (index <= 0 || static_cast<std::size_t>(index) > FPageList.size()) return nullptr;
   return FPageList[static_cast<std::size_t>(index - 1)].get();
 }
 
@@ -251,8 +295,7 @@ TgtPDPage* TgtPDPageTree::CreatePage(int afterPage, const TgtPDRect& mediaBox) {
   page->SetPageNum(afterPage);
 
   // "Count" may promise more pages than the list holds; then the page goes last.
-  const std::size_t position =
-      std::min(static_cast<std::size_t>(afterPage - 1), FPageList.size());
+  const std::size_t position = std::min(static_cast<std::size_t>(afterPage - 1), FPageList.size());
   TgtPDPage* created = page.get();
   FPageList.insert(FPageList.begin() + static_cast<std::ptrdiff_t>(position), std::move(page));
   FPageRefs.insert(FPageRefs.begin() + static_cast<std::ptrdiff_t>(position),
@@ -316,8 +359,7 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
 }
 
 TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
-                                     TgtPageInsertFlages /*insertFlags*/,
-                                     TgtPDPageImport& import) {
+                                     TgtPageInsertFlages /*insertFlags*/, TgtPDPageImport& import) {
   ReadTree();
   TgtPDDictionary* root = GetRootDict();
   if (afterPage < 0 || !root || root->IsDirect() || !FParentDoc || !page.GetPageDict()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pdf/core/PDElement.h"
@@ -10,6 +11,8 @@
 
 namespace rotulix::pdf {
 
+class TgtPDArray;
+class TgtPDBaseObject;
 class TgtPDDictionary;
 class TgtPDDocument;
 class TgtPDIndirectRef;
@@ -41,16 +44,21 @@ class TgtPDPageTree : public TgtPDElement {
 
   TgtPDDictionary* GetRootDict() const;
 
-  // The root's "Count" (not the length of the page list). A missing,
-  // non-integer or negative "Count" is replaced by the number of pages
-  // found in the tree.
+  // The number of pages the tree holds, as read (what "Count" claims is
+  // never taken over that). Reading costs what the tree holds.
   int GetCount();
-  // The number of pages actually found in the tree (reads it first).
   int GetPageListCount();
 
-  // The page with this number, or nullptr. When "Count" promises more pages
-  // than the tree holds, numbers past the end wrap around the list.
+  // The page with this number, or nullptr.
   TgtPDPage* GetPage(int index);
+
+  // What reading the tree had to mend, one note per place ("/Count of
+  // object 3 is 1 but it holds 3 pages", "page object 5 is listed again;
+  // read as a copy of it"); empty for a sound tree. Reads the tree.
+  const std::vector<std::string>& GetMendings() {
+    ReadTree();
+    return FMendings;
+  }
   TgtPDDictionary* GetPageBaseObject(int pageNumber);
   // The page whose dictionary has the object number of pageRef (the
   // generation is ignored), or nullptr.
@@ -124,10 +132,21 @@ class TgtPDPageTree : public TgtPDElement {
  private:
   struct TgtVisitedObjects;
 
+  // Reads the tree once: every page in order, a page object listed again
+  // read as a copy of itself, loops and kids that are not pages left out,
+  // nodes nested deeper than kMaxTreeDepth not followed.
   void ReadTree();
-  bool ReadPageTree(TgtPDDictionary* nodeDict,
-                    const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
-                    TgtVisitedObjects& visited);
+  void ReadPageTree(TgtPDDictionary* nodeDict, const std::shared_ptr<TgtPDInheritedProperty>& node,
+                    int depth, TgtVisitedObjects& visited);
+  // The dictionary of kid i of a node (an inline one made indirect);
+  // again tells whether its object was met before. nullptr when the kid is
+  // missing or not a dictionary.
+  TgtPDDictionary* KidDictionary(TgtPDArray& kids, std::size_t i, TgtPDDictionary& nodeDict,
+                                 TgtVisitedObjects& visited, bool& again);
+  void AddReadPage(TgtPDDictionary* dict, const std::shared_ptr<TgtPDInheritedProperty>& node,
+                   TgtPDDictionary& nodeDict, bool copy);
+  void Mend(std::string what);
+  static std::string ObjectName(const TgtPDBaseObject& object);
   TgtPDDictionary* MakeIndirect(TgtPDDictionary* direct);
   TgtPDDictionary* CopyPageDictionary(TgtPDPage& original);
   TgtPDInteger* CountObject();
@@ -139,6 +158,8 @@ class TgtPDPageTree : public TgtPDElement {
   bool FIsRead = false;
   // Reading the tree had to leave something out or disagree with a Count.
   bool FMended = false;
+  std::vector<std::string> FMendings;
+  static constexpr std::size_t kMaxMendings = 50;
   std::vector<std::unique_ptr<TgtPDPage>> FPageList;         // index i: page number i + 1
   std::vector<std::unique_ptr<TgtPDIndirectRef>> FPageRefs;  // parallel to FPageList
   TgtPDInteger* FCount = nullptr;  // the root's own "Count" object; belongs to the document

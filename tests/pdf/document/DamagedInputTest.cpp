@@ -341,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {PageText(1), PageText(2), PageText(3)}},
         DamageCase{"null_dangling_and_repeated_kids",
                    [] { return PageTree("8 0 R null 99 0 R 4 0 R 8 0 R", 5); },
-                   {PageText(3), PageText(1)}},
+                   // The page listed again is a page again, as other readers have it.
+                   {PageText(3), PageText(1), PageText(3)}},
         DamageCase{"nested_node_with_a_wrong_count",
                    [] {
                      return PageTree(

@@ -2,6 +2,7 @@
 // page list, in "Count", and in the written file.
 #include <fstream>
 
+#include "pdf/core/PDExceptions.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPageTree.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
@@ -85,7 +86,12 @@ TEST_P(DeletePagesTest, RemovesRangeAndLowersCount) {
     const bool deleted = std::find(c.order.begin(), c.order.end(), n) == c.order.end();
     EXPECT_EQ(dicts[n - 1]->LookupRefObj("Parent") == nullptr, deleted) << n;
   }
-  ExpectWritten(*doc, c.order, "delete");
+  if (c.order.empty()) {
+    // A document left without pages is never written.
+    EXPECT_THROW(Save(*doc, "delete"), ExNoPages);
+  } else {
+    ExpectWritten(*doc, c.order, "delete");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +156,8 @@ TEST_P(CreatePageTest, InsertsNewPageWithItsOwnMediaBox) {
   EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
   ExpectFlatTree(file, 5);
   EXPECT_EQ(file.textLabels, c.order);
-  const auto& written = file.Object(file.RootPages().at("/Kids").at(c.afterPage - 1).get<std::string>());
+  const auto& written =
+      file.Object(file.RootPages().at("/Kids").at(c.afterPage - 1).get<std::string>());
   EXPECT_EQ(written.at("/MediaBox"), nlohmann::json::parse("[0, 0, 300, 500]"));
 }
 
@@ -161,24 +168,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, CreatePageTest,
                                            CreateCase{-1, {}}, CreateCase{6, {}}),
                          [](const auto& info) { return "At" + CaseNumber(info.param.afterPage); });
 
-TEST(PageTreeEdit, CreatePageBeyondShortListAppends) {
-  // "Count" says 6, the tree holds 4: page number 7 is allowed and lands last.
+TEST(PageTreeEdit, ACountThatPromisesMorePagesGivesNoRoomBeyondThem) {
+  // "Count" says 6, the tree holds 4: page number 5 is the last one can add.
   auto doc = LoadBytes(TreePdf(kFourPages, 6).Build());
-  TgtPDPage* page = doc->CreatePage(7, TgtPDRect(0, 0, 100, 100));
+  EXPECT_EQ(doc->CreatePage(7, TgtPDRect(0, 0, 100, 100)), nullptr);
+  TgtPDPage* page = doc->CreatePage(5, TgtPDRect(0, 0, 100, 100));
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(doc->GetPageCount(), 7);
-  EXPECT_EQ(doc->GetCatalog()->GetPageTree()->GetPageListCount(), 5);
+  EXPECT_EQ(doc->GetPageCount(), 5);
   EXPECT_EQ(doc->GetPage(5), page);
   ExpectWritten(*doc, {1, 2, 3, 4, 0}, "beyond");
 }
 
 TEST(PageTreeEdit, EditsCombineAndSurviveReload) {
   auto doc = LoadBytes(TreePdf("[1 [2 3] [4 [5 6]] 7]").Build());
-  doc->DeletePages(2, 3);                            // 1 4 5 6 7
-  doc->MovePage(0, 5);                               // 7 1 4 5 6
-  doc->CreatePage(3, TgtPDRect(0, 0, 200, 200));     // 7 1 0 4 5 6
-  doc->DeletePage(6);                                // 7 1 0 4 5
-  doc->MovePage(5, 1);                               // 1 0 4 5 7
+  doc->DeletePages(2, 3);                         // 1 4 5 6 7
+  doc->MovePage(0, 5);                            // 7 1 4 5 6
+  doc->CreatePage(3, TgtPDRect(0, 0, 200, 200));  // 7 1 0 4 5 6
+  doc->DeletePage(6);                             // 7 1 0 4 5
+  doc->MovePage(5, 1);                            // 1 0 4 5 7
   const std::vector<int> order = {1, 0, 4, 5, 7};
   EXPECT_EQ(doc->GetPageCount(), 5);
   EXPECT_EQ(Labels(*doc, 5), order);
@@ -207,11 +214,13 @@ TEST(PageTreeEdit, EditsSurviveIncrementalSave) {
   PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 3 0 R >>");
   pdf.Add(2, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  pdf.Add(3, "<< /Type /Pages /Kids [11 0 R 4 0 R] /Count 4 /MediaBox [0 0 300 300] "
-             "/Resources << /Font << /F1 2 0 R >> >> >>");
+  pdf.Add(3,
+          "<< /Type /Pages /Kids [11 0 R 4 0 R] /Count 4 /MediaBox [0 0 300 300] "
+          "/Resources << /Font << /F1 2 0 R >> >> >>");
   pdf.Add(4, "<< /Type /Pages /Parent 3 0 R /Kids [12 0 R 5 0 R] /Count 3 /Rotate 90 >>");
-  pdf.Add(5, "<< /Type /Pages /Parent 4 0 R /Count 2 /Kids [13 0 R "
-             "<< /Type /Page /Parent 5 0 R /Contents 54 0 R /TestLabel 4 >>] >>");
+  pdf.Add(5,
+          "<< /Type /Pages /Parent 4 0 R /Count 2 /Kids [13 0 R "
+          "<< /Type /Page /Parent 5 0 R /Contents 54 0 R /TestLabel 4 >>] >>");
   for (int label : {1, 2, 3, 4}) {
     if (label < 4) {
       pdf.Add(10 + label, "<< /Type /Page /Contents " + std::to_string(50 + label) +

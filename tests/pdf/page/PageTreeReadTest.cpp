@@ -33,21 +33,21 @@ TEST_P(TreeShapeTest, ReadsPagesDepthFirstAndWritesThemBackFlat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TreeShapeTest,
-    ::testing::Values(
-        ShapeCase{"Flat", "[1 2 3 4]", {1, 2, 3, 4}},
-        ShapeCase{"ThreeLevels", "[1 [2 [3 4] 5] [6] 7]", {1, 2, 3, 4, 5, 6, 7}},
-        ShapeCase{"DeepFirstLeaf", "[[[[1 2]]] 3 [[4]]]", {1, 2, 3, 4}},
-        ShapeCase{"EmptyNodeSkipped", "[1 [] 2 [[]] 3]", {1, 2, 3}},
-        ShapeCase{"LabelsNotInObjectOrder", "[[9 8] 7 [6 [5]]]", {9, 8, 7, 6, 5}}),
+    ::testing::Values(ShapeCase{"Flat", "[1 2 3 4]", {1, 2, 3, 4}},
+                      ShapeCase{"ThreeLevels", "[1 [2 [3 4] 5] [6] 7]", {1, 2, 3, 4, 5, 6, 7}},
+                      ShapeCase{"DeepFirstLeaf", "[[[[1 2]]] 3 [[4]]]", {1, 2, 3, 4}},
+                      ShapeCase{"EmptyNodeSkipped", "[1 [] 2 [[]] 3]", {1, 2, 3}},
+                      ShapeCase{"LabelsNotInObjectOrder", "[[9 8] 7 [6 [5]]]", {9, 8, 7, 6, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PageTreeRead, CountLargerThanTreeWrapsAroundAndIsCorrectedOnSave) {
+TEST(PageTreeRead, ACountLargerThanTheTreeIsNotTrustedAndIsCorrectedOnSave) {
   auto doc = LoadBytes(TreePdf("[1 2 3 4 5 6 7 8 9 10]", 12).Build());
-  EXPECT_EQ(doc->GetPageCount(), 12);
-  EXPECT_EQ(doc->GetCatalog()->GetPageTree()->GetPageListCount(), 10);
-  EXPECT_EQ(doc->GetPage(11), doc->GetPage(1));
-  EXPECT_EQ(doc->GetPage(12), doc->GetPage(2));
-  EXPECT_EQ(doc->GetPage(13), nullptr);
+  EXPECT_EQ(doc->GetPageCount(), 10);
+  EXPECT_EQ(doc->GetPage(11), nullptr);
+  EXPECT_EQ(doc->GetPage(12), nullptr);
+  EXPECT_EQ(
+      doc->GetCatalog()->GetPageTree()->GetMendings(),
+      (std::vector<std::string>{"page tree: /Count of object 3 is 12 but it holds 10 pages"}));
   EXPECT_EQ(doc->GetPage(10)->GetPageDict()->LookUpInteger("TestLabel", 0), 10);
 
   const WrittenFile file = Inspect(Save(*doc, "count"));
@@ -109,36 +109,43 @@ TEST_P(MalformedTreeTest, ReadsWhatItCanAndWritesAValidFile) {
 INSTANTIATE_TEST_SUITE_P(
     Trees, MalformedTreeTest,
     ::testing::Values(
-        MalformedCase{"KidListedTwice", HandTree("[11 0 R 11 0 R 12 0 R]", 3, {}, {1, 2}), {1, 2}},
-        MalformedCase{"KidsPointBackAtRoot", HandTree("[11 0 R 3 0 R 12 0 R]", 2, {}, {1, 2}),
-                      {1, 2}},
-        MalformedCase{"NodesFormACycle",
-                      HandTree("[11 0 R 4 0 R 13 0 R]", 3,
-                               {{4, "<< /Type /Pages /Parent 3 0 R /Kids [12 0 R 5 0 R] /Count 1 >>"},
-                                {5, "<< /Type /Pages /Parent 4 0 R /Kids [4 0 R 5 0 R] /Count 0 >>"}},
-                               {1, 2, 3}),
-                      {1, 2, 3}},
-        MalformedCase{"KidsNotAnArrayEndsReading",
+        MalformedCase{
+            "KidListedTwiceIsACopy", HandTree("[11 0 R 11 0 R 12 0 R]", 3, {}, {1, 2}), {1, 1, 2}},
+        MalformedCase{
+            "KidsPointBackAtRoot", HandTree("[11 0 R 3 0 R 12 0 R]", 2, {}, {1, 2}), {1, 2}},
+        MalformedCase{
+            "NodesFormACycle",
+            HandTree("[11 0 R 4 0 R 13 0 R]", 3,
+                     {{4, "<< /Type /Pages /Parent 3 0 R /Kids [12 0 R 5 0 R] /Count 1 >>"},
+                      {5, "<< /Type /Pages /Parent 4 0 R /Kids [4 0 R 5 0 R] /Count 0 >>"}},
+                     {1, 2, 3}),
+            {1, 2, 3}},
+        MalformedCase{"KidsNotAnArrayIsAnEmptyNode",
                       HandTree("[11 0 R 4 0 R 12 0 R]", 2,
                                {{4, "<< /Type /Pages /Parent 3 0 R /Kids 7 /Count 0 >>"}}, {1, 2}),
-                      {1}},
-        MalformedCase{"KidsOfOtherKindsSkipped",
-                      HandTree("[11 0 R 2 0 R 42 (text) 99 0 R 12 0 R]", 2, {}, {1, 2}), {1, 2}},
-        MalformedCase{"PageWithoutTypeIsAPage",
-                      HandTree("[11 0 R 4 0 R]", 2,
-                               {{4, "<< /Parent 3 0 R /TestLabel 2 /Contents 52 0 R >>"},
-                                {52, "<< /Length 34 >>\nstream\nBT /F1 24 Tf 72 200 Td (P2) Tj ET\nendstream"}},
-                               {1}),
                       {1, 2}},
-        MalformedCase{"InlinePageAndInlineNode",
-                      HandTree("[11 0 R << /Type /Page /TestLabel 2 /Contents 52 0 R >> "
-                               "<< /Type /Pages /Kids [13 0 R << /Type /Page /TestLabel 4 "
-                               "/Contents 54 0 R >>] /Count 2 >>]",
-                               4,
-                               {{52, "<< /Length 34 >>\nstream\nBT /F1 24 Tf 72 200 Td (P2) Tj ET\nendstream"},
-                                {54, "<< /Length 34 >>\nstream\nBT /F1 24 Tf 72 200 Td (P4) Tj ET\nendstream"}},
-                               {1, 3}),
-                      {1, 2, 3, 4}}),
+        MalformedCase{"KidsThatAreNotDictionariesSkipped",
+                      HandTree("[11 0 R 42 (text) 99 0 R null 12 0 R]", 2, {}, {1, 2}),
+                      {1, 2}},
+        MalformedCase{
+            "PageWithoutTypeIsAPage",
+            HandTree("[11 0 R 4 0 R]", 2,
+                     {{4, "<< /Parent 3 0 R /TestLabel 2 /Contents 52 0 R >>"},
+                      {52,
+                       "<< /Length 34 >>\nstream\nBT /F1 24 Tf 72 200 Td (P2) Tj ET\nendstream"}},
+                     {1}),
+            {1, 2}},
+        MalformedCase{
+            "InlinePageAndInlineNode",
+            HandTree(
+                "[11 0 R << /Type /Page /TestLabel 2 /Contents 52 0 R >> "
+                "<< /Type /Pages /Kids [13 0 R << /Type /Page /TestLabel 4 "
+                "/Contents 54 0 R >>] /Count 2 >>]",
+                4,
+                {{52, "<< /Length 34 >>\nstream\nBT /F1 24 Tf 72 200 Td (P2) Tj ET\nendstream"},
+                 {54, "<< /Length 34 >>\nstream\nBT /F1 24 Tf 72 200 Td (P4) Tj ET\nendstream"}},
+                {1, 3}),
+            {1, 2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chain of "Pages" nodes, each an indirect object holding the next, with
@@ -164,8 +171,8 @@ TEST(PageTreeRead, DeepTreesAreReadUpToTheDepthLimitWithoutCrashing) {
     std::vector<int> order;
   };
   const int limit = TgtPDPageTree::kMaxTreeDepth;
-  for (const Case& c : {Case{50, {1, 2}}, Case{limit, {1, 2}}, Case{limit + 1, {1}},
-                        Case{5000, {1}}}) {
+  for (const Case& c :
+       {Case{50, {1, 2}}, Case{limit, {1, 2}}, Case{limit + 1, {1}}, Case{5000, {1}}}) {
     SCOPED_TRACE(c.depth);
     auto doc = LoadBytes(Chain(c.depth));
     TgtPDPageTree* tree = doc->GetCatalog()->GetPageTree();
