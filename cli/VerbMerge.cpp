@@ -1,15 +1,28 @@
-// rotulix-cli merge OUT IN1 IN2 ... [--outlines] [--password-for FILE=P]:
+// rotulix-cli merge OUT IN1 IN2 ... [--outlines] [--password-for FILE=P]
+//                  [--protection-from FILE | --unprotected]:
 // joins the pages of the inputs, in order, into OUT, as the labelling job
 // joins the students' copies. The result is written in full to a temporary
 // file beside OUT and renamed into place; when an input cannot be opened
-// the merge stops with a message naming it and OUT is not touched.
+// (a wrong password included) the merge stops with a message naming it and
+// OUT is not touched.
+//
+// OUT takes the protection of the first input, kept as it was read (both
+// passwords, level and permissions). A merge never weakens protection
+// silently: when another input is protected otherwise, the merge refuses
+// and names it, unless --protection-from names the input whose protection
+// OUT takes or --unprotected asks for a plain OUT.
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/VerbRegistry.h"
+#include "pdf/core/PDBaseDoc.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "platform/AtomicFile.h"
 
@@ -19,13 +32,17 @@ namespace {
 using namespace rotulix::pdf;
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "merge OUT IN1 IN2 ... [--outlines] [--password-for FILE=P]";
+constexpr const char* kUsage =
+    "merge OUT IN1 IN2 ... [--outlines] [--password-for FILE=P] "
+    "[--protection-from FILE | --unprotected]";
 
 struct MergeOptions {
   fs::path output;
   std::vector<fs::path> inputs;
   bool outlines = false;
   std::map<fs::path, std::string> passwords;  // by input as given
+  std::optional<fs::path> protectionFrom;
+  bool unprotected = false;
 };
 
 // --password-for takes FILE=P, split at the first "=" (passwords may hold
@@ -36,6 +53,11 @@ bool ParseMergeOptions(const std::vector<std::string>& args, MergeOptions& optio
     const std::string& arg = args[i];
     if (arg == "--outlines") {
       options.outlines = true;
+    } else if (arg == "--unprotected") {
+      options.unprotected = true;
+    } else if (arg == "--protection-from") {
+      if (i + 1 >= args.size()) return false;
+      options.protectionFrom = fs::path(args[++i]);
     } else if (arg == "--password-for") {
       if (i + 1 >= args.size()) return false;
       const std::string& value = args[++i];
@@ -49,7 +71,7 @@ bool ParseMergeOptions(const std::vector<std::string>& args, MergeOptions& optio
       files.emplace_back(arg);
     }
   }
-  if (files.size() < 2) return false;
+  if (files.size() < 2 || (options.unprotected && options.protectionFrom)) return false;
   options.output = files.front();
   options.inputs.assign(files.begin() + 1, files.end());
   return true;
@@ -73,6 +95,57 @@ const std::string* PasswordFor(const MergeOptions& options, const fs::path& file
   return nullptr;
 }
 
+// An input opened with its password (the empty one unless given), to learn
+// its protection; a wrong password is an error here, even for a file that
+// the empty password would open.
+struct OpenedInput {
+  fs::path file;
+  std::unique_ptr<TgtPDDocument> document;
+  // The encryption dictionary as written, empty for a plain file.
+  std::string protection;
+};
+
+std::string ProtectionOf(const TgtPDDocument& document) {
+  const TgtPDBaseDoc* base = document.GetBaseDoc();
+  const TgtPDDictionary* encrypt = base ? base->GetEncryptDictionary() : nullptr;
+  if (!base || !base->GetIsEncrypted() || !encrypt) return {};
+  std::string text;
+  encrypt->WriteDirect(text, nullptr);
+  return text;
+}
+
+OpenedInput OpenInput(const fs::path& file, const std::string* password) {
+  OpenedInput input{file, std::make_unique<TgtPDDocument>(), {}};
+  input.document->SetPassword(password ? *password : "");
+  input.document->LoadDocument(file);
+  input.protection = ProtectionOf(*input.document);
+  return input;
+}
+
+// The input whose protection the output takes: the one named, else the
+// first; nullptr for a plain output. Refuses with a message naming the
+// first input whose protection the output would not carry.
+const OpenedInput* ProtectionSource(const MergeOptions& options,
+                                    const std::vector<OpenedInput>& inputs, std::string& refusal) {
+  if (options.unprotected) return nullptr;
+  if (options.protectionFrom) {
+    for (const OpenedInput& input : inputs) {
+      if (SameFile(input.file, *options.protectionFrom)) return &input;
+    }
+    refusal = options.protectionFrom->string() + ": --protection-from names no input";
+    return nullptr;
+  }
+  const OpenedInput& first = inputs.front();
+  for (const OpenedInput& input : inputs) {
+    if (input.protection.empty() || input.protection == first.protection) continue;
+    refusal = input.file.string() + ": its protection differs from the first input's, which " +
+              "the output takes; name the input to take it from with --protection-from FILE, " +
+              "or ask for a plain output with --unprotected";
+    return nullptr;
+  }
+  return &first;
+}
+
 int RunMerge(const std::vector<std::string>& args) {
   MergeOptions options;
   if (!ParseMergeOptions(args, options)) {
@@ -84,6 +157,22 @@ int RunMerge(const std::vector<std::string>& args) {
       std::cerr << "rotulix-cli merge: the output must not be one of the inputs\n";
       return kExitFailure;
     }
+  }
+
+  std::vector<OpenedInput> inputs;
+  for (const fs::path& file : options.inputs) {
+    try {
+      inputs.push_back(OpenInput(file, PasswordFor(options, file)));
+    } catch (const std::exception& e) {
+      std::cerr << "rotulix-cli merge: " << file.string() << ": " << e.what() << "\n";
+      return kExitFailure;
+    }
+  }
+  std::string refusal;
+  const OpenedInput* protection = ProtectionSource(options, inputs, refusal);
+  if (!refusal.empty()) {
+    std::cerr << "rotulix-cli merge: " << refusal << "\n";
+    return kExitFailure;
   }
 
   TgtPDFDocument merged;
@@ -104,6 +193,12 @@ int RunMerge(const std::vector<std::string>& args) {
     std::cerr << "rotulix-cli merge: " << merged.GetMergeFileName().string() << ": " << e.what()
               << "\n";
     return kExitFailure;
+  }
+  TgtPDBaseDoc& output = *merged.GetPDDocument()->GetBaseDoc();
+  if (protection && protection->document->GetBaseDoc()->GetIsEncrypted()) {
+    output.KeepProtectionOf(*protection->document->GetBaseDoc());
+  } else {
+    output.WriteUnprotected();
   }
   platform::WriteFileAtomically(options.output, [&merged](const fs::path& temporary) {
     merged.SaveToFile(temporary, false, false);

@@ -11,6 +11,7 @@
 #include "cli/InterruptCleanup.h"
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
+#include "platform/AtomicFile.h"
 #include "pdf/core/PDDocument.h"
 
 namespace rotulix::cli {
@@ -38,8 +39,8 @@ int RunResave(const std::vector<std::string>& args) {
   TgtPDSaveFlags flags;
   flags.Incremental = options.incremental;
   flags.Full = !options.incremental;
-  const fs::path temporary = output.parent_path() / ("." + output.filename().string() + ".tmp-" +
-                                                     std::to_string(::getpid()));
+  const fs::path temporary = platform::TemporaryPathBeside(output);
+  platform::PrepareToWriteBeside(output, temporary);
   if (options.incremental && doc.GetBaseDoc()->WasRepaired()) {
     // An update would keep pointing at the damaged cross-reference data.
     std::cerr << "rotulix-cli resave: the input had to be repaired; writing a full save instead "

@@ -2,6 +2,7 @@
 
 #include "app/job/PaginaEmBranco.h"
 #include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
 
 namespace rotulix::app {
 
@@ -27,6 +28,7 @@ TCopiasCompartilhadas::TCopiasCompartilhadas(const fs::path& origem, const std::
   FSaida.LoadFromFile(origem, senha);
   FDesenho = std::make_unique<pdf::TgtDocumentDrawing>(*FSaida.GetPDDocument(), layout.Fontes());
   FPaginasPorCopia = FSaida.GetPageCount();
+  if (FPaginasPorCopia == 0) throw pdf::ExNoPages();
   FFormatoFinal = FormatoDaUltimaPagina(FSaida);
 }
 

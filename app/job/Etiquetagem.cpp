@@ -21,7 +21,9 @@ namespace rotulix::app {
 namespace fs = std::filesystem;
 
 std::string TextoSucesso(const fs::path& arquivoSaida) {
-  return "O arquivo foi gravado na pasta \r" + arquivoSaida.string();
+  std::error_code erro;
+  const fs::path absoluto = fs::absolute(arquivoSaida, erro);
+  return "O arquivo foi gravado na pasta \r" + (erro ? arquivoSaida : absoluto).string();
 }
 
 std::string TextoErro(const std::string& mensagem) {
@@ -68,6 +70,12 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
 
   std::error_code erro;
   if (!fs::is_regular_file(entrada.pdfOrigem, erro)) throw pdf::EFileNotFound();
+  // Under any name (a link, another path): the exam is never the output.
+  if (fs::exists(entrada.arquivoSaida, erro) &&
+      fs::equivalent(entrada.pdfOrigem, entrada.arquivoSaida, erro)) {
+    throw std::runtime_error(kTextoSaidaEhOrigem);
+  }
+  TPastaTemporaria::RemoveSobras();
   // The label's text is drawn in Calibri (Carlito) and, for what it lacks,
   // in installed fonts that have it.
   pdf::TgtFontChain fontes(kFonteDaEtiqueta);

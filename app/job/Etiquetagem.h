@@ -55,6 +55,8 @@ inline constexpr const char* kTextoFaseCopia = "Importando o arquivo original!";
 inline constexpr const char* kTextoFaseEtiqueta = "Etiquetando arquivo!";
 inline constexpr const char* kTextoFaseSaida = "Gerando arquivo de saída!";
 inline constexpr const char* kTextoCopiaProfessor = "CÓPIA DO PROFESSOR";
+inline constexpr const char* kTextoSaidaEhOrigem =
+    "O arquivo de saída é o próprio PDF de origem: escolha outro nome para a saída.";
 // The family the label is printed in.
 inline constexpr const char* kFonteDaEtiqueta = "Calibri";
 std::string TextoSucesso(const std::filesystem::path& arquivoSaida);

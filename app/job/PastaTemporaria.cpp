@@ -1,21 +1,38 @@
 #include "app/job/PastaTemporaria.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <system_error>
+
+#include "platform/Leftovers.h"
 
 namespace rotulix::app {
 
 namespace fs = std::filesystem;
 
+namespace {
+const std::string kPrefixo = "rotulix-";
+}  // namespace
+
 TPastaTemporaria::TPastaTemporaria() {
-  std::string modelo = (fs::temp_directory_path() / "rotulix-XXXXXX").string();
+  RemoveSobras();
+  std::string modelo =
+      (fs::temp_directory_path() / (kPrefixo + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(modelo.data())) {
     throw std::system_error(errno, std::generic_category(),
                             "não foi possível criar a pasta temporária");
   }
   FCaminho = modelo;
+}
+
+void TPastaTemporaria::RemoveSobras() {
+  // The process id in the name tells a killed run's folder from a running
+  // job's.
+  std::error_code erro;
+  const fs::path temporaria = fs::temp_directory_path(erro);
+  if (!erro) platform::RemoveLeftoverFolders(temporaria, kPrefixo);
 }
 
 TPastaTemporaria::~TPastaTemporaria() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pdf/core/PdfFiles.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDExceptions.h"
@@ -103,6 +102,7 @@ void TgtPDBaseDoc::PickUpEncryption(const std::string& password) {
   FIsOwner = decryptor->IsOwner();
   FPassword = password;
   FUserEncryptionSettings = std::move(output);
+  FProtectionAsRead = true;
   FDecryptor = std::move(decryptor);
   FReader->GetXRef()->SetDecryptionHook(FDecryptor.get());
   // The encryption dictionary itself is never encrypted: keep the copy
@@ -173,6 +173,23 @@ std::uint32_t TgtPDBaseDoc::NewObjectNumber() {
   return number;
 }
 
+std::uint32_t TgtPDBaseDoc::FindDictionary(
+    const std::function<bool(const TgtPDDictionary&)>& wanted) {
+  const TgtPDXRef* xref = FReader ? FReader->GetXRef() : nullptr;
+  if (!xref) return 0;
+  for (std::size_t number = 1; number < xref->GetSize(); ++number) {
+    const TgtPDXRefEntry* entry = xref->GetEntry(number);
+    if (!entry || !entry->IsDefined() || entry->FEntryType == TgtPDXRefEntrytype::xeFree) continue;
+    try {
+      const auto* dict = As<TgtPDDictionary>(GetObject(static_cast<std::uint32_t>(number)));
+      if (dict && wanted(*dict)) return static_cast<std::uint32_t>(number);
+    } catch (const ExPDFError&) {
+      // An object that cannot be read is no candidate.
+    }
+  }
+  return 0;
+}
+
 TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
   if (!FTrailer) throw ExBadRootObj();
   if (FCatalogNum == 0) {
@@ -189,14 +206,31 @@ TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
       FTrailer->SetKeyValue("Root", std::make_unique<TgtPDIndirectRef>(number, 0));
       root = FTrailer->LookupRefObj("Root");
     }
-    if (!root || !root->IsIndirectRef()) throw ExBadRootObj();
-    FCatalogNum = root->ObjNumber();
+    FCatalogNum = root && root->IsIndirectRef() ? root->ObjNumber() : 0;
+    if (!As<TgtPDDictionary>(FCatalogNum ? GetObject(FCatalogNum) : nullptr)) {
+      // The trailer names no catalog: one among the file's objects serves,
+      // as other readers find it.
+      FCatalogNum = FindDictionary([](const TgtPDDictionary& dict) {
+        return dict.IsDict("Catalog") && dict.LookupRefObj("Pages");
+      });
+      if (FCatalogNum == 0) throw ExBadRootObj();
+      FTrailer->SetKeyValue("Root", std::make_unique<TgtPDIndirectRef>(FCatalogNum, 0));
+    }
   }
   auto* catalog = As<TgtPDDictionary>(GetObject(FCatalogNum));
   if (!catalog) throw ExBadRootObj();
-  // A Pages entry that leads nowhere is no page tree either: a document
-  // written from it would have no pages at all.
-  if (!As<TgtPDDictionary>(catalog->LookUp("Pages"))) throw ExNoPageTreeObj();
+  if (!As<TgtPDDictionary>(catalog->LookUp("Pages"))) {
+    // The catalog's page tree is missing or broken: the root of a page
+    // tree among the file's objects (a "Pages" node without a parent)
+    // serves. Without one there are no pages at all.
+    const std::uint32_t tree = FindDictionary([](const TgtPDDictionary& dict) {
+      return dict.IsDict("Pages") && !dict.LookupRefObj("Parent") &&
+             dict.LookUpAs<TgtPDArray>("Kids");
+    });
+    if (tree == 0) throw ExNoPageTreeObj();
+    catalog->SetKeyValue("Pages", std::make_unique<TgtPDIndirectRef>(tree, 0));
+    catalog->SetIsChanged(true);
+  }
   return catalog;
 }
 
@@ -234,6 +268,10 @@ TgtPDDictionary* TgtPDBaseDoc::GetEncrypt() {
   return As<TgtPDDictionary>(FTrailer->LookUp("Encrypt"));
 }
 
+const TgtPDDictionary* TgtPDBaseDoc::GetEncryptDictionary() const {
+  return FTrailer ? As<TgtPDDictionary>(FTrailer->LookUp("Encrypt")) : nullptr;
+}
+
 void TgtPDBaseDoc::GetDocID(std::string& instanceID, std::string& permanentID) const {
   instanceID.clear();
   permanentID.clear();
@@ -248,7 +286,9 @@ bool TgtPDBaseDoc::WasRepaired() const {
 }
 
 void TgtPDBaseDoc::SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettings> value) {
-  if (value) FUserEncryptionSettings = std::move(value);
+  if (!value) return;
+  FUserEncryptionSettings = std::move(value);
+  FProtectionAsRead = false;
 }
 
 TgtUserPermissions TgtPDBaseDoc::GetPermissions(TgtUserPermissions wanted) const {

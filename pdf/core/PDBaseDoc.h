@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -57,6 +58,10 @@ class TgtPDBaseDoc {
   // The information dictionary; created with a Producer entry when missing.
   TgtPDDictionary* GetDocInfo();
   TgtPDDictionary* GetEncrypt();
+  // The number of the first object of the file that is a dictionary wanted
+  // accepts, 0 when none is (repair's last resort; reads every object).
+  std::uint32_t FindDictionary(const std::function<bool(const TgtPDDictionary&)>& wanted);
+  const TgtPDDictionary* GetEncryptDictionary() const;
   TgtPDDictionary* GetTrailer() const { return FTrailer.get(); }
   TgtPDReader* GetReader() const { return FReader.get(); }
   // The two strings of the trailer's ID (bytes), empty when absent.
@@ -68,7 +73,22 @@ class TgtPDBaseDoc {
   const TgtEncryptionSettings* GetUserEncryptionSettings() const {
     return FUserEncryptionSettings.get();
   }
+  // Settings a caller asks for replace the protection the file was read
+  // with.
   void SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettings> value);
+  // True while the next save is to keep the protection as read: the file
+  // key, the encryption dictionary (both passwords, level and
+  // permissions) and the ID it derives from; only new ciphertext is made.
+  bool KeepsProtectionAsRead() const { return FDecryptor && FProtectionAsRead; }
+  // The next save takes the protection of source as it was read (its file
+  // key, encryption dictionary and ID) instead of this document's; source
+  // must stay loaded until then. A source without protection, like
+  // WriteUnprotected, makes the next save write none.
+  void KeepProtectionOf(const TgtPDBaseDoc& source) { FProtectionSource = &source; }
+  void WriteUnprotected() { FProtectionSource = nullptr; }
+  // Whose protection the next save writes: this document's, another's, or
+  // none (nullptr).
+  const TgtPDBaseDoc* GetProtectionSource() const { return FProtectionSource; }
   const std::string& GetPassword() const { return FPassword; }
   // The security handler the file was opened with (nullptr when unencrypted).
   TgtPDStandardDecryptor* GetDecryptor() const { return FDecryptor.get(); }
@@ -108,6 +128,8 @@ class TgtPDBaseDoc {
   bool FIsEncrypted = false;
   TgtEncryptionSettings FEncryptSettings;
   std::unique_ptr<TgtEncryptionSettings> FUserEncryptionSettings;
+  bool FProtectionAsRead = false;
+  const TgtPDBaseDoc* FProtectionSource = this;
   std::unique_ptr<TgtPDStandardDecryptor> FDecryptor;
   std::string FPassword;
   bool FIsOwner = false;

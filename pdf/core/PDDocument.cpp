@@ -1,12 +1,11 @@
 #include "pdf/core/PDDocument.h"
 
-#include "pdf/core/PdfFiles.h"
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/NumberFormat.h"
-#include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDLexer.h"
+#include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDReader.h"
 #include "pdf/core/PDString.h"
 #include "pdf/core/PDXRef.h"
@@ -37,7 +36,9 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   try {
     baseDoc->LoadDocument(stream, FPassword);
   } catch (const ExInvalidPassword&) {
-    throw ExPasswordRequired();
+    // "Required" only when none was given.
+    if (FPassword.empty()) throw ExPasswordRequired();
+    throw ExWrongPassword();
   }
   FBaseDoc = std::move(baseDoc);
   FIsEncrypted = FBaseDoc->GetIsEncrypted();
@@ -68,8 +69,7 @@ void TgtPDDocument::CopyToFile(const std::filesystem::path& fileName, bool saveC
 void TgtPDDocument::NewDocument(const TgtPDRect& mediaBox) {
   const TgtPDRect box = mediaBox.IsValid() ? mediaBox : TgtPDRect(0, 0, 612, 792);
   const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [ " + FormatReal(box.Left()) + " " +
           FormatReal(box.Top()) + " " + FormatReal(box.Right()) + " " + FormatReal(box.Bottom()) +
           " ] /Resources << >> /Contents [ ] >>"};
@@ -80,8 +80,8 @@ void TgtPDDocument::NewDocument(const TgtPDRect& mediaBox) {
     bytes += std::to_string(i + 1) + " 0 obj\r\n" + objects[i] + "\r\nendobj\r\n";
   }
   const std::size_t xref = bytes.size();
-  bytes += table + "trailer\r\n<< /Size 4 /Root 1 0 R >>\r\nstartxref\r\n" +
-           std::to_string(xref) + "\r\n%%EOF";
+  bytes += table + "trailer\r\n<< /Size 4 /Root 1 0 R >>\r\nstartxref\r\n" + std::to_string(xref) +
+           "\r\n%%EOF";
   CloseDocument();
   FFileName.clear();
   LoadDocument(std::make_shared<TgtMemoryStream>(std::move(bytes)));
@@ -131,7 +131,11 @@ void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags)
   options.Header = GetPDFHeader(FVersion);
   options.Flags = flags;
   FBaseDoc->SetSaveOptions(options);
-  if (FCatalog) FCatalog->Update();
+  // A file without pages is no PDF a reader can show: never written.
+  if (FCatalog) {
+    FCatalog->Update();
+    if (GetPageCount() == 0) throw ExNoPages();
+  }
   FBaseDoc->SaveDocument(stream);
   // The saved document's objects are gone; so are the page wrappers over
   // them. Load the file again to go on working with it.
@@ -141,8 +145,16 @@ void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags)
 void TgtPDDocument::SaveDocument(const std::filesystem::path& fileName,
                                  const TgtPDSaveFlags& flags) {
   auto out = CreatePdfFile(fileName);
-  SaveDocument(*out, flags);
-  out->Flush();
+  try {
+    SaveDocument(*out, flags);
+    out->Flush();
+  } catch (...) {
+    // Nothing half-written stays behind.
+    out.reset();
+    std::error_code ignored;
+    std::filesystem::remove(fileName, ignored);
+    throw;
+  }
 }
 
 }  // namespace rotulix::pdf

@@ -69,9 +69,14 @@ ROTULIX_PDF_ERROR(ExBadRootObj, "Catalog not found")
 ROTULIX_PDF_ERROR(ExNoPageTreeObj, "No Page Entry in Catalog")
 ROTULIX_PDF_ERROR(ExInvalidPassword, "Invalid password")
 ROTULIX_PDF_ERROR(ExPasswordRequired, "Encrypted PDF: Password required for loading")
+// A password was given and opens neither as user nor as owner.
+ROTULIX_PDF_ERROR(ExWrongPassword, "Encrypted PDF: wrong password")
 ROTULIX_PDF_ERROR(ExInvalidFileName, "Invalid file name")
 ROTULIX_PDF_ERROR(ExFileCreateError, "File create error: ")
 ROTULIX_PDF_ERROR(ExBadPage, "Bad Page object")
+// A document without a single page where one is needed: nothing is
+// stamped, labelled or written.
+ROTULIX_PDF_ERROR(ExNoPages, "the PDF has no pages")
 // A page asked for by number that the document does not have, or cannot draw on.
 ROTULIX_PDF_ERROR(ExNoSuchPage, "No such page: ")
 // A font that cannot be embedded (its subset cannot be made, or one

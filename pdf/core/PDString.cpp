@@ -28,15 +28,32 @@ std::string EscapeLiteralString(std::string_view value) {
   out.reserve(value.size() + 8);
   for (char c : value) {
     switch (c) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '(': out += "\\("; break;
-      case ')': out += "\\)"; break;
-      case '\\': out += "\\\\"; break;
-      default: out.push_back(c);
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '(':
+        out += "\\(";
+        break;
+      case ')':
+        out += "\\)";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -75,7 +92,9 @@ std::unique_ptr<TgtPDString> TgtPDString::FromText(std::string_view utf8) {
   return std::make_unique<TgtPDString>("FEFF" + BytesToHex(bytes), true);
 }
 
-std::string TgtPDString::GetBytes() const { return FIsHex ? HexToBytes(FValue) : FValue; }
+std::string TgtPDString::GetBytes() const {
+  return FIsHex ? HexToBytes(FValue) : FValue;
+}
 
 std::string TgtPDString::GetHexToString() const {
   if (!FIsHex || !IsValidHex(FValue)) return FValue;
@@ -116,8 +135,11 @@ void TgtPDString::WriteDirect(std::string& out, TgtPDSaveContext* xref) const {
     return;
   }
   if (FIsHex) {
+    // Hex text as read may hold bytes that are not hex digits (a damaged
+    // file): written again from the bytes it stands for, so that what is
+    // written is valid.
     out.push_back('<');
-    out += FValue;
+    out += IsValidHex(FValue) ? FValue : BytesToHex(GetBytes());
     out.push_back('>');
     return;
   }

@@ -1,5 +1,7 @@
 #include "pdf/core/PDWriter.h"
 
+#include "pdf/core/HexDigits.h"
+
 #include <algorithm>
 
 #include "pdf/core/MemoryStream.h"
@@ -36,6 +38,32 @@ std::pair<std::string, std::string> OutputFileID(const TgtPDDictionary& trailer)
     return {permanent, permanent};
   }
   return {permanent, RandomBytes(16)};
+}
+
+// An ID as the file format has it: an array of two strings of bytes, hex
+// ones made of hex digits only.
+bool IsSoundFileID(const TgtPDBaseObject& id) {
+  const auto* ids = As<TgtPDArray>(&id);
+  if (!ids || ids->GetLength() != 2) return false;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto* part = As<TgtPDString>(ids->Get(i));
+    if (!part || part->GetBytes().empty()) return false;
+    if (part->IsHexString()) {
+      for (const char c : part->GetString()) {
+        if (HexDigitValue(c) < 0 && c != ' ' && c != '\n' && c != '\r' && c != '\t') return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A new identifier for a file whose own is damaged: one random string twice.
+std::unique_ptr<TgtPDArray> FreshFileID() {
+  const std::string id = BytesToHex(RandomBytes(16));
+  auto ids = std::make_unique<TgtPDArray>();
+  ids->Add(std::make_unique<TgtPDString>(id, true));
+  ids->Add(std::make_unique<TgtPDString>(id, true));
+  return ids;
 }
 
 void CollectRefsOf(TgtPDBaseObject& object, std::vector<TgtPDIndirectRef*>& refs) {
@@ -94,6 +122,15 @@ void TgtPDWriter::SaveDocument(TgtStream& stream) {
 }
 
 TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
+  const TgtPDBaseDoc* source = FDoc->GetProtectionSource();
+  if (source != FDoc) {
+    // Another document's protection, or none: the bytes an update would
+    // leave in place carry this one's, so the whole file is written.
+    if (FDoc->GetIsEncrypted()) FIncremental = false;
+    if (!source || !source->KeepsProtectionAsRead()) return nullptr;
+    FIncremental = false;
+    return KeepProtectionAsRead(*source);
+  }
   const TgtEncryptionSettings* settings = FDoc->GetUserEncryptionSettings();
   const bool wanted = FDoc->GetIsEncrypted() || (settings && settings->FEnabled);
   if (!wanted || !settings) return nullptr;
@@ -105,12 +142,14 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
                              std::uint32_t generation, bool isString) {
         return decryptor->EncryptBytes(data, number, generation, isString);
       };
+      FKeptDecryptor = decryptor;
       return FDoc->GetEncrypt();
     }
     // Protection cannot be added to the bytes an update leaves in place:
     // write the whole file instead.
     FIncremental = false;
   }
+  if (FDoc->KeepsProtectionAsRead()) return KeepProtectionAsRead(*FDoc);
   TgtPDDictionary* trailer = FDoc->GetTrailer();
   const auto [permanentID, instanceID] = OutputFileID(*trailer);
   FEncryptor = std::make_unique<TgtPDStandardEncryptor>(*settings, permanentID);
@@ -129,6 +168,44 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
   auto* created = static_cast<TgtPDDictionary*>(
       FDoc->AddToCollection(FEncryptor->MakeEncryptDict(FDoc, number)));
   trailer->SetKeyValue("Encrypt", std::make_unique<TgtPDIndirectRef>(number, 0));
+  return created;
+}
+
+// A whole file written with the protection it was read with: the same file
+// key encrypts the new ciphertext (fresh initialisation vectors for AES),
+// and the encryption dictionary goes out as read, so that both passwords
+// still open the file and the level and permissions stay; the trailer's ID,
+// from which older keys derive, stays too.
+TgtPDDictionary* TgtPDWriter::KeepProtectionAsRead(const TgtPDBaseDoc& source) {
+  TgtPDStandardDecryptor* decryptor = source.GetDecryptor();
+  const TgtPDDictionary* original = source.GetEncryptDictionary();
+  if (!decryptor || !original) return nullptr;
+  FEncrypt = [decryptor](const std::string& data, std::uint32_t number, std::uint32_t generation,
+                         bool isString) {
+    return decryptor->EncryptBytes(data, number, generation, isString);
+  };
+  FKeptDecryptor = decryptor;
+  const std::uint32_t number = FDoc->NewObjectNumber();
+  auto copy = original->CloneDict();
+  // The key length the reader took when the dictionary left it out is
+  // written, so that every reader takes the same.
+  const TgtEncryptionSettings& read = source.GetEncryptSettings();
+  if ((read.FVersion == 2 || read.FVersion == 3) && !copy->LookUp("Length")) {
+    copy->Add("Length", std::make_unique<TgtPDInteger>(read.FKeyLength * 8));
+  }
+  copy->SetObjNumber(number);
+  copy->SetGenNumber(0);
+  copy->SetIsChanged(true);
+  auto* created = static_cast<TgtPDDictionary*>(FDoc->AddToCollection(std::move(copy)));
+  TgtPDDictionary* trailer = FDoc->GetTrailer();
+  trailer->SetKeyValue("Encrypt", std::make_unique<TgtPDIndirectRef>(number, 0));
+  if (&source != FDoc) {
+    if (const TgtPDBaseObject* id = source.GetTrailer()->LookUp("ID")) {
+      trailer->SetKeyValue("ID", id->Clone());
+    } else {
+      trailer->Remove("ID");
+    }
+  }
   return created;
 }
 
@@ -335,7 +412,9 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
     dict->Remove("DP");
     dict->Remove("F");
   }
-  if (FEncrypt) {
+  // Under the file's own protection, streams it leaves in the clear
+  // (metadata when the dictionary says so) stay in the clear.
+  if (FEncrypt && (!FKeptDecryptor || FKeptDecryptor->DecryptsStream(*dict))) {
     const std::uint32_t number =
         FIncremental ? stream.ObjNumber() : AssignedNumberOf(stream.ObjNumber());
     const std::uint32_t generation = FIncremental ? stream.GenNumber() : 0;
@@ -364,15 +443,21 @@ void TgtPDWriter::WriteTrailer(TgtStream& stream, std::int64_t xrefOffset) {
                 std::make_unique<TgtPDInteger>(FDoc->GetReader()->GetXRef()->GetStartXref()));
   }
   for (const char* key : {"Root", "Info", "Encrypt"}) {
+    // An output written without protection has no encryption dictionary.
+    if (std::string_view(key) == "Encrypt" && !FEncrypt) continue;
     const TgtPDBaseObject* ref = source->LookupRefObj(key);
     if (ref && ref->IsIndirectRef()) trailer.Add(key, ref->Clone());
   }
   // An update of a file whose encryption dictionary sits in its trailer
   // repeats it there (a full save has made it indirect by now).
-  if (const auto* direct = As<TgtPDDictionary>(source->LookupRefObj("Encrypt"))) {
+  if (const auto* direct = As<TgtPDDictionary>(source->LookupRefObj("Encrypt"));
+      direct && FEncrypt) {
     trailer.Add("Encrypt", direct->Clone());
   }
-  if (const TgtPDBaseObject* id = source->LookUp("ID")) trailer.Add("ID", id->Clone());
+  if (const TgtPDBaseObject* id = source->LookUp("ID")) {
+    // A damaged ID is replaced, unless the file key derives from it.
+    trailer.Add("ID", IsSoundFileID(*id) || FEncrypt ? id->Clone() : FreshFileID());
+  }
   std::string out = "trailer\r\n";
   trailer.WriteDirect(out, this);  // references renumbered; strings never encrypted here
   out += "\r\nstartxref\r\n" + FormatInteger(xrefOffset) + "\r\n" + FEOFBytes;

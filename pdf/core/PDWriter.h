@@ -16,6 +16,7 @@
 namespace rotulix::pdf {
 
 class TgtPDBaseDoc;
+class TgtPDStandardDecryptor;
 class TgtPDDictionary;
 class TgtPDStandardEncryptor;
 
@@ -65,6 +66,9 @@ class TgtPDWriter : public TgtPDSaveContext {
   // Writes object unless an earlier object has the same bytes.
   void WriteOnce(TgtStream& stream, TgtPDBaseObject& object);
   void PrepareStream(TgtPDStream& stream);
+  // Encryption with the protection source was read with (its key and
+  // dictionary); returns the dictionary to write.
+  TgtPDDictionary* KeepProtectionAsRead(const TgtPDBaseDoc& source);
   TgtPDDictionary* PrepareEncryption();
   // The output number given to a registered object (0: none yet), without
   // counting as a reference to it.
@@ -73,6 +77,9 @@ class TgtPDWriter : public TgtPDSaveContext {
 
   TgtPDBaseDoc* FDoc;
   bool FIncremental = false;
+  // The handler whose key encrypts the output when a file's protection is
+  // kept; it also says which streams stay in the clear.
+  TgtPDStandardDecryptor* FKeptDecryptor = nullptr;
   std::string FEOFBytes = "%%EOF";
   TgtPDOutputXRef FXRef;
   // Output number of each registered object number (0: not written).

@@ -51,6 +51,7 @@ int TgtDocumentDrawing::PageCount() {
 }
 
 TgtPDPage& TgtDocumentDrawing::Page(int page) {
+  if (FDocument.GetPageCount() == 0) throw ExNoPages();
   TgtPDPage* found =
       page >= 1 && page <= FDocument.GetPageCount() ? FDocument.GetPage(page) : nullptr;
   if (!found) throw ExNoSuchPage(std::to_string(page));

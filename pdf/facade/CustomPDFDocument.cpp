@@ -114,9 +114,13 @@ bool TgtCustomPDFDocument::LoadFromOwnStream(const std::string& password) {
     try {
       FPDDoc->LoadDocument(FStream);
       break;
-    } catch (const ExPasswordRequired&) {
+    } catch (const ExPDFError& error) {
+      // A missing or wrong password is asked for again, when there is a
+      // handler to ask.
+      const bool password = dynamic_cast<const ExPasswordRequired*>(&error) ||
+                            dynamic_cast<const ExWrongPassword*>(&error);
       FIsLoaded = false;
-      if (!OnPassword) throw;
+      if (!password || !OnPassword) throw;
       Authorize(true);
       HandOverPermissions();
       if (!FContinue) {

@@ -47,8 +47,8 @@ void TgtCustomPDFDocument::SaveToFile(const fs::path& fileName, bool incremental
   std::unique_ptr<TgtFileStream> output;
   try {
     output = CreatePdfFile(fileName);
-  } catch (const ExPDFError&) {
-    throw EFileOpenError();
+  } catch (const ExPDFError& error) {
+    throw EFileOpenError(error.what());
   }
   FOutputFilename = fileName;
   SaveDoc(*output, incremental);

@@ -19,6 +19,9 @@ class EFileNotFound : public EPDFFacadeError {
 class EFileOpenError : public EPDFFacadeError {
  public:
   EFileOpenError() : EPDFFacadeError("Could not create file") {}
+  // With the file and the system's reason.
+  explicit EFileOpenError(const std::string& reason)
+      : EPDFFacadeError("Could not create file: " + reason) {}
 };
 
 class EUnsupportedImageError : public EPDFFacadeError {

@@ -15,6 +15,8 @@
 #include "tests/app/TurmaPequena.h"
 #include "tests/remote/support/Processo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/PdfBuilder.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
 extern char** environ;
@@ -24,7 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Arquivos(const fs::path& pasta) { return test::FileNamesIn(pasta); }
+std::set<std::string> Arquivos(const fs::path& pasta) {
+  return test::FileNamesIn(pasta);
+}
 
 class LabelCliTest : public ::testing::Test {
  protected:
@@ -86,6 +90,91 @@ TEST_F(LabelCliTest, ARosterFileLabelsItsStudentsInNameOrder) {
             (std::set<std::string>{"1 - Álvaro Lima, Jr.pdf", "2 - Souza; Bruno _Bruninho_.pdf",
                                    "3 - ana Dias.pdf"}));
   EsperaLimpeza();
+}
+
+TEST_F(LabelCliTest, TheExamIsNeverTheOutputUnderAnyName) {
+  const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
+  const std::string antes = test::ReadFile(FProva);
+  const fs::path simbolico = FPasta.Path() / "atalho.pdf";
+  const fs::path fisico = FPasta.Path() / "mesmo.pdf";
+  fs::create_symlink(FProva, simbolico);
+  fs::create_hard_link(FProva, fisico);
+  for (const fs::path& saida : {FProva, simbolico, fisico}) {
+    SCOPED_TRACE(saida.filename().string());
+    auto argumentos = PorLista(lista);
+    argumentos.back() = saida.string();
+    const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+    EXPECT_EQ(resultado.Codigo, 1);
+    EXPECT_NE(resultado.Erros.find(app::kTextoSaidaEhOrigem), std::string::npos) << resultado.Erros;
+    EXPECT_EQ(test::ReadFile(FProva), antes);
+  }
+  EsperaLimpeza();
+}
+
+TEST_F(LabelCliTest, AnExamWithoutPagesSaysSo) {
+  const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
+  test::PdfBuilder vazio;
+  vazio.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  vazio.Add(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+  FProva = FPasta.Write("vazia.pdf", vazio.Build());
+  for (const char* road : {"--no-compact", "--duplex"}) {
+    auto argumentos = PorLista(lista);
+    argumentos.push_back(road);
+    const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+    EXPECT_EQ(resultado.Codigo, 1);
+    EXPECT_NE(resultado.Erros.find("the PDF has no pages"), std::string::npos) << resultado.Erros;
+    EXPECT_FALSE(fs::exists(FSaida));
+  }
+  EsperaLimpeza();
+}
+
+// The id of a process that has ended.
+pid_t ProcessoTerminado() {
+  pid_t pid = 0;
+  char programa[] = "/bin/true";
+  char* argv[] = {programa, nullptr};
+  EXPECT_EQ(::posix_spawn(&pid, programa, nullptr, nullptr, argv, environ), 0);
+  int estado = 0;
+  ::waitpid(pid, &estado, 0);
+  return pid;
+}
+
+TEST_F(LabelCliTest, ALaterRunRemovesWhatKilledRunsLeftAndNothingElse) {
+  const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
+  const std::string morto = std::to_string(ProcessoTerminado());
+  const std::string vivo = std::to_string(::getpid());  // a job that still runs
+  const fs::path pastaMorta = FTmp / ("rotulix-" + morto + "-Ab12Cd");
+  const fs::path pastaViva = FTmp / ("rotulix-" + vivo + "-Ef34Gh");
+  for (const fs::path& pasta : {pastaMorta, pastaViva}) {
+    fs::create_directories(pasta);
+    test::WriteFile(pasta / "101.pdf", "copia");
+  }
+  const fs::path destino = FSaida.parent_path();
+  const fs::path arquivoMorto = destino / (".turma.pdf.tmp-" + morto + "-0");
+  const fs::path arquivoVivo = destino / (".turma.pdf.tmp-" + vivo + "-3");
+  const fs::path alheios[] = {destino / ".notas.tmp", destino / "rotulix-notas.pdf",
+                              FTmp / ("outro-" + morto + "-x")};
+  for (const fs::path& arquivo : {arquivoMorto, arquivoVivo}) test::WriteFile(arquivo, "meio");
+  for (const fs::path& arquivo : alheios) test::WriteFile(arquivo, "de outro programa");
+
+  const auto resultado = Executa(PorLista(lista), {{"TMPDIR", FTmp.string()}});
+  ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+  EXPECT_FALSE(fs::exists(pastaMorta));
+  EXPECT_FALSE(fs::exists(arquivoMorto));
+  EXPECT_TRUE(fs::exists(pastaViva / "101.pdf"));
+  EXPECT_TRUE(fs::exists(arquivoVivo));
+  for (const fs::path& arquivo : alheios) EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
+}
+
+TEST_F(LabelCliTest, TheSuccessMessageNamesTheOutputsAbsolutePath) {
+  const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
+  const auto resultado = test::RunCommand(
+      "cd " + test::ShellQuote(FPasta.Path().string()) + " && TMPDIR=" +
+      test::ShellQuote(FTmp.string()) + " " + ROTULIX_CLI_PATH + " label --roster lista.csv " +
+      "--turma 9A --disciplina Artes --logo logo.jpg --source prova.pdf --out relativa.pdf");
+  ASSERT_EQ(resultado.exitCode, 0) << resultado.output;
+  EXPECT_NE(resultado.output.find((FPasta.Path() / "relativa.pdf").string()), std::string::npos)
+      << resultado.output;
 }
 
 TEST_F(LabelCliTest, ABadRosterStopsTheRunBeforeAnythingIsLabelled) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace rotulix::test {
 
@@ -44,6 +44,11 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
 }
 
 // The names of the entries of a folder (none when it does not exist).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -11,18 +12,7 @@ namespace {
 using test::RunCommand;
 using test::ShellQuote;
 
-struct CliResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-CliResult Cli(const std::string& args, const test::TempDir& dir) {
-  const auto errFile = dir.Path() / "stderr.txt";
-  const auto result = RunCommand(std::string(ROTULIX_CLI_PATH) + " " + args + " 2>" +
-                                 ShellQuote(errFile.string()));
-  return {result.exitCode, result.output, test::ReadFile(errFile)};
-}
+using test::Cli;
 
 std::string EncryptWithQpdf(const test::TempDir& dir, const std::string& name,
                             const std::string& options) {
@@ -100,12 +90,13 @@ TEST(CliVerbsTest, FailuresAreOneClearLineAndANonZeroExit) {
   const std::string missingDir = (dir.Path() / "no-such-dir" / "out.pdf").string();
   const std::pair<std::string, std::string> cases[] = {
       {"info " + ShellQuote(locked), "Encrypted PDF: Password required for loading"},
-      {"info " + ShellQuote(locked) + " --password wrong",
-       "Encrypted PDF: Password required for loading"},
+      {"info " + ShellQuote(locked) + " --password wrong", "Encrypted PDF: wrong password"},
       {"info " + ShellQuote(notPdf.string()), "Improper Cross reference Table or Stream"},
       {"info " + ShellQuote((dir.Path() / "missing.pdf").string()), "File Not Found"},
-      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(missingDir), "File create error"},
-      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(good.string()), "must not be the input"},
+      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(missingDir),
+       "cannot write " + missingDir + ": No such file or directory"},
+      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(good.string()),
+       "must not be the input"},
       {"info", "usage"},
   };
   const std::string before = test::ReadFile(good);

@@ -20,7 +20,9 @@ const char* const kProtected = "005-libreoffice-writer-password--libreoffice-wri
 const char* const kDamaged = "017-unreadable-meta-data--unreadablemetadata.pdf";
 const char* const kPassword = "openpassword";
 
-std::vector<fs::path> CorpusFiles() { return test::CorpusFiles({"017-"}); }
+std::vector<fs::path> CorpusFiles() {
+  return test::CorpusFiles({"017-"});
+}
 
 class CorpusRoundTripTest : public ::testing::TestWithParam<fs::path> {};
 // Without the corpus there is nothing to instantiate; the suite is then empty.
@@ -60,8 +62,9 @@ TEST(CorpusProtectedTest, NeedsItsPassword) {
     try {
       doc.LoadDocument(input);
       ADD_FAILURE() << "opened with \"" << wrong << "\"";
-    } catch (const ExPasswordRequired& e) {
-      EXPECT_STREQ(e.what(), "Encrypted PDF: Password required for loading");
+    } catch (const ExPDFError& e) {
+      EXPECT_STREQ(e.what(), wrong.empty() ? "Encrypted PDF: Password required for loading"
+                                           : "Encrypted PDF: wrong password");
     }
   }
 }

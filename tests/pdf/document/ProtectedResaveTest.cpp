@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
@@ -34,16 +35,15 @@ struct LevelCase {
   const char* name;
   const char* qpdfOptions;  // key length and options after the passwords
   L level;                  // what we read it as, and write it back as
-  int revisionWritten;
 };
 
 const LevelCase kLevels[] = {
-    {"rc4_40", "40", L::elRC4_40Bit, 2},
-    {"rc4_128", "128", L::elRC4_128Bit, 3},
-    {"aes_128", "128 --use-aes=y", L::elAES_128Bit, 4},
-    {"aes_256", "256", L::elAES_256Bit, 6},
-    {"aes_256_r5", "256 --force-R5", L::elAES_256Bit, 6},
-    {"aes_256_clear_metadata", "256 --cleartext-metadata", L::elAES_256Bit, 6},
+    {"rc4_40", "40", L::elRC4_40Bit},
+    {"rc4_128", "128", L::elRC4_128Bit},
+    {"aes_128", "128 --use-aes=y", L::elAES_128Bit},
+    {"aes_256", "256", L::elAES_256Bit},
+    {"aes_256_r5", "256 --force-R5", L::elAES_256Bit},
+    {"aes_256_clear_metadata", "256 --cleartext-metadata", L::elAES_256Bit},
 };
 
 struct ResaveCase {
@@ -72,14 +72,18 @@ std::vector<ResaveCase> AllCases() {
   return cases;
 }
 
-int QpdfRevision(const std::string& file, const std::string& password) {
-  const std::string shown =
-      RunCommand("qpdf --show-encryption " + test::PasswordOption("--password=", password) +
-                 ShellQuote(file) + " 2>/dev/null")
-          .output;
-  std::smatch match;
-  if (!std::regex_search(shown, match, std::regex("R = ([0-9])"))) return 0;
-  return std::stoi(match[1].str());
+// What qpdf shows of a file's protection: "R = 6", "P = -1340" and the
+// like, one per line, without the key it found.
+std::string QpdfProtection(const std::string& file, const std::string& password) {
+  std::istringstream shown(RunCommand("qpdf --show-encryption " +
+                                      test::PasswordOption("--password=", password) +
+                                      ShellQuote(file) + " 2>/dev/null")
+                               .output);
+  std::string kept;
+  for (std::string line; std::getline(shown, line);) {
+    if (std::regex_match(line, std::regex("[RPV] = -?[0-9]+"))) kept += line + "\n";
+  }
+  return kept;
 }
 
 // The decoded metadata stream of a file whose catalog is object 1.
@@ -115,17 +119,9 @@ TEST_P(ProtectedResave, OutputKeepsLevelTextAndPasswords) {
   doc.LoadDocument(input);
   ASSERT_EQ(doc.GetEncryptionLevel(), c.level.level);
   EXPECT_EQ(doc.GetBaseDoc()->GetIsOwner(), c.openAsOwner || owner == user);
-  const TgtEncryptionSettings* kept = doc.GetOutputEncryption();
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->FLevel, c.level.level);
-  // The owner password the output will answer to: the one given, or the
-  // one generated when the file was opened by its user.
-  const std::string outputOwner = kept->FOwnerPassword;
-  if (c.openAsOwner) {
-    EXPECT_EQ(outputOwner, owner);
-  } else {
-    EXPECT_TRUE(std::regex_match(outputOwner, std::regex("[A-Za-z]{8}[0-9]{14}[0-9]+")));
-  }
+  const std::string protection = QpdfProtection(input.string(), opening);
+  ASSERT_NE(protection.find("R = "), std::string::npos) << protection;
+  ASSERT_NE(protection.find("P = "), std::string::npos) << protection;
 
   const auto output = dir.Path() / "resaved.pdf";
   TgtPDSaveFlags flags;
@@ -134,15 +130,12 @@ TEST_P(ProtectedResave, OutputKeepsLevelTextAndPasswords) {
   doc.SaveDocument(output, flags);
   const std::string out = output.string();
 
-  // An update keeps the file's keys, so its own owner password.
-  for (const std::string& password : {user, c.incremental ? owner : outputOwner}) {
+  // Whichever password opened it, the output keeps the file's protection:
+  // both passwords, the revision, the version and the permissions.
+  for (const std::string& password : {user, owner}) {
     SCOPED_TRACE(password);
     EXPECT_TRUE(test::QpdfAccepts(out, password));
-    // An update keeps the file's dictionary; so does a save of a revision 5
-    // file opened by its owner (its keys only work under revision 5).
-    const bool keepsRevision = c.incremental || (c.openAsOwner && c.level.revisionWritten == 6);
-    EXPECT_EQ(QpdfRevision(out, password),
-              keepsRevision ? QpdfRevision(input.string(), opening) : c.level.revisionWritten);
+    EXPECT_EQ(QpdfProtection(out, password), protection);
     // pdftotext takes an owner password only as such.
     const bool isOwner = password != user;
     const std::string text =

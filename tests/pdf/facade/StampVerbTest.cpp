@@ -15,6 +15,7 @@
 #include "tests/support/Corpus.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -24,17 +25,7 @@ namespace fs = std::filesystem;
 using test::RunCommand;
 using test::ShellQuote;
 
-struct CliResult {
-  int exitCode;
-  std::string err;
-};
-
-CliResult Cli(const std::string& args, const test::TempDir& dir) {
-  const auto errFile = dir.Path() / "stderr.txt";
-  const auto result =
-      RunCommand(std::string(ROTULIX_CLI_PATH) + " " + args + " 2>" + ShellQuote(errFile.string()));
-  return {result.exitCode, test::ReadFile(errFile)};
-}
+using test::Cli;
 
 // A solid red JPEG logo of 100 x 64 pixels.
 std::string RedLogoJpeg() {

@@ -14,6 +14,7 @@
 #include "pdf/security/RC4.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -136,18 +137,7 @@ const FixtureCase kFixtures[] = {
     {"direct_dictionary_40", 2, 5, "/V 1 /R 2", true, "RC4 40-bit (R2)"},
 };
 
-struct CliResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-CliResult Cli(const std::string& args, const test::TempDir& dir) {
-  const auto errFile = dir.Path() / "stderr.txt";
-  const auto result =
-      RunCommand(std::string(ROTULIX_CLI_PATH) + " " + args + " 2>" + ShellQuote(errFile.string()));
-  return {result.exitCode, result.output, test::ReadFile(errFile)};
-}
+using test::Cli;
 
 class HandMadeFixtures : public ::testing::TestWithParam<FixtureCase> {};
 
@@ -293,7 +283,7 @@ TEST(EncryptionRefusalTest, EachDictionaryIsRefusedByName) {
   }
 }
 
-TEST(EncryptionRefusalTest, WrongPasswordStillAsksForThePassword) {
+TEST(EncryptionRefusalTest, AWrongPasswordIsCalledSoAndNoneAsksForOne) {
   test::TempDir dir;
   const RC4Keys keys(3, 7, "aluno", "diretora", false);
   const auto input = dir.Write("rc4.pdf", ProtectedPdf(keys, "/V 2 /R 3 /Length 56", false));
@@ -303,8 +293,9 @@ TEST(EncryptionRefusalTest, WrongPasswordStillAsksForThePassword) {
     try {
       doc.LoadDocument(input);
       ADD_FAILURE() << "opened with " << wrong;
-    } catch (const ExPasswordRequired& error) {
-      EXPECT_STREQ(error.what(), "Encrypted PDF: Password required for loading");
+    } catch (const ExPDFError& error) {
+      EXPECT_STREQ(error.what(), wrong.empty() ? "Encrypted PDF: Password required for loading"
+                                               : "Encrypted PDF: wrong password");
     }
   }
 }
