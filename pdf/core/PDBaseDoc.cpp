@@ -207,7 +207,8 @@ TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
       root = FTrailer->LookupRefObj("Root");
     }
     FCatalogNum = root && root->IsIndirectRef() ? root->ObjNumber() : 0;
-    if (!As<TgtPDDictionary>(FCatalogNum ? GetObject(FCatalogNum) : nullptr)) {
+    const auto* named = As<TgtPDDictionary>(FCatalogNum ? GetObject(FCatalogNum) : nullptr);
+    if (!named || !(named->IsDict("Catalog") || named->LookupRefObj("Pages"))) {
       // The trailer names no catalog: one among the file's objects serves,
       // as other readers find it.
       FCatalogNum = FindDictionary([](const TgtPDDictionary& dict) {

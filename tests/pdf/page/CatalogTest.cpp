@@ -92,6 +92,35 @@ TEST(Catalog, CatalogWithoutPagesHasNoPages) {
 namespace rotulix::pdf::pagetest {
 namespace {
 
+TEST(DocumentPages, ACatalogOrPageTreeAmongTheObjectsServesWhenNoneIsNamed) {
+  struct Case {
+    const char* name;
+    const char* catalog;  // object 1
+    int root;             // what the trailer's Root names
+  };
+  const Case cases[] = {
+      {"Root names a missing object", "<< /Type /Catalog /Pages 2 0 R >>", 9},
+      {"Root names a page", "<< /Type /Catalog /Pages 2 0 R >>", 3},
+      {"catalog without Pages", "<< /Type /Catalog >>", 1},
+      {"catalog whose Pages is broken", "<< /Type /Catalog /Pages 42 >>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdfBuilder pdf;
+    pdf.Add(1, c.catalog);
+    pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    for (int page : {3, 4}) {
+      pdf.Add(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /TestLabel " +
+                        std::to_string(page - 2) + " >>");
+    }
+    auto doc = LoadBytes(pdf.Build(c.root));
+    ASSERT_EQ(doc->GetPageCount(), 2);
+    EXPECT_EQ(Labels(*doc, 2), (std::vector<int>{1, 2}));
+    const WrittenFile file = Inspect(Save(*doc, "found"));
+    EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+  }
+}
+
 TEST(DocumentPages, NoPagesWithoutALoadedDocumentOrAfterASave) {
   TgtPDDocument empty;
   EXPECT_EQ(empty.GetPageCount(), 0);
