@@ -6,15 +6,15 @@
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDDocument.h"
+#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDParser.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDStream.h"
-#include "pdf/page/PDPage.h"
 #include "pdf/filters/PDFilterManager.h"
 #include "pdf/font/PDDocumentFonts.h"
+#include "pdf/page/PDPage.h"
 
 namespace rotulix::fuzz {
 
@@ -37,7 +37,9 @@ void Drain(TgtStream& stream) {
   for (int i = 0; i < 64 && stream.GetChar() >= 0; ++i) stream.LookChar();
 }
 
-std::unique_ptr<TgtPDBaseObject> Integer(int value) { return std::make_unique<TgtPDInteger>(value); }
+std::unique_ptr<TgtPDBaseObject> Integer(int value) {
+  return std::make_unique<TgtPDInteger>(value);
+}
 
 }  // namespace
 
@@ -54,9 +56,9 @@ void ParseAllObjects(const std::string& data) {
 
 void DecodeThroughFilterChain(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return;
-  static const char* const kFilters[] = {"FlateDecode", "LZWDecode",      "ASCIIHexDecode",
-                                         "ASCII85Decode", "RunLengthDecode", "DCTDecode",
-                                         "Unknown",       "Fl"};
+  static const char* const kFilters[] = {
+      "FlateDecode",     "LZWDecode", "ASCIIHexDecode", "ASCII85Decode",
+      "RunLengthDecode", "DCTDecode", "Unknown",        "Fl"};
   static const int kPredictors[] = {1, 2, 10, 11, 12, 13, 14, 15};
   const std::uint8_t selector = data[0];
   const std::uint8_t params = data[1];

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/job/LayoutDaEtiqueta.h"
+#include "fuzz/FuzzPromises.h"
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
@@ -48,16 +49,6 @@ const std::string& Logo() {
   return logo;
 }
 
-pdf::TgtFontChain& Fonts() {
-  static pdf::TgtFontChain fonts("Calibri");
-  return fonts;
-}
-
-[[noreturn]] void Broken(const char* promise) {
-  std::cerr << "promise broken: " << promise << "\n";
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const std::vector<std::string> lines = {"Aluno: 1 - " + name, "Turma: 9º A", "Disciplina: Artes"};
-  app::TLayoutDaEtiqueta layout(Fonts());
+  app::TLayoutDaEtiqueta layout(fuzz::LabelFonts());
   try {
     layout.VerificaFontes(lines, "fuzz");
   } catch (const app::ESemFonte&) {
@@ -83,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     document.LoadDocument(std::make_shared<pdf::TgtMemoryStream>(pdfBytes));
     pages = document.GetPageCount();
     if (pages <= 0 || pages > 200) return 0;
-    pdf::TgtDocumentDrawing drawing(document, Fonts());
+    pdf::TgtDocumentDrawing drawing(document, fuzz::LabelFonts());
     layout.EtiquetaDocumento(drawing, lines, Logo(), "fuzz");
     pdf::TgtMemoryStream out;
     document.SaveDocument(out, pdf::TgtPDSaveFlags{});
@@ -94,10 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     pdf::TgtPDDocument again;
     again.LoadDocument(std::make_shared<pdf::TgtMemoryStream>(written));
-    if (again.GetPageCount() != pages) Broken("the labelled copy has the pages of the source");
+    if (again.GetPageCount() != pages)
+      fuzz::Broken("the labelled copy has the pages of the source");
   } catch (const pdf::ExPDFError& error) {
     std::cerr << error.what() << "\n";
-    Broken("what was written loads again");
+    fuzz::Broken("what was written loads again");
   }
   return 0;
 }

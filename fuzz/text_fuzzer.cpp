@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "fuzz/FuzzPromises.h"
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
@@ -29,16 +30,6 @@ using namespace rotulix;
 
 constexpr std::size_t kMaxName = 4096;
 
-pdf::TgtFontChain& Fonts() {
-  static pdf::TgtFontChain fonts("Calibri");
-  return fonts;
-}
-
-[[noreturn]] void Broken(const char* promise) {
-  std::cerr << "promise broken: " << promise << "\n";
-  std::abort();
-}
-
 std::u32string WithoutIgnorables(const std::u32string& text) {
   std::u32string kept;
   for (const char32_t c : text) {
@@ -52,33 +43,33 @@ std::u32string WithoutIgnorables(const std::u32string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string name(reinterpret_cast<const char*>(data), std::min(size, kMaxName));
   const std::u32string text = pdf::Utf8ToUtf32(name);
-  if (!Fonts().Missing(text).empty()) return 0;  // the job refuses this name
-  const pdf::TgtShapedLine line = pdf::ShapeLine(Fonts(), text);
+  if (!fuzz::LabelFonts().Missing(text).empty()) return 0;  // the job refuses this name
+  const pdf::TgtShapedLine line = pdf::ShapeLine(fuzz::LabelFonts(), text);
 
   // Every character once, in logical order, across the glyphs' texts.
   std::map<std::size_t, std::u32string> clusters;
   for (const pdf::TgtShapedGlyph& glyph : line.glyphs) {
     if (glyph.text.empty()) continue;
-    if (!clusters.emplace(glyph.cluster, glyph.text).second) Broken("a cluster has one text");
+    if (!clusters.emplace(glyph.cluster, glyph.text).second) fuzz::Broken("a cluster has one text");
   }
   std::u32string back;
   for (const auto& [start, characters] : clusters) back += characters;
-  if (WithoutIgnorables(back) != WithoutIgnorables(text)) Broken("the name comes back whole");
+  if (WithoutIgnorables(back) != WithoutIgnorables(text)) fuzz::Broken("the name comes back whole");
 
   try {
     pdf::TgtPDDocument document;
     document.NewDocument(pdf::TgtPDRect(0, 0, 595, 842));
-    pdf::TgtDocumentDrawing drawing(document, Fonts());
+    pdf::TgtDocumentDrawing drawing(document, fuzz::LabelFonts());
     drawing.DrawText(1, pdf::TgtLayer::Under, line, {7.5, 800}, 12);
     drawing.Finish();
     pdf::TgtMemoryStream out;
     document.SaveDocument(out, pdf::TgtPDSaveFlags{});
     pdf::TgtPDDocument again;
     again.LoadDocument(std::make_shared<pdf::TgtMemoryStream>(out.Data()));
-    if (again.GetPageCount() != 1) Broken("the page comes back");
+    if (again.GetPageCount() != 1) fuzz::Broken("the page comes back");
   } catch (const pdf::ExPDFError& error) {
     std::cerr << error.what() << "\n";
-    Broken("a name every font shows is drawn and embedded");
+    fuzz::Broken("a name every font shows is drawn and embedded");
   }
   return 0;
 }

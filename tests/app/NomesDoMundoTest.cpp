@@ -81,18 +81,6 @@ std::vector<std::string> FontesDaEtiqueta(const std::string& pdf) {
   return fontes;
 }
 
-std::vector<std::string> Pixels(const fs::path& pdf, const fs::path& pasta) {
-  fs::create_directories(pasta);
-  test::RunCommand("pdftoppm -r 40 " + test::ShellQuote(pdf.string()) + " " +
-                   test::ShellQuote((pasta / "p").string()));
-  std::vector<fs::path> arquivos;
-  for (const auto& entrada : fs::directory_iterator(pasta)) arquivos.push_back(entrada.path());
-  std::sort(arquivos.begin(), arquivos.end());
-  std::vector<std::string> paginas;
-  for (const fs::path& arquivo : arquivos) paginas.push_back(test::ReadFile(arquivo));
-  return paginas;
-}
-
 std::vector<app::TAlunoSelecionado> Turma() {
   std::vector<app::TAlunoSelecionado> alunos;
   int rm = 100;
@@ -156,8 +144,8 @@ TEST(NomesDoMundoTest, EveryNameIsPrintedExactlyOnBothRoads) {
   }
   // Both roads give the same text and the same pixels, page by page.
   EXPECT_EQ(test::PageTexts(saidas[1].string()), test::PageTexts(saidas[0].string()));
-  const auto inteira = Pixels(saidas[0], pasta.Path() / "px-inteira");
-  const auto compacta = Pixels(saidas[1], pasta.Path() / "px-compacta");
+  const auto inteira = test::RenderedPageFiles(saidas[0], pasta.Path() / "px-inteira", 40);
+  const auto compacta = test::RenderedPageFiles(saidas[1], pasta.Path() / "px-compacta", 40);
   ASSERT_EQ(inteira.size(), 2 * alunos.size());
   EXPECT_TRUE(compacta == inteira) << "both roads look the same";
 }
@@ -229,24 +217,13 @@ TEST(NomesDoMundoTest, CompactOutputHoldsTheLogoOnceAsTheJpegItself) {
   job.GerarPDFEtiquetado({{"1", "Ana", "9A", "Artes", "1"}, {"2", "Bia", "9A", "Artes", "2"}},
                          entrada);
   // pdfimages lists each placement: 60 pages, one logo object, a JPEG.
-  std::istringstream linhas(
-      test::RunCommand("pdfimages -list " + test::ShellQuote(entrada.arquivoSaida.string()))
-          .output);
   std::set<std::string> objetos;
-  int colocacoes = 0;
-  for (std::string linha; std::getline(linhas, linha);) {
-    std::istringstream campos(linha);
-    std::string pagina, num, tipo, largura, altura, cor, comp, bpc, enc, interp, objeto;
-    if (!(campos >> pagina >> num >> tipo >> largura >> altura >> cor >> comp >> bpc >> enc >>
-          interp >> objeto) ||
-        tipo != "image") {
-      continue;
-    }
-    ++colocacoes;
-    objetos.insert(objeto);
-    EXPECT_EQ(enc, "jpeg") << linha;
+  const auto colocacoes = test::ImagePlacements(entrada.arquivoSaida.string());
+  for (const test::ImagePlacement& colocacao : colocacoes) {
+    objetos.insert(colocacao.object);
+    EXPECT_EQ(colocacao.encoding, "jpeg") << colocacao.page;
   }
-  EXPECT_EQ(colocacoes, 60);
+  EXPECT_EQ(colocacoes.size(), 60u);
   EXPECT_EQ(objetos.size(), 1u);
   const std::string bytes = test::ReadFile(entrada.arquivoSaida);
   EXPECT_NE(bytes.find(std::string(appserver::LogotipoDemo())), std::string::npos)

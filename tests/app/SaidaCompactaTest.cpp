@@ -59,20 +59,6 @@ int Ocorrencias(const std::string& texto, const std::string& trecho) {
   return n;
 }
 
-// Each page rendered by poppler, as image bytes.
-std::vector<std::string> Pixels(const fs::path& pdf, const fs::path& pasta) {
-  fs::create_directories(pasta);
-  const auto feito = test::RunCommand("pdftoppm -r 30 " + test::ShellQuote(pdf.string()) + " " +
-                                      test::ShellQuote((pasta / "p").string()));
-  EXPECT_EQ(feito.exitCode, 0) << feito.output;
-  std::vector<fs::path> arquivos;
-  for (const auto& entrada : fs::directory_iterator(pasta)) arquivos.push_back(entrada.path());
-  std::sort(arquivos.begin(), arquivos.end());
-  std::vector<std::string> paginas;
-  for (const fs::path& arquivo : arquivos) paginas.push_back(test::ReadFile(arquivo));
-  return paginas;
-}
-
 TEST(SaidaCompactaTest, SamePagesAsPlainOutputWithTheSharedPartsStoredOnce) {
   test::TempDir pasta;
   const std::string imagem = pdf::FlateEncode(Ruido(64 * 64 * 3));
@@ -105,8 +91,9 @@ TEST(SaidaCompactaTest, SamePagesAsPlainOutputWithTheSharedPartsStoredOnce) {
   const Saida& compacta = saidas[1];
 
   EXPECT_EQ(test::PageTexts(compacta.arquivo.string()), test::PageTexts(inteira.arquivo.string()));
-  const auto pixelsInteira = Pixels(inteira.arquivo, pasta.Path() / "inteira");
-  const auto pixelsCompacta = Pixels(compacta.arquivo, pasta.Path() / "compacta");
+  const auto pixelsInteira = test::RenderedPageFiles(inteira.arquivo, pasta.Path() / "inteira", 30);
+  const auto pixelsCompacta =
+      test::RenderedPageFiles(compacta.arquivo, pasta.Path() / "compacta", 30);
   ASSERT_EQ(pixelsInteira.size(), 8u);
   EXPECT_TRUE(pixelsCompacta == pixelsInteira) << "the pages look the same";
 

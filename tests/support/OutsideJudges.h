@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,10 +76,10 @@ struct WordBox {
 inline std::vector<WordBox> WordBoxes(const std::string& path, int page,
                                       const std::string& password = "") {
   const std::string n = std::to_string(page);
-  const std::string html = RunCommand("pdftotext -q -bbox -cropbox -f " + n + " -l " + n + " " +
-                                      PasswordOption("-upw ", password) + ShellQuote(path) +
-                                      " - 2>/dev/null")
-                               .output;
+  const std::string html =
+      RunCommand("pdftotext -q -bbox -cropbox -f " + n + " -l " + n + " " +
+                 PasswordOption("-upw ", password) + ShellQuote(path) + " - 2>/dev/null")
+          .output;
   std::vector<WordBox> words;
   std::size_t at = 0;
   while ((at = html.find("<word ", at)) != std::string::npos) {
@@ -115,10 +119,10 @@ struct RenderedPage {
 inline RenderedPage RenderPage(const std::string& path, int page,
                                const std::string& password = "") {
   const std::string n = std::to_string(page);
-  const std::string ppm = RunCommand("pdftoppm -q -cropbox -r 72 -f " + n + " -l " + n + " " +
-                                     PasswordOption("-upw ", password) + ShellQuote(path) +
-                                     " 2>/dev/null")
-                              .output;
+  const std::string ppm =
+      RunCommand("pdftoppm -q -cropbox -r 72 -f " + n + " -l " + n + " " +
+                 PasswordOption("-upw ", password) + ShellQuote(path) + " 2>/dev/null")
+          .output;
   RenderedPage rendered;
   std::istringstream in(ppm);
   std::string magic;
@@ -129,6 +133,67 @@ inline RenderedPage RenderPage(const std::string& path, int page,
   rendered.rgb.resize(size);
   if (!in.read(rendered.rgb.data(), static_cast<std::streamsize>(size))) return {};
   return rendered;
+}
+
+// Each page rendered by poppler at dpi into folder, as the bytes of its
+// image file, in page order; empty when it cannot be rendered.
+inline std::vector<std::string> RenderedPageFiles(const std::filesystem::path& pdf,
+                                                  const std::filesystem::path& folder, int dpi) {
+  std::filesystem::create_directories(folder);
+  if (RunCommand("pdftoppm -r " + std::to_string(dpi) + " " + ShellQuote(pdf.string()) + " " +
+                 ShellQuote((folder / "p").string()))
+          .exitCode != 0) {
+    return {};
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> pages;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    pages.push_back(bytes.str());
+  }
+  return pages;
+}
+
+// One image placement as pdfimages -list shows it.
+struct ImagePlacement {
+  int page = 0;
+  std::string object;    // "12" of "12 0"
+  std::string encoding;  // "jpeg", "image", ...
+};
+
+inline std::vector<ImagePlacement> ImagePlacements(const std::string& path) {
+  std::istringstream lines(RunCommand("pdfimages -list " + ShellQuote(path)).output);
+  std::vector<ImagePlacement> placements;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+    if (!(fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >>
+          interp >> object) ||
+        type != "image") {
+      continue;
+    }
+    placements.push_back({std::stoi(page), object, enc});
+  }
+  return placements;
+}
+
+// What qpdf shows of a file's protection: "R = 6", "P = -1340", "V = 5",
+// one a line, without the key it found; "" for a plain file.
+inline std::string QpdfProtection(const std::string& path, const std::string& password) {
+  std::istringstream shown(RunCommand("qpdf --show-encryption " +
+                                      PasswordOption("--password=", password) + ShellQuote(path) +
+                                      " 2>/dev/null")
+                               .output);
+  std::string kept;
+  for (std::string line; std::getline(shown, line);) {
+    if (std::regex_match(line, std::regex("[RPV] = -?[0-9]+"))) kept += line + "\n";
+  }
+  return kept;
 }
 
 }  // namespace rotulix::test

@@ -30,19 +30,6 @@ std::string Protected(const test::TempDir& dir, const std::string& name, const s
   return out.string();
 }
 
-// "R = 6", "P = -1340" and "V = 5" as qpdf shows them; "" for a plain file.
-std::string Protection(const std::string& file, const std::string& password) {
-  std::istringstream shown(RunCommand("qpdf --show-encryption " +
-                                      test::PasswordOption("--password=", password) +
-                                      ShellQuote(file) + " 2>/dev/null")
-                               .output);
-  std::string kept;
-  for (std::string line; std::getline(shown, line);) {
-    if (std::regex_match(line, std::regex("[RPV] = -?[0-9]+"))) kept += line + "\n";
-  }
-  return kept;
-}
-
 TEST(MergeProtectionTest, TheOutputNeverLosesProtectionSilently) {
   test::TempDir dir;
   const std::string plain = dir.Write("plain.pdf", test::MarkedDocument(2).Build()).string();
@@ -89,8 +76,8 @@ TEST(MergeProtectionTest, TheOutputNeverLosesProtectionSilently) {
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_TRUE(test::QpdfAccepts(out, c.password));
     EXPECT_EQ(test::QpdfPageCount(out, c.password), 4);
-    EXPECT_EQ(Protection(out, c.password),
-              c.protectedLike.empty() ? "" : Protection(c.protectedLike, c.password));
+    EXPECT_EQ(test::QpdfProtection(out, c.password),
+              c.protectedLike.empty() ? "" : test::QpdfProtection(c.protectedLike, c.password));
     if (c.protectedLike.empty()) {
       EXPECT_NE(test::TextOf(out).find(test::PageText(1)), std::string::npos);
     } else {

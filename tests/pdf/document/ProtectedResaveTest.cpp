@@ -9,6 +9,7 @@
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/OutsideJudges.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -72,20 +73,6 @@ std::vector<ResaveCase> AllCases() {
   return cases;
 }
 
-// What qpdf shows of a file's protection: "R = 6", "P = -1340" and the
-// like, one per line, without the key it found.
-std::string QpdfProtection(const std::string& file, const std::string& password) {
-  std::istringstream shown(RunCommand("qpdf --show-encryption " +
-                                      test::PasswordOption("--password=", password) +
-                                      ShellQuote(file) + " 2>/dev/null")
-                               .output);
-  std::string kept;
-  for (std::string line; std::getline(shown, line);) {
-    if (std::regex_match(line, std::regex("[RPV] = -?[0-9]+"))) kept += line + "\n";
-  }
-  return kept;
-}
-
 // The decoded metadata stream of a file whose catalog is object 1.
 std::string QpdfMetadata(const std::string& file, const std::string& password) {
   const std::string pw = test::PasswordOption("--password=", password);
@@ -119,7 +106,7 @@ TEST_P(ProtectedResave, OutputKeepsLevelTextAndPasswords) {
   doc.LoadDocument(input);
   ASSERT_EQ(doc.GetEncryptionLevel(), c.level.level);
   EXPECT_EQ(doc.GetBaseDoc()->GetIsOwner(), c.openAsOwner || owner == user);
-  const std::string protection = QpdfProtection(input.string(), opening);
+  const std::string protection = test::QpdfProtection(input.string(), opening);
   ASSERT_NE(protection.find("R = "), std::string::npos) << protection;
   ASSERT_NE(protection.find("P = "), std::string::npos) << protection;
 
@@ -135,7 +122,7 @@ TEST_P(ProtectedResave, OutputKeepsLevelTextAndPasswords) {
   for (const std::string& password : {user, owner}) {
     SCOPED_TRACE(password);
     EXPECT_TRUE(test::QpdfAccepts(out, password));
-    EXPECT_EQ(QpdfProtection(out, password), protection);
+    EXPECT_EQ(test::QpdfProtection(out, password), protection);
     // pdftotext takes an owner password only as such.
     const bool isOwner = password != user;
     const std::string text =

@@ -75,20 +75,12 @@ TEST(DocumentDrawingTest, FontsAndImagesAreStoredOncePerDocument) {
   EXPECT_EQ(composite, 2);
   // One image object placed on three pages, stored as the JPEG itself.
   std::set<std::string> objects;
-  int placements = 0;
-  for (const std::string& line : Lines("pdfimages -list " + test::ShellQuote(path))) {
-    std::istringstream fields(line);
-    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
-    if (!(fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >>
-          interp >> object) ||
-        type != "image") {
-      continue;
-    }
-    ++placements;
-    objects.insert(object);
-    EXPECT_EQ(enc, "jpeg");
+  const auto placements = test::ImagePlacements(path);
+  for (const test::ImagePlacement& placement : placements) {
+    objects.insert(placement.object);
+    EXPECT_EQ(placement.encoding, "jpeg");
   }
-  EXPECT_EQ(placements, 3);
+  EXPECT_EQ(placements.size(), 3u);
   EXPECT_EQ(objects.size(), 1u);
   // The blank pages have the formats asked for.
   std::string info;
