@@ -157,6 +157,9 @@ while IFS=$'\t' read -r name cmd; do
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$tf")
   if [ "${CHECK:-1}" = 0 ]; then
     verdict=-
+  elif [ "$pname" = rotulix-demo-logo ]; then
+    # check.py looks for the peers' 100 x 64 logo; this run carries another.
+    verdict="other logo"
   elif "$PYTHON" "$peers_dir/check.py" "$o" "$work/$src.pdf" "$work/roster$n.csv" > "$tf.check"; then
     verdict=ok
   else
