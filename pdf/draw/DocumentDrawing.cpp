@@ -31,7 +31,7 @@ std::string ExistingName(TgtPDPage& page, TgtPDResourceType kind, const TgtPDBas
   const TgtPDDictionary* entries = resource ? resource->GetSubDictionary(kind) : nullptr;
   if (!entries) return {};
   for (std::size_t i = 0; i < entries->GetLength(); ++i) {
-    const auto* reference = As<TgtPDIndirectRef>(entries->GetValue(i));
+    const auto* reference = As<TgtPDIndirectRef>(entries->GetValueRefObj(i));
     if (reference && reference->ObjNumber() == object.ObjNumber() && entries->GetKey(i)) {
       return *entries->GetKey(i);
     }

@@ -8,10 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDSaveFlags.h"
 #include "pdf/core/TextCodec.h"
+#include "pdf/page/PDPage.h"
+#include "pdf/page/PDResource.h"
 #include "pdf/text/FontChain.h"
 #include "pdf/text/ShapedLine.h"
 #include "tests/support/OutsideJudges.h"
@@ -48,6 +51,17 @@ TEST(DocumentDrawingTest, FontsAndImagesAreStoredOncePerDocument) {
     drawing.DrawText(page, TgtLayer::Under, line, {10, frame.height - 20}, 12);
     drawing.PlaceImage(page, TgtLayer::Over, logo, {frame.width - 40, frame.height - 20}, 40, 20);
     drawing.DrawLine(page, TgtLayer::Over, {10, frame.height - 30}, {100, frame.height - 30}, 2);
+    drawing.DrawText(page, TgtLayer::Over, line, {10, frame.height - 60}, 9);
+  }
+  // Each font is named once in a page's resources, however many glyphs and
+  // lines use it.
+  const std::size_t facesOnPage[] = {1, 2, 1};
+  for (int page = 1; page <= 3; ++page) {
+    const TgtPDResource* resources = document.GetPage(page)->GetResource();
+    ASSERT_NE(resources, nullptr);
+    const TgtPDDictionary* named = resources->GetSubDictionary(TgtPDResourceType::resFont);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->GetLength(), facesOnPage[page - 1]) << "page " << page;
   }
   EXPECT_THROW(drawing.Frame(0), ExNoSuchPage);
   EXPECT_THROW(drawing.DrawLine(4, TgtLayer::Over, {0, 0}, {1, 1}, 1), ExNoSuchPage);
