@@ -77,8 +77,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 
 }  // namespace
 
-std::optional<InstalledFont> FindInstalledFont(const std::string& family, bool bold, bool italic,
-                                               std::size_t maxBytes) {
+std::optional<InstalledFont> FindInstalledFontFile(const std::string& family, bool bold,
+                                                   bool italic) {
   if (family.empty() || !FcInit()) return std::nullopt;
   PatternPtr pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(family.c_str()));
@@ -102,10 +102,17 @@ std::optional<InstalledFont> FindInstalledFont(const std::string& family, bool b
   if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch) {
     font.faceIndex = index & 0xFFFF;  // the high bits number variable-font instances
   }
-  auto bytes = ReadWholeFile(font.filePath, maxBytes);
+  return font;
+}
+
+std::optional<InstalledFont> FindInstalledFont(const std::string& family, bool bold, bool italic,
+                                               std::size_t maxBytes) {
+  auto font = FindInstalledFontFile(family, bold, italic);
+  if (!font) return std::nullopt;
+  auto bytes = ReadWholeFile(font->filePath, maxBytes);
   if (!bytes) return std::nullopt;
-  font.bytes = std::move(*bytes);
-  font.isCollection = font.bytes.compare(0, 4, "ttcf") == 0;
+  font->bytes = std::move(*bytes);
+  font->isCollection = font->bytes.compare(0, 4, "ttcf") == 0;
   return font;
 }
 

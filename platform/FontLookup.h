@@ -15,6 +15,14 @@ struct InstalledFont {
   std::string bytes;  // the complete file: a single font or the whole collection
 };
 
+// Where the installed font for family, bold and italic lives (bytes left
+// empty). Only the family itself or a metric-compatible stand-in that the
+// font configuration binds to it ("Calibri" -> "Carlito") counts; the
+// generic fallback a font service offers for every unknown name does not,
+// so an unknown family gives nothing.
+std::optional<InstalledFont> FindInstalledFontFile(const std::string& family, bool bold,
+                                                   bool italic);
+
 // The installed font for family, bold and italic, with its file read
 // whole. Only the family itself or a metric-compatible stand-in that the
 // font configuration binds to it ("Calibri" -> "Carlito") counts; the

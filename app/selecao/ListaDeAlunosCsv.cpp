@@ -232,12 +232,16 @@ std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view conteudo) {
 std::vector<TAlunoDaLista> LeArquivoListaDeAlunos(const std::filesystem::path& arquivo) {
   std::ifstream entrada(arquivo, std::ios::binary);
   if (!entrada) throw EListaDeAlunos({"não foi possível abrir a lista de alunos"});
-  // One byte more than the bound tells a file that is too large without
-  // reading all of it.
-  std::string conteudo(kTamanhoMaximoListaCsv + 1, '\0');
-  entrada.read(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+  // Read in blocks, so memory follows the file's real size; one byte more
+  // than the bound tells a file that is too large without reading all of it.
+  std::string conteudo;
+  char bloco[64 * 1024];
+  while (conteudo.size() <= kTamanhoMaximoListaCsv && entrada) {
+    const std::size_t falta = kTamanhoMaximoListaCsv + 1 - conteudo.size();
+    entrada.read(bloco, static_cast<std::streamsize>(std::min(sizeof bloco, falta)));
+    conteudo.append(bloco, static_cast<std::size_t>(entrada.gcount()));
+  }
   if (entrada.bad()) throw EListaDeAlunos({"não foi possível ler a lista de alunos"});
-  conteudo.resize(static_cast<std::size_t>(entrada.gcount()));
   return LeListaDeAlunosCsv(conteudo);
 }
 

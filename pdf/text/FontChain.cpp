@@ -1,8 +1,5 @@
 #include "pdf/text/FontChain.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/FontCoverage.h"
 #include "platform/FontLookup.h"
 
@@ -10,20 +7,10 @@ namespace rotulix::pdf {
 
 namespace {
 
-// Font files larger than this are not read (a CJK collection is ~20 MB).
+// Font files larger than this are not opened (a CJK collection is ~20 MB).
 constexpr std::size_t kMaxFontFileBytes = 64u << 20;
 // Faces a chain loads at most: a name mixing many scripts needs a few.
 constexpr std::size_t kMaxFaces = 24;
-
-std::string ReadFontFile(const std::string& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > kMaxFontFileBytes) return {};
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes(size, '\0');
-  if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return {};
-  return bytes;
-}
 
 }  // namespace
 
@@ -38,11 +25,10 @@ bool IsDefaultIgnorable(char32_t c) {
 }
 
 TgtFontChain::TgtFontChain(const std::string& primaryFamily) {
-  if (auto installed =
-          platform::FindInstalledFont(primaryFamily, false, false, kMaxFontFileBytes)) {
+  if (const auto installed = platform::FindInstalledFontFile(primaryFamily, false, false)) {
     FTried.insert({installed->filePath, installed->faceIndex});
-    if (auto face = TgtFontFace::Load(std::move(installed->bytes), installed->faceIndex,
-                                      installed->filePath)) {
+    if (auto face =
+            TgtFontFace::Open(installed->filePath, installed->faceIndex, kMaxFontFileBytes)) {
       FFaces.push_back(std::move(face));
     }
   }
@@ -50,9 +36,7 @@ TgtFontChain::TgtFontChain(const std::string& primaryFamily) {
 
 int TgtFontChain::AddFace(const std::string& path, int faceIndex) {
   if (FFaces.size() >= kMaxFaces || !FTried.insert({path, faceIndex}).second) return -1;
-  std::string bytes = ReadFontFile(path);
-  if (bytes.empty()) return -1;
-  auto face = TgtFontFace::Load(std::move(bytes), faceIndex, path);
+  auto face = TgtFontFace::Open(path, faceIndex, kMaxFontFileBytes);
   if (!face) return -1;
   FFaces.push_back(std::move(face));
   return static_cast<int>(FFaces.size()) - 1;

@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <cctype>
+#include <filesystem>
 
 namespace rotulix::pdf {
 
@@ -40,13 +41,15 @@ std::string NameFromFace(hb_face_t* face) {
 
 }  // namespace
 
-std::unique_ptr<TgtFontFace> TgtFontFace::Load(std::string bytes, int faceIndex,
-                                               std::string origin) {
+std::unique_ptr<TgtFontFace> TgtFontFace::Open(const std::string& path, int faceIndex,
+                                               std::size_t maxBytes) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size == 0 || size > maxBytes || faceIndex < 0) return nullptr;
   auto face = std::make_unique<TgtFontFace>(TKey{});
-  face->FBytes = std::move(bytes);
-  face->FOrigin = std::move(origin);
-  face->FBlob = hb_blob_create(face->FBytes.data(), static_cast<unsigned>(face->FBytes.size()),
-                               HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  face->FOrigin = path;
+  face->FBlob = hb_blob_create_from_file_or_fail(path.c_str());
+  if (!face->FBlob) return nullptr;
   face->FFace = hb_face_create(face->FBlob, static_cast<unsigned>(faceIndex));
   face->FGlyphCount = hb_face_get_glyph_count(face->FFace);
   if (face->FGlyphCount == 0 || !HasTable(face->FFace, HB_TAG('g', 'l', 'y', 'f')) ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,10 +27,13 @@ struct TgtFaceMetrics {
 // once loaded; shaping with it from several threads is safe.
 class TgtFontFace {
  public:
-  // The face faceIndex of the font file's bytes; nullptr when they hold no
-  // such face, or a face without TrueType outlines ("glyf"), which a
-  // CIDFontType2 cannot carry.
-  static std::unique_ptr<TgtFontFace> Load(std::string bytes, int faceIndex, std::string origin);
+  // The face faceIndex of the font file at path, mapped rather than read
+  // (shaping and subsetting touch a few of its tables); nullptr when the
+  // file is missing, empty or larger than maxBytes, holds no such face, or
+  // a face without TrueType outlines ("glyf"), which a CIDFontType2 cannot
+  // carry.
+  static std::unique_ptr<TgtFontFace> Open(const std::string& path, int faceIndex,
+                                           std::size_t maxBytes);
   ~TgtFontFace();
   TgtFontFace(const TgtFontFace&) = delete;
   TgtFontFace& operator=(const TgtFontFace&) = delete;
@@ -60,7 +64,6 @@ class TgtFontFace {
   explicit TgtFontFace(TKey) {}
 
  private:
-  std::string FBytes;
   std::string FOrigin;
   hb_blob_t* FBlob = nullptr;
   hb_face_t* FFace = nullptr;
