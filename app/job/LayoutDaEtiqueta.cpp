@@ -35,14 +35,6 @@ double Escala(const pdf::TgtPageFrame& quadro) {
   return std::min({1.0, quadro.width / kLarguraMinima, quadro.height / kAlturaMinima});
 }
 
-bool EMarca(char32_t c) {
-  // Combining marks stay with their letter when a line is cut.
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0x0591 && c <= 0x05C7) ||
-         (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670;
-}
-
 std::string CodigoDe(char32_t c) {
   char texto[16];
   std::snprintf(texto, sizeof texto, "U+%04X", static_cast<unsigned>(c));
@@ -71,7 +63,7 @@ pdf::TgtShapedLine Corta(pdf::TgtFontChain& fontes, const std::u32string& texto,
       ate = meio - 1;
     }
   }
-  while (cabe > 0 && cabe < texto.size() && EMarca(texto[cabe])) --cabe;
+  while (cabe > 0 && cabe < texto.size() && pdf::IsCombiningMark(texto[cabe])) --cabe;
   return comReticencias(cabe);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pdf/core/HexDigits.h"
 #include "pdf/draw/OperatorNumbers.h"
 #include "pdf/text/EmbeddedFont.h"
 #include "pdf/text/ShapedLine.h"
@@ -9,12 +10,6 @@
 namespace rotulix::pdf {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void AppendHex16(std::string& out, unsigned value) {
-  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHexDigits[(value >> shift) & 15]);
-}
 
 // Builds the text object glyph by glyph.
 class TgtLineWriter {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "pdf/core/HexDigits.h"
 #include "pdf/core/MemoryStream.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
@@ -61,9 +62,8 @@ TgtPDStream* NewIndirectStream(TgtPDBaseDoc& document, std::string data,
 }
 
 std::string Hex4(unsigned value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out(4, '0');
-  for (int i = 3; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  std::string out;
+  AppendHex16(out, value);
   return out;
 }
 

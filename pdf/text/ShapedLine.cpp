@@ -25,14 +25,6 @@ bool IsNeutralScript(hb_script_t script) {
   return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
 
-bool IsMark(char32_t c) {
-  const hb_unicode_general_category_t category =
-      hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-         category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
-}
-
 std::vector<int> EmbeddingLevels(std::u32string_view text) {
   std::vector<int> levels(text.size(), 0);
   if (text.empty()) return levels;
@@ -61,7 +53,7 @@ std::vector<int> FacesOf(TgtFontChain& chain, std::u32string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
     int face = -1;
-    if (!IsDefaultIgnorable(c)) face = chain.FaceFor(c, IsMark(c) ? previous : -1);
+    if (!IsDefaultIgnorable(c)) face = chain.FaceFor(c, IsCombiningMark(c) ? previous : -1);
     faces[i] = face >= 0 ? face : previous;
     previous = faces[i];
   }
@@ -190,6 +182,14 @@ double TgtShapedLine::Width() const {
   double width = 0;
   for (const TgtShapedGlyph& glyph : glyphs) width += glyph.advance;
   return width;
+}
+
+bool IsCombiningMark(char32_t c) {
+  const hb_unicode_general_category_t category =
+      hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
 TgtShapedLine ShapeLine(TgtFontChain& chain, std::u32string_view text) {

@@ -38,6 +38,10 @@ struct TgtShapedLine {
   double Width() const;
 };
 
+// Whether c is a combining mark (Unicode categories Mn, Mc, Me): it is
+// drawn with the character before it and never parted from it.
+bool IsCombiningMark(char32_t c);
+
 // Shapes text with the chain's faces. Characters no face has are drawn as
 // the primary face's missing glyph: callers check TgtFontChain::Missing first.
 TgtShapedLine ShapeLine(TgtFontChain& chain, std::u32string_view text);

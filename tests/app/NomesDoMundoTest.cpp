@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -148,6 +149,60 @@ TEST(NomesDoMundoTest, EveryNameIsPrintedExactlyOnBothRoads) {
   const auto compacta = test::RenderedPageFiles(saidas[1], pasta.Path() / "px-compacta", 40);
   ASSERT_EQ(inteira.size(), 2 * alunos.size());
   EXPECT_TRUE(compacta == inteira) << "both roads look the same";
+}
+
+// How many times piece occurs in text.
+std::size_t Vezes(const std::string& texto, const std::string& pedaco) {
+  std::size_t vezes = 0;
+  for (auto at = texto.find(pedaco); at != std::string::npos; at = texto.find(pedaco, at + 1)) {
+    ++vezes;
+  }
+  return vezes;
+}
+
+TEST(NomesDoMundoTest, ANameCutShortKeepsEveryMarkWithItsLetter) {
+  // Names too long for the line, made of a letter and the mark that goes
+  // with it, after a few narrow letters that move where the cut falls: no
+  // letter loses its mark. A spacing mark (Mc) has a width of its own, so
+  // the cut can fall between it and its letter.
+  struct Corte {
+    const char* caso;
+    std::string antes, letra, marca;
+  };
+  const Corte cortes[] = {
+      {"devanagari vowel sign (Mc)", "", "\u0915", "\u093F"},
+      {"Mc after i", "i", "\u0915", "\u093F"},
+      {"Mc after ii", "ii", "\u0915", "\u093F"},
+      {"Mc after iii", "iii", "\u0915", "\u093F"},
+      {"Mc after iiii", "iiii", "\u0915", "\u093F"},
+      {"Mc after l", "l", "\u0915", "\u093F"},
+      {"Mc after m", "m", "\u0915", "\u093F"},
+      {"devanagari vowel sign (Mn)", "", "\u0915", "\u0947"},
+      {"latin diaeresis (Mn)", "", "o", "\u0308"},
+  };
+  test::TempDir pasta;
+  std::vector<app::TAlunoSelecionado> alunos;
+  for (const Corte& corte : cortes) {
+    std::string nome = corte.antes;
+    for (int i = 0; i < 150; ++i) nome += corte.letra + corte.marca;
+    alunos.push_back({std::to_string(alunos.size() + 1), nome, "9º A", "Física", "1"});
+  }
+  app::TEntradaEtiquetagem entrada;
+  entrada.pdfOrigem = pasta.Write("prova.pdf", ProvaComUltimaPaginaDiferente(1));
+  entrada.arquivoSaida = pasta.Path() / "saida.pdf";
+  app::TGeradorPdfEtiquetado job;
+  job.AbreSaida = false;
+  job.Logotipo = [] { return std::string(appserver::LogotipoDemo()); };
+  job.OnAviso = [](const std::string&) {};
+  job.GerarPDFEtiquetado(alunos, entrada);
+  for (std::size_t i = 0; i < std::size(cortes); ++i) {
+    SCOPED_TRACE(cortes[i].caso);
+    const std::string linha = PrimeiraLinha(entrada.arquivoSaida.string(), static_cast<int>(i + 1));
+    ASSERT_EQ(linha.substr(linha.size() - 3), "…") << linha;
+    const std::string nome = linha.substr(linha.find(" - ") + 3);
+    EXPECT_GT(Vezes(nome, cortes[i].letra), 10u) << linha;
+    EXPECT_EQ(Vezes(nome, cortes[i].letra), Vezes(nome, cortes[i].marca)) << linha;
+  }
 }
 
 TEST(NomesDoMundoTest, TheStampVerbPrintsTheTextsAsTyped) {
