@@ -1,6 +1,5 @@
 #include "appserver/Csv.h"
 
-#include <iterator>
 #include <stdexcept>
 
 namespace rotulix::appserver {
@@ -8,9 +7,7 @@ namespace {
 
 class TLeitorCsv {
  public:
-  explicit TLeitorCsv(std::string texto) : FTexto(std::move(texto)) {
-    if (FTexto.starts_with("\xEF\xBB\xBF")) FPos = 3;
-  }
+  TLeitorCsv(std::string texto, char separador) : FTexto(std::move(texto)), FSeparador(separador) {}
 
   std::vector<TLinhaCsv> Le() {
     std::vector<TLinhaCsv> linhas;
@@ -27,7 +24,7 @@ class TLeitorCsv {
     std::vector<std::string> campos{Campo()};
     while (FPos < FTexto.size()) {
       const char c = FTexto[FPos++];
-      if (c == ',') {
+      if (c == FSeparador) {
         campos.push_back(Campo());
       } else if (c == '\n') {
         ++FLinha;
@@ -41,7 +38,9 @@ class TLeitorCsv {
   std::string Campo() {
     if (FPos < FTexto.size() && FTexto[FPos] == '"') return CampoEntreAspas();
     std::string campo;
-    while (FPos < FTexto.size() && FTexto[FPos] != ',' && FTexto[FPos] != '\n') campo += FTexto[FPos++];
+    while (FPos < FTexto.size() && FTexto[FPos] != FSeparador && FTexto[FPos] != '\n') {
+      campo += FTexto[FPos++];
+    }
     return campo;
   }
 
@@ -66,20 +65,37 @@ class TLeitorCsv {
       campo += c;
     }
     // Anything between the closing quote and the separator is ignored, except a CR.
-    while (FPos < FTexto.size() && FTexto[FPos] != ',' && FTexto[FPos] != '\n') ++FPos;
+    while (FPos < FTexto.size() && FTexto[FPos] != FSeparador && FTexto[FPos] != '\n') ++FPos;
     return campo;
   }
 
   std::string FTexto;
+  char FSeparador;
   std::size_t FPos = 0;
   int FLinha = 1;
 };
 
 }  // namespace
 
-std::vector<TLinhaCsv> LeCsv(std::istream& entrada) {
-  std::string texto(std::istreambuf_iterator<char>(entrada), {});
-  return TLeitorCsv(std::move(texto)).Le();
+std::vector<TLinhaCsv> LeCsv(std::string texto, char separador) {
+  return TLeitorCsv(std::move(texto), separador).Le();
+}
+
+char SeparadorDoCabecalho(std::string_view texto, const std::vector<std::string>& cabecalho) {
+  std::string_view primeira = texto.substr(0, texto.find('\n'));
+  if (primeira.ends_with('\r')) primeira.remove_suffix(1);
+  for (const char separador : {',', ';', '\t'}) {
+    std::vector<std::string> campos{""};
+    for (const char c : primeira) {
+      if (c == separador) {
+        campos.emplace_back();
+      } else {
+        campos.back() += c;
+      }
+    }
+    if (campos == cabecalho) return separador;
+  }
+  return ',';
 }
 
 }  // namespace rotulix::appserver

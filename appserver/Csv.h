@@ -1,7 +1,7 @@
 #pragma once
 
-#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rotulix::appserver {
@@ -11,10 +11,15 @@ struct TLinhaCsv {
   std::vector<std::string> Campos;
 };
 
-// Reads comma-separated records (RFC 4180): fields may be quoted, quotes
-// inside are doubled, quoted fields may span lines; a UTF-8 byte-order mark
-// and blank lines are skipped; CRLF and LF both end a record. Raises
-// std::runtime_error on an unterminated quote.
-std::vector<TLinhaCsv> LeCsv(std::istream& entrada);
+// Reads records separated as RFC 4180 says, with separador between fields
+// (a comma, a semicolon or a tab): fields may be quoted, quotes inside are
+// doubled, quoted fields may span lines; blank lines are skipped; CRLF and
+// LF both end a record. The text is UTF-8 without a byte-order mark (see
+// DecodeSpreadsheetText). Raises std::runtime_error on an unterminated quote.
+std::vector<TLinhaCsv> LeCsv(std::string texto, char separador);
+
+// The separator (',', ';' or '\t') with which the text's first line reads
+// as cabecalho; ',' when none does.
+char SeparadorDoCabecalho(std::string_view texto, const std::vector<std::string>& cabecalho);
 
 }  // namespace rotulix::appserver

@@ -1,12 +1,15 @@
 #include "appserver/Importacao.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "appserver/BancoDados.h"
 #include "appserver/Csv.h"
+#include "platform/text/SpreadsheetText.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -31,26 +34,43 @@ void ExigeTexto(const std::string& texto, const char* coluna) {
   if (texto.empty()) throw EErroLinha(std::string(coluna) + " não pode ser vazio");
 }
 
-// Reads a file, checks its header and hands each record to the importer.
+bool TemIlegivel(const TCampos& campos) {
+  return std::any_of(campos.begin(), campos.end(), [](const std::string& campo) {
+    return campo.find(platform::kReplacementCharacter) != std::string::npos;
+  });
+}
+
+// Reads a file in the encoding asked for or detected, checks its header and
+// hands each record to the importer; notes the encoding when it is not UTF-8.
 int ImportaArquivo(const std::filesystem::path& arquivo, const std::vector<std::string>& cabecalho,
+                   platform::EncodingChoice codificacao, std::vector<std::string>& leituras,
                    const std::function<int(const TCampos&)>& importaLinha) {
   std::ifstream entrada(arquivo, std::ios::binary);
   if (!entrada) throw std::runtime_error(arquivo.string() + ": não foi possível abrir");
+  const std::string bytes(std::istreambuf_iterator<char>(entrada), {});
+  platform::DecodedText texto = platform::DecodeSpreadsheetText(bytes, codificacao);
+  if (texto.encoding != platform::TextEncoding::Utf8) {
+    leituras.push_back(arquivo.string() + ": lido como " + platform::EncodingName(texto.encoding));
+  }
+  const char separador = SeparadorDoCabecalho(texto.utf8, cabecalho);
   std::vector<TLinhaCsv> linhas;
   try {
-    linhas = LeCsv(entrada);
+    linhas = LeCsv(std::move(texto.utf8), separador);
   } catch (const std::runtime_error& erro) {
     throw std::runtime_error(arquivo.string() + ": " + erro.what());
   }
   if (linhas.empty() || linhas.front().Campos != cabecalho) {
     std::string esperado;
     for (const auto& coluna : cabecalho) esperado += (esperado.empty() ? "" : ",") + coluna;
-    throw std::runtime_error(arquivo.string() + ": a primeira linha deve ser \"" + esperado + "\"");
+    throw std::runtime_error(arquivo.string() + ": a primeira linha deve ser \"" + esperado +
+                             "\" (separada por vírgula, ponto e vírgula ou tabulação)");
   }
   int total = 0;
   for (std::size_t i = 1; i < linhas.size(); ++i) {
     const auto& linha = linhas[i];
     try {
+      if (TemIlegivel(linha.Campos))
+        throw EErroLinha(platform::UnreadableTextMessage(texto.encoding));
       if (linha.Campos.size() != cabecalho.size()) {
         throw EErroLinha("esperadas " + std::to_string(cabecalho.size()) + " colunas, há " +
                          std::to_string(linha.Campos.size()));
@@ -148,9 +168,10 @@ int ImportaAluno(TBancoDados& banco, const TCampos& c) {
 TTotaisImportacao Importa(TBancoDados& banco, const TArquivosImportacao& arquivos) {
   TTotaisImportacao totais;
   TTransacao transacao(banco);
-  auto importa = [&banco](const auto& arquivo, const std::vector<std::string>& cabecalho, auto funcao) {
+  auto importa = [&](const auto& arquivo, const std::vector<std::string>& cabecalho, auto funcao) {
     if (!arquivo) return 0;
-    return ImportaArquivo(*arquivo, cabecalho, [&banco, funcao](const TCampos& c) { return funcao(banco, c); });
+    return ImportaArquivo(*arquivo, cabecalho, arquivos.Codificacao, totais.Leituras,
+                          [&banco, funcao](const TCampos& c) { return funcao(banco, c); });
   };
   totais.Professores = importa(arquivos.Professores, {"id_professor", "nome"}, ImportaProfessor);
   totais.Turmas = importa(arquivos.Turmas,

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text/SpreadsheetText.h"
 
 namespace rotulix::appserver {
 
@@ -19,6 +23,9 @@ struct TArquivosImportacao {
   std::optional<std::filesystem::path> Turmas;
   std::optional<std::filesystem::path> Disciplinas;
   std::optional<std::filesystem::path> Alunos;
+  // Each file's encoding, detected unless one is asked for (see
+  // DecodeSpreadsheetText); fields are separated as the header line is.
+  platform::EncodingChoice Codificacao = platform::EncodingChoice::Detect;
 };
 
 struct TTotaisImportacao {
@@ -26,6 +33,8 @@ struct TTotaisImportacao {
   int Turmas = 0;
   int Disciplinas = 0;
   int Matriculas = 0;
+  // "alunos.csv: lido como Windows-1252", for each file not read as UTF-8.
+  std::vector<std::string> Leituras;
 };
 
 // Adds or updates the rows of the given files in one transaction, in the

@@ -6,17 +6,25 @@
 #include "appserver/Esquema.h"
 #include "appserver/Importacao.h"
 #include "appserver/Verbos.h"
+#include "platform/text/SpreadsheetText.h"
 
 namespace rotulix::appserver {
 
 int VerboImport(const TArgs& args) {
-  const TArgumentos argumentos(args, {"--teachers", "--classes", "--subjects", "--students"});
+  const TArgumentos argumentos(
+      args, {"--teachers", "--classes", "--subjects", "--students", "--encoding"});
   if (argumentos.Posicionais().size() != 1) throw std::invalid_argument("one database file is required");
-  const TArquivosImportacao arquivos{argumentos.Opcao("--teachers"), argumentos.Opcao("--classes"),
-                                     argumentos.Opcao("--subjects"), argumentos.Opcao("--students")};
+  TArquivosImportacao arquivos{argumentos.Opcao("--teachers"), argumentos.Opcao("--classes"),
+                               argumentos.Opcao("--subjects"), argumentos.Opcao("--students")};
+  if (const auto nome = argumentos.Opcao("--encoding")) {
+    const auto escolhida = platform::ParseEncodingChoice(*nome);
+    if (!escolhida) throw std::invalid_argument("--encoding must be utf-8, windows-1252 or utf-16");
+    arquivos.Codificacao = *escolhida;
+  }
   TBancoDados banco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
   PreparaEsquema(banco);
   const auto totais = Importa(banco, arquivos);
+  for (const std::string& leitura : totais.Leituras) std::cerr << leitura << "\n";
   std::cout << "Imported " << totais.Professores << " teacher(s), " << totais.Turmas << " class(es), "
             << totais.Disciplinas << " class subject(s), " << totais.Matriculas << " enrolment(s).\n";
   return kSaidaOk;

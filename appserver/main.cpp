@@ -32,7 +32,8 @@ const std::map<std::string, TVerbo>& Verbos() {
         VerboAddUser}},
       {"set-logo", {"set-logo DB FILE.jpg", VerboSetLogo}},
       {"import",
-       {"import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students FILE]",
+       {"import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students FILE] "
+        "[--encoding utf-8|windows-1252|utf-16]",
         VerboImport}},
   };
   return verbos;

@@ -12,6 +12,7 @@
 #include "cli/LabelJobRun.h"
 #include "cli/VerbRegistry.h"
 #include "platform/JPEGImage.h"
+#include "platform/text/SpreadsheetText.h"
 
 namespace rotulix::cli {
 namespace {
@@ -64,7 +65,7 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = arguments;
   const std::set<std::string> flags = TakeFlags(args, kJobFlags);
   std::set<std::string> known = kJobOptions;
-  known.insert({"--roster", "--turma", "--disciplina", "--logo"});
+  known.insert({"--roster", "--turma", "--disciplina", "--logo", "--encoding"});
   const auto options = ParseOptions(args, known);
   const auto option = [&options](const std::string& name) -> std::optional<std::string> {
     const auto found = options.find(name);
@@ -80,10 +81,21 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   const std::string disciplina = required("--disciplina");
   const std::string logoPath = required("--logo");
   const app::TEntradaEtiquetagem input = JobInput(flags, option);
+  platform::EncodingChoice encoding = platform::EncodingChoice::Detect;
+  if (const auto name = option("--encoding")) {
+    const auto chosen = platform::ParseEncodingChoice(*name);
+    if (!chosen) throw std::invalid_argument("--encoding must be utf-8, windows-1252 or utf-16");
+    encoding = *chosen;
+  }
 
   std::vector<app::TAlunoDaLista> rows;
   try {
-    rows = app::LeArquivoListaDeAlunos(roster);
+    app::TListaDeAlunos list = app::LeArquivoListaDeAlunos(roster, encoding);
+    if (list.codificacao != platform::TextEncoding::Utf8) {
+      std::cerr << "rotulix-cli label: lista de alunos lida como "
+                << platform::EncodingName(list.codificacao) << "\n";
+    }
+    rows = std::move(list.alunos);
   } catch (const app::EListaDeAlunos& error) {
     std::cerr << "rotulix-cli label: a lista de alunos não pode ser usada:\n";
     for (const std::string& message : error.Mensagens()) std::cerr << "  " << message << "\n";

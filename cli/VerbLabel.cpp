@@ -103,7 +103,8 @@ const VerbRegistration kLabel{
     {"label",
      std::string("label ") + kUsoServidor +
          " --class ID --subject ID [--students all|odd|even|RM,RM,...] " + kJobUsage +
-         "\n  label --roster STUDENTS.csv --turma TEXT --disciplina TEXT --logo LOGO.jpg " +
+         "\n  label --roster STUDENTS.csv [--encoding utf-8|windows-1252|utf-16] --turma TEXT "
+         "--disciplina TEXT --logo LOGO.jpg " +
          kJobUsage,
      "Stamp the source PDF for the selected students of a class (from the server, or every "
      "student of a roster file) and merge the copies into OUT.",

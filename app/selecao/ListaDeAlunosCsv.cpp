@@ -7,6 +7,7 @@
 
 #include "app/selecao/SequenciaUtf8.h"
 #include "app/selecao/TabelaSelecionados.h"
+#include "platform/text/SpreadsheetText.h"
 
 namespace rotulix::app {
 
@@ -32,10 +33,17 @@ std::vector<std::string_view> Linhas(std::string_view texto) {
   return linhas;
 }
 
-std::string_view SemEspacosNasPontas(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t");
+// The text without the blanks around it: spaces and tabs, or only spaces
+// when tabs separate the fields.
+std::string_view SemEspacosNasPontas(std::string_view texto, char separador = ',') {
+  const char* brancos = separador == '\t' ? " " : " \t";
+  const auto inicio = texto.find_first_not_of(brancos);
   if (inicio == std::string_view::npos) return {};
-  return texto.substr(inicio, texto.find_last_not_of(" \t") - inicio + 1);
+  return texto.substr(inicio, texto.find_last_not_of(brancos) - inicio + 1);
+}
+
+bool EBranco(char c, char separador) {
+  return c == ' ' || (c == '\t' && separador != '\t');
 }
 
 // The fields of one line, or the reason it cannot be split. A quoted field
@@ -50,7 +58,7 @@ TCampos Divide(std::string_view linha, char separador) {
   TCampos resultado;
   std::size_t at = 0;
   while (true) {
-    while (at < linha.size() && (linha[at] == ' ' || linha[at] == '\t')) ++at;
+    while (at < linha.size() && EBranco(linha[at], separador)) ++at;
     std::string campo;
     if (at < linha.size() && linha[at] == '"') {
       bool fechado = false;
@@ -67,7 +75,7 @@ TCampos Divide(std::string_view linha, char separador) {
         }
       }
       if (!fechado) return {{}, "aspas sem fechamento"};
-      while (at < linha.size() && (linha[at] == ' ' || linha[at] == '\t')) ++at;
+      while (at < linha.size() && EBranco(linha[at], separador)) ++at;
       if (at < linha.size() && linha[at] != separador) {
         return {{}, "texto depois das aspas que fecham um campo"};
       }
@@ -77,7 +85,7 @@ TCampos Divide(std::string_view linha, char separador) {
       if (bruto.find('"') != std::string_view::npos) {
         return {{}, "aspas dentro de um campo sem aspas"};
       }
-      campo = std::string(SemEspacosNasPontas(bruto));
+      campo = std::string(SemEspacosNasPontas(bruto, separador));
       at = fim;
     }
     resultado.campos.push_back(std::move(campo));
@@ -103,7 +111,7 @@ bool CabecalhoValido(const std::vector<std::string>& campos) {
 
 // The separator the header line uses, with its column count.
 std::optional<std::pair<char, std::size_t>> LeCabecalho(std::string_view linha) {
-  for (char separador : {';', ','}) {
+  for (char separador : {';', ',', '\t'}) {
     const TCampos cabecalho = Divide(linha, separador);
     if (cabecalho.erro.empty() && CabecalhoValido(cabecalho.campos)) {
       return std::make_pair(separador, cabecalho.campos.size());
@@ -158,13 +166,15 @@ class TColetorDeProblemas {
 EListaDeAlunos::EListaDeAlunos(std::vector<std::string> mensagens)
     : std::runtime_error(JuntaLinhas(mensagens)), FMensagens(std::move(mensagens)) {}
 
-std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view conteudo) {
-  if (conteudo.size() > kTamanhoMaximoListaCsv) {
+TListaDeAlunos LeListaDeAlunos(std::string_view bytes, platform::EncodingChoice codificacao) {
+  if (bytes.size() > kTamanhoMaximoListaCsv) {
     throw EListaDeAlunos(
         {"a lista passa de " + std::to_string(kTamanhoMaximoListaCsv >> 20) + " MiB"});
   }
-  if (conteudo.starts_with("\xEF\xBB\xBF")) conteudo.remove_prefix(3);
-  const std::vector<std::string_view> linhas = Linhas(conteudo);
+  TListaDeAlunos lista;
+  const platform::DecodedText texto = platform::DecodeSpreadsheetText(bytes, codificacao);
+  lista.codificacao = texto.encoding;
+  const std::vector<std::string_view> linhas = Linhas(texto.utf8);
 
   std::size_t primeira = 0;
   while (primeira < linhas.size() && SemEspacosNasPontas(linhas[primeira]).empty()) ++primeira;
@@ -173,18 +183,17 @@ std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view conteudo) {
   if (!cabecalho) {
     throw EListaDeAlunos({"linha " + std::to_string(primeira + 1) +
                           ": o cabeçalho deve ser RM,Nome ou RM,Nome,Linha (separados por "
-                          "vírgula ou por ponto e vírgula)"});
+                          "vírgula, ponto e vírgula ou tabulação)"});
   }
   const auto [separador, colunas] = *cabecalho;
 
   TColetorDeProblemas problemas;
-  std::vector<TAlunoDaLista> alunos;
   std::map<std::string, std::size_t> linhaDoRM;
   for (std::size_t i = primeira + 1; i < linhas.size(); ++i) {
     const std::size_t numero = i + 1;
     if (SemEspacosNasPontas(linhas[i]).empty()) continue;
-    if (!Utf8Valido(linhas[i])) {
-      problemas.Anota(numero, "texto que não está em UTF-8");
+    if (linhas[i].find(platform::kReplacementCharacter) != std::string_view::npos) {
+      problemas.Anota(numero, platform::UnreadableTextMessage(lista.codificacao));
       continue;
     }
     TCampos campos = Divide(linhas[i], separador);
@@ -222,14 +231,19 @@ std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view conteudo) {
       problemas.Anota(numero, problema);
       continue;
     }
-    alunos.push_back(std::move(aluno));
+    lista.alunos.push_back(std::move(aluno));
   }
   problemas.Lanca();
-  if (alunos.empty()) throw EListaDeAlunos({"a lista não tem alunos"});
-  return alunos;
+  if (lista.alunos.empty()) throw EListaDeAlunos({"a lista não tem alunos"});
+  return lista;
 }
 
-std::vector<TAlunoDaLista> LeArquivoListaDeAlunos(const std::filesystem::path& arquivo) {
+std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view bytes) {
+  return LeListaDeAlunos(bytes, platform::EncodingChoice::Detect).alunos;
+}
+
+TListaDeAlunos LeArquivoListaDeAlunos(const std::filesystem::path& arquivo,
+                                      platform::EncodingChoice codificacao) {
   std::ifstream entrada(arquivo, std::ios::binary);
   if (!entrada) throw EListaDeAlunos({"não foi possível abrir a lista de alunos"});
   // Read in blocks, so memory follows the file's real size; one byte more
@@ -242,7 +256,7 @@ std::vector<TAlunoDaLista> LeArquivoListaDeAlunos(const std::filesystem::path& a
     conteudo.append(bloco, static_cast<std::size_t>(entrada.gcount()));
   }
   if (entrada.bad()) throw EListaDeAlunos({"não foi possível ler a lista de alunos"});
-  return LeListaDeAlunosCsv(conteudo);
+  return LeListaDeAlunos(conteudo, codificacao);
 }
 
 }  // namespace rotulix::app

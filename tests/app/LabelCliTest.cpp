@@ -92,6 +92,39 @@ TEST_F(LabelCliTest, ARosterFileLabelsItsStudentsInNameOrder) {
   EsperaLimpeza();
 }
 
+TEST_F(LabelCliTest, ARosterFromExcelIsReadInItsEncodingAndSaysWhich) {
+  // Excel's "CSV (separado por vírgulas)": Windows-1252 with semicolons.
+  const fs::path lista = FPasta.Write("lista.csv", "RM;Nome\r\n1;Jo\xE3o Concei\xE7\xE3o\r\n");
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> opcoes;
+    int codigo;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"detected", {}, 0, "lista de alunos lida como Windows-1252"},
+      {"asked for", {"--encoding", "windows-1252"}, 0, "lista de alunos lida como Windows-1252"},
+      {"asked for as UTF-8", {"--encoding", "utf-8"}, 1, "linha 2: texto que não está em UTF-8"},
+      {"an encoding nobody knows", {"--encoding", "ebcdic"}, 1, "--encoding must be"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::remove(FSaida);
+    auto argumentos = PorLista(lista);
+    argumentos.insert(argumentos.end(), caso.opcoes.begin(), caso.opcoes.end());
+    const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+    EXPECT_EQ(resultado.Codigo, caso.codigo) << resultado.Erros;
+    EXPECT_NE(resultado.Erros.find(caso.erros), std::string::npos) << resultado.Erros;
+    if (caso.codigo == 0) {
+      EXPECT_NE(test::PageTexts(FSaida.string()).at(0).find("Aluno: 1 - João Conceição"),
+                std::string::npos);
+    } else {
+      EXPECT_FALSE(fs::exists(FSaida));
+    }
+  }
+  EsperaLimpeza();
+}
+
 TEST_F(LabelCliTest, TheExamIsNeverTheOutputUnderAnyName) {
   const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
   const std::string antes = test::ReadFile(FProva);

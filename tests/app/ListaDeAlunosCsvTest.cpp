@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SpreadsheetSavings.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::testes {
@@ -63,6 +64,80 @@ TEST(ListaDeAlunosCsvTest, ReadsTheShapesSpreadsheetsWrite) {
   }
 }
 
+TEST(ListaDeAlunosCsvTest, ReadsTheEncodingsSpreadsheetsSaveIn) {
+  const std::vector<std::string>& nomes = test::NamesEverySavingHolds();
+  std::vector<std::vector<std::string>> tabela = {{"RM", "Nome", "Linha"}};
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    tabela.push_back({std::to_string(100 + i), nomes[i], std::to_string(i + 1)});
+  }
+  for (const test::SpreadsheetSaving& salvo : test::SpreadsheetSavings()) {
+    SCOPED_TRACE(salvo.how);
+    const std::string bytes = test::SaveTable(salvo, tabela);
+    ASSERT_FALSE(bytes.empty());
+    const app::TListaDeAlunos lista = app::LeListaDeAlunos(bytes, platform::EncodingChoice::Detect);
+    EXPECT_STREQ(platform::EncodingName(lista.codificacao), salvo.readAs);
+    ASSERT_EQ(lista.alunos.size(), nomes.size());
+    for (std::size_t i = 0; i < nomes.size(); ++i) {
+      EXPECT_EQ(lista.alunos[i],
+                (app::TAlunoDaLista{std::to_string(100 + i), nomes[i], std::to_string(i + 1)}));
+    }
+  }
+}
+
+TEST(ListaDeAlunosCsvTest, TextTheEncodingCannotReadIsABadRow) {
+  const std::string cp1252 = "RM;Nome\r\n1;Jo\xE3o\r\n2;Ana\r\n";
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    platform::EncodingChoice codificacao;
+    std::vector<std::string> mensagens;
+  };
+  const Caso casos[] = {
+      // UTF-8 rows in a file that is not UTF-8 would be read as other
+      // letters ("JoÃ£o"): they are named, not guessed.
+      {"UTF-8 rows among Windows-1252 ones",
+       "RM,Nome\n1,Jo\xC3\xA3o\n2,Jos\xE9\n3,Ana\n4,Zo\xC3\xAB\n",
+       platform::EncodingChoice::Detect,
+       {"linha 2: texto que não está em Windows-1252",
+        "linha 5: texto que não está em Windows-1252"}},
+      {"a byte Windows-1252 leaves undefined",
+       "RM,Nome\n1,Jo\x8Fo\n2,Ana\n",
+       platform::EncodingChoice::Detect,
+       {"linha 2: texto que não está em Windows-1252"}},
+      {"Windows-1252 read as UTF-8 because asked",
+       cp1252,
+       platform::EncodingChoice::Utf8,
+       {"linha 2: texto que não está em UTF-8"}},
+      {"an unpaired surrogate in UTF-16",
+       std::string("\xFF\xFE"
+                   "R\0M\0,\0N\0o\0m\0e\0\n\0"
+                   "1\0,\0\x00\xD8\n\0"
+                   "2\0,\0A\0\n\0",
+                   34),
+       platform::EncodingChoice::Detect,
+       {"linha 2: texto que não está em UTF-16"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    try {
+      app::LeListaDeAlunos(caso.bytes, caso.codificacao);
+      ADD_FAILURE() << "the list should be refused";
+    } catch (const app::EListaDeAlunos& erro) {
+      ASSERT_EQ(erro.Mensagens().size(), caso.mensagens.size()) << erro.what();
+      for (std::size_t i = 0; i < caso.mensagens.size(); ++i) {
+        EXPECT_EQ(erro.Mensagens()[i].rfind(caso.mensagens[i], 0), 0u) << erro.Mensagens()[i];
+      }
+    }
+  }
+  // Asked for, Windows-1252 reads what it holds, even letters that look
+  // like UTF-8 to a detector.
+  const app::TListaDeAlunos lida =
+      app::LeListaDeAlunos("RM,Nome\n1,\xC3\xA3\n", platform::EncodingChoice::Windows1252);
+  EXPECT_EQ(lida.alunos.at(0).Nome, "Ã£");
+  EXPECT_EQ(app::LeListaDeAlunos(cp1252, platform::EncodingChoice::Windows1252).alunos.at(0).Nome,
+            "João");
+}
+
 TEST(ListaDeAlunosCsvTest, EveryBadRowIsReportedWithItsLineNumber) {
   struct Caso {
     const char* nome;
@@ -90,9 +165,9 @@ TEST(ListaDeAlunosCsvTest, EveryBadRowIsReportedWithItsLineNumber) {
       {"repeated RM",
        "RM,Nome\n1,Ana\n2,Bia\n1,Caio\n",
        {"linha 4: RM 1 repetido (já na linha 2)"}},
-      {"not UTF-8, control characters",
-       "RM,Nome\n1,Jo\xE3o\n2,Ana\x01Lima\n",
-       {"linha 2: texto que não está em UTF-8", "linha 3: caractere de controle em Nome"}},
+      {"a byte Windows-1252 leaves undefined, control characters",
+       "RM,Nome\n1,Jo\x81o\n2,Ana\x01Lima\n",
+       {"linha 2: texto que não está em Windows-1252", "linha 3: caractere de controle em Nome"}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -127,7 +202,7 @@ TEST(ListaDeAlunosCsvTest, MessagesAndFilesAreBounded) {
   EXPECT_THROW(app::LeArquivoListaDeAlunos(grande), app::EListaDeAlunos);
   EXPECT_THROW(app::LeArquivoListaDeAlunos(pasta.Path() / "nao-existe.csv"), app::EListaDeAlunos);
   const auto boa = pasta.Write("boa.csv", "RM;Nome\n1;Ana\n");
-  EXPECT_EQ(app::LeArquivoListaDeAlunos(boa).size(), 1u);
+  EXPECT_EQ(app::LeArquivoListaDeAlunos(boa).alunos.size(), 1u);
 }
 
 }  // namespace

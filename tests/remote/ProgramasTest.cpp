@@ -12,6 +12,7 @@
 #include "remote/SMGeralClient.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/support/SpreadsheetSavings.h"
 
 namespace rotulix::testes {
 namespace {
@@ -336,6 +337,72 @@ TEST(ServidorProgramaTest, ImportRejectsABadRowAndKeepsNothing) {
   EXPECT_EQ(resultado.Codigo, 1);
   EXPECT_NE(resultado.Erros.find("professores.csv:3"), std::string::npos) << resultado.Erros;
   EXPECT_TRUE(ColunaDoBanco(banco, "SELECT nome FROM professores").empty());
+}
+
+TEST(ServidorProgramaTest, ImportReadsTheEncodingsSpreadsheetsSaveIn) {
+  TPastaTemporaria pasta;
+  const auto& p = pasta.Caminho();
+  const std::vector<std::string>& nomes = test::NamesEverySavingHolds();
+  std::vector<std::vector<std::string>> tabela = {{"id_professor", "nome"}};
+  for (std::size_t i = 0; i < nomes.size(); ++i)
+    tabela.push_back({std::to_string(i + 1), nomes[i]});
+  int vez = 0;
+  for (const test::SpreadsheetSaving& salvo : test::SpreadsheetSavings()) {
+    SCOPED_TRACE(salvo.how);
+    const auto banco = p / ("escola" + std::to_string(++vez) + ".db");
+    const auto arquivo = p / "professores.csv";
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << test::SaveTable(salvo, tabela);
+    const auto importacao = Executa(
+        {ProgramaServidor().string(), "import", banco.string(), "--teachers", arquivo.string()});
+    ASSERT_EQ(importacao.Codigo, 0) << importacao.Erros;
+    EXPECT_EQ(ColunaDoBanco(banco, "SELECT nome FROM professores ORDER BY id_professor"), nomes);
+    const bool utf8 = std::string(salvo.readAs) == "UTF-8";
+    EXPECT_EQ(importacao.Erros.find(std::string("lido como ") + salvo.readAs) != std::string::npos,
+              !utf8)
+        << importacao.Erros;
+  }
+
+  // A file that is not what it says, or mixes encodings: the row is named
+  // and nothing is kept.
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::vector<std::string> opcoes;
+    std::string erro;
+  };
+  const Caso casos[] = {
+      {"a UTF-8 row in a Windows-1252 file",
+       "id_professor;nome\r\n1;Jos\xE9\r\n2;Jo\xC3\xA3o\r\n",
+       {},
+       "professores.csv:3: texto que não está em Windows-1252"},
+      {"a byte Windows-1252 leaves undefined",
+       "id_professor,nome\n1,Ana\n2,Bi\x9D\n",
+       {},
+       "professores.csv:3: texto que não está em Windows-1252"},
+      {"Windows-1252 read as UTF-8 because asked",
+       "id_professor,nome\n1,Jos\xE9\n",
+       {"--encoding", "utf-8"},
+       "professores.csv:2: texto que não está em UTF-8"},
+      {"an encoding nobody knows",
+       "id_professor,nome\n1,Ana\n",
+       {"--encoding", "ebcdic"},
+       "--encoding must be"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto banco = p / "recusa.db";
+    const auto arquivo = p / "professores.csv";
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << caso.bytes;
+    std::vector<std::string> argv = {ProgramaServidor().string(), "import", banco.string(),
+                                     "--teachers", arquivo.string()};
+    argv.insert(argv.end(), caso.opcoes.begin(), caso.opcoes.end());
+    const auto importacao = Executa(argv);
+    EXPECT_NE(importacao.Codigo, 0);
+    EXPECT_NE(importacao.Erros.find(caso.erro), std::string::npos) << importacao.Erros;
+    if (std::filesystem::exists(banco)) {
+      EXPECT_TRUE(ColunaDoBanco(banco, "SELECT nome FROM professores").empty());
+    }
+  }
 }
 
 }  // namespace
