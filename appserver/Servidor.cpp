@@ -14,6 +14,7 @@
 
 #include "appserver/Atendimento.h"
 #include "appserver/Diario.h"
+#include "appserver/DiarioDeRecusas.h"
 #include "appserver/HashSenha.h"
 #include "appserver/PoolBancoDados.h"
 #include "appserver/PoolDeHash.h"
@@ -21,7 +22,6 @@
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 #include "remote/Protocol.h"
-#include "remote/Trecho.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -83,6 +83,7 @@ struct TServicos {
   TPoolBancoDados& Bancos;
   TPoolDeHash& Hash;
   TControleDeEntradas& Controle;
+  TDiarioDeRecusas& Recusas;
   TVagas& Vagas;
   const std::string& HashFicticio;
   asio::ssl::context* Tls;
@@ -149,7 +150,7 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   // How long the connection may wait for its next request: long once a user
   // has signed in on it, else only until the sign-in deadline.
   TRelogio::duration PrazoOcioso() const {
-    if (FJaEntrou) return FServicos.Opcoes.TempoOcioso;
+    if (FSessao.Usuario) return FServicos.Opcoes.TempoOcioso;
     return std::max<TRelogio::duration>(FLimiteEntrada - TRelogio::now(), 0s);
   }
 
@@ -194,23 +195,30 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   }
 
   void QuadroLido() {
+    const bool tinhaUsuario = FSessao.Usuario.has_value();
     auto resposta =
         AtendeQuadro(FServicos.Bancos.DaThread(), FSessao, FConteudo, FServicos.HashFicticio);
+    // Signed out (a new sign-in signs out first): the short deadline of a
+    // connection without a user applies again, counted from now.
+    if (tinhaUsuario && !FSessao.Usuario) {
+      FLimiteEntrada = TRelogio::now() + FServicos.Opcoes.TempoEntrada;
+    }
     FConteudo = std::string();
     if (resposta.Entrada) return ConfereEntrada(std::move(*resposta.Entrada));
     Responde(std::move(resposta));
   }
 
   std::string Quem(const TPedidoDeEntrada& pedido) const {
-    return "login \"" + remote::TrechoCurto(pedido.Login) + "\" from " + FEndereco;
+    return "login \"" + CampoDeDiario(pedido.Login) + "\" from " + FEndereco;
   }
 
   // Refuses at once while the login or the address has to wait; otherwise
   // queues the password check on the hashing threads, or answers "busy"
-  // when their queue is full.
+  // when their queue is full. The attempt is charged when admitted.
   void ConfereEntrada(TPedidoDeEntrada pedido) {
-    if (const auto espera = FServicos.Controle.Espera(pedido.Login, FEndereco)) {
-      RegistraEvento("sign-in refused unchecked after repeated failures: " + Quem(pedido));
+    if (const auto espera = FServicos.Controle.Admite(pedido.Login, FEndereco)) {
+      FServicos.Recusas.Recusou(pedido.Login, GrupoDeEndereco(FEndereco),
+                                "after repeated failures");
       Responde(
           RecusaEntrada(pedido, "muitas tentativas de entrada sem sucesso; tente novamente em " +
                                     std::to_string(espera->count()) + " s"));
@@ -226,20 +234,17 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
       });
     });
     if (!aceito) {
-      RegistraEvento("sign-in refused unchecked, server busy: " + Quem(*compartilhado));
+      FServicos.Controle.NaoConferido(compartilhado->Login, FEndereco);
+      FServicos.Recusas.Recusou(compartilhado->Login, GrupoDeEndereco(FEndereco), "server busy");
       Responde(
           RecusaEntrada(*compartilhado, "servidor ocupado; tente entrar novamente em instantes"));
     }
   }
 
   void EntradaConferida(const TPedidoDeEntrada& pedido, bool confere) {
-    if (confere && pedido.Usuario) {
-      FServicos.Controle.Entrou(pedido.Login, FEndereco);
-      FJaEntrou = true;
-    } else {
-      FServicos.Controle.Falhou(pedido.Login, FEndereco);
-      RegistraEvento("failed sign-in: " + Quem(pedido));
-    }
+    const bool entrou = confere && pedido.Usuario;
+    FServicos.Controle.Conferido(pedido.Login, FEndereco, entrou);
+    if (!entrou) RegistraEvento("failed sign-in: " + Quem(pedido));
     Responde(ConcluiEntrada(FSessao, pedido, confere));
   }
 
@@ -291,8 +296,7 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   std::uint64_t FGeracao = 0;
   const std::string FEndereco;
   TServicos& FServicos;
-  const TRelogio::time_point FLimiteEntrada;
-  bool FJaEntrou = false;
+  TRelogio::time_point FLimiteEntrada;
   TSessao FSessao;
   remote::TCabecalhoQuadro FCabecalho{};
   std::size_t FTamanho = 0;
@@ -345,15 +349,17 @@ class TServidor::TImpl {
         FAceitador(FContexto, tcp::endpoint(asio::ip::make_address(opcoes.Host), opcoes.Porta)),
         FSinais(FContexto, SIGINT, SIGTERM),
         FEsperaAceite(FContexto),
+        FDescargaDoDiario(FContexto),
         FPoolHash(opcoes.ThreadsHash > 0 ? opcoes.ThreadsHash : std::max(1, Processadores() / 2),
                   std::max<std::size_t>(1, opcoes.FilaHash)),
-        FServicos{
-            FOpcoes, FBancos, FPoolHash, FControle, FVagas, FHashFicticio, FTls ? &*FTls : nullptr},
+        FServicos{FOpcoes,  FBancos, FPoolHash,     FControle,
+                  FRecusas, FVagas,  FHashFicticio, FTls ? &*FTls : nullptr},
         FThreads(opcoes.Threads > 0 ? opcoes.Threads : std::max(2, Processadores())) {
     FSinais.async_wait([this](const asio::error_code& erro, int) {
       if (!erro) FContexto.stop();
     });
     Aceita();
+    DescarregaDiario();
   }
 
   std::uint16_t Porta() const { return FAceitador.local_endpoint().port(); }
@@ -390,6 +396,16 @@ class TServidor::TImpl {
     });
   }
 
+  // The counts of refused sign-ins are written when their minute is over.
+  void DescarregaDiario() {
+    FDescargaDoDiario.expires_after(std::chrono::seconds(10));
+    FDescargaDoDiario.async_wait([this](const asio::error_code& erro) {
+      if (erro) return;
+      FRecusas.Descarrega();
+      DescarregaDiario();
+    });
+  }
+
   void Admite(tcp::socket socket) {
     asio::error_code erro;
     const auto remoto = socket.remote_endpoint(erro);
@@ -403,6 +419,7 @@ class TServidor::TImpl {
   const TOpcoesServidor FOpcoes;
   TVagas FVagas;
   TControleDeEntradas FControle;
+  TDiarioDeRecusas FRecusas;
   TPoolBancoDados FBancos;
   const std::string FHashFicticio;
   std::optional<asio::ssl::context> FTls;
@@ -411,6 +428,7 @@ class TServidor::TImpl {
   asio::signal_set FSinais;
   asio::steady_timer FEsperaAceite;
   int FFalhasAceite = 0;
+  asio::steady_timer FDescargaDoDiario;
   TPoolDeHash FPoolHash;
   TServicos FServicos;
   int FThreads;

@@ -35,10 +35,11 @@ std::chrono::seconds Segundos(const TArgumentos& argumentos, const std::string& 
 
 int VerboServe(const TArgs& args) {
   const TArgumentos argumentos(
-      args, {"--db", "--listen", "--threads", "--tls-cert", "--tls-key", "--max-connections",
-             "--max-connections-per-address", "--idle-timeout", "--signin-timeout",
-             "--frame-timeout", "--hash-threads", "--hash-queue", "--signin-free-failures",
-             "--signin-lockout-failures", "--signin-lockout-seconds"});
+      args,
+      {"--db", "--listen", "--threads", "--tls-cert", "--tls-key", "--max-connections",
+       "--max-connections-per-address", "--idle-timeout", "--signin-timeout", "--frame-timeout",
+       "--hash-threads", "--hash-queue", "--signin-free-failures", "--signin-lockout-failures",
+       "--signin-lockout-seconds", "--signin-login-interval-ms"});
   const auto banco = argumentos.Opcao("--db");
   if (!banco || !argumentos.Posicionais().empty())
     throw std::invalid_argument("--db DB is required");
@@ -69,6 +70,9 @@ int VerboServe(const TArgs& args) {
   entradas.FalhasParaBloqueio =
       Numero(argumentos, "--signin-lockout-failures", 1, entradas.FalhasParaBloqueio);
   entradas.Bloqueio = Segundos(argumentos, "--signin-lockout-seconds", entradas.Bloqueio);
+  entradas.IntervaloLogin =
+      std::chrono::milliseconds(Numero(argumentos, "--signin-login-interval-ms", 0,
+                                       static_cast<int>(entradas.IntervaloLogin.count())));
 
   TServidor servidor(opcoes);
   std::cout << "rotulix-server: listening on "

@@ -24,7 +24,8 @@ const std::map<std::string, TVerbo>& Verbos() {
         "        [--max-connections N] [--max-connections-per-address N] [--idle-timeout S]\n"
         "        [--signin-timeout S] [--frame-timeout S] [--hash-threads N] [--hash-queue N]\n"
         "        [--signin-free-failures N] [--signin-lockout-failures N] "
-        "[--signin-lockout-seconds S]",
+        "[--signin-lockout-seconds S]\n"
+        "        [--signin-login-interval-ms MS]",
         VerboServe}},
       {"init-demo", {"init-demo DB", VerboInitDemo}},
       {"add-user",

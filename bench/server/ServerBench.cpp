@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
       {"under attack", opcoes.Atacantes, {}},
       {"attack, no throttle",
        opcoes.Atacantes,
-       {"--signin-free-failures", "1000000", "--signin-lockout-failures", "1000000"}},
+       {"--signin-free-failures", "1000000", "--signin-lockout-failures", "1000000",
+        "--signin-login-interval-ms", "0"}},
   };
   std::vector<TMedida> medidas;
   for (const auto& cenario : cenarios) medidas.push_back(Mede(opcoes, banco, cenario));

@@ -15,7 +15,10 @@ namespace {
 // and fetches for classes of its own: every fetch must return the rows of
 // that client's own last call, and a teacher never another teacher's class.
 TEST(Concorrencia, FiftyClientsAtOnceEachSeeTheirOwnSelection) {
-  TServidorDeTeste servidor;
+  // Fifty sign-ins at once as three logins from one address look like
+  // guessing to the sign-in throttle, which is not what this test is about.
+  TServidorDeTeste servidor(
+      {{"--signin-free-failures", "1000", "--signin-login-interval-ms", "0"}});
   const TContaDeTeste contas[] = {kAna, kJoao, kSecretaria};
   // The expected students of each class, subject 1, read from the file.
   std::map<int, std::vector<std::string>> esperados;

@@ -65,7 +65,8 @@ double TempoDeCpu(pid_t pid) {
 // Options that let every wrong password through to the hash, for tests
 // that need the hashing itself under load.
 std::vector<std::string> SemLimiteDeFalhas() {
-  return {"--signin-free-failures", "1000000", "--signin-lockout-failures", "1000000"};
+  return {"--signin-free-failures",     "1000000", "--signin-lockout-failures", "1000000",
+          "--signin-login-interval-ms", "0"};
 }
 
 std::string NomeDaResposta(const json& resposta) {
@@ -128,10 +129,12 @@ TEST(DefesaServidor, AFloodOfWrongPasswordsDoesNotHoldUpOtherRequests) {
       << " ms";
 }
 
-// Failed sign-ins of a login make its next attempts wait and then lock it
-// out; while it waits even the right password is refused without a check.
-// Other logins and other addresses go on. Every failure and refusal is
-// logged with login and address, never with the password.
+// Failed sign-ins of a login from one address make the next attempts from
+// there wait and then lock that address out of the login; while it waits
+// even the right password is refused from there without a check. The
+// owner, from another address, still gets in, and so do other logins.
+// Every failure and refusal is logged with login and address, never with
+// the password.
 TEST(DefesaServidor, RepeatedFailuresAreThrottledLockedOutAndLogged) {
   TServidorDeTeste servidor({{"--signin-free-failures", "2", "--signin-lockout-failures", "3",
                               "--signin-lockout-seconds", "600"}});
@@ -139,6 +142,7 @@ TEST(DefesaServidor, RepeatedFailuresAreThrottledLockedOutAndLogged) {
   socket.Saudacao();
   const std::string errada = "senha-errada-secreta";
   EXPECT_EQ(NomeDaResposta(socket.Entra(kJoao.Login, errada)), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // one check a second
   EXPECT_EQ(NomeDaResposta(socket.Entra(kJoao.Login, errada)), "");
   // The second failure asks for a pause of one second: refused unchecked.
   const auto cedo = socket.Entra(kJoao.Login, kJoao.Senha);
@@ -148,13 +152,15 @@ TEST(DefesaServidor, RepeatedFailuresAreThrottledLockedOutAndLogged) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(NomeDaResposta(socket.Entra("JOAO.Araujo", errada)),
             "");  // the same login in other case
-  // Locked out now, from any address and in any case.
-  for (const char* origem : {"127.0.0.1", "127.0.0.2"}) {
-    TSocketCru outro(servidor.Porta(), origem);
-    outro.Saudacao();
-    const auto bloqueado = outro.Entra(kJoao.Login, kJoao.Senha);
-    EXPECT_TRUE(bloqueado.contains("error")) << origem << ": " << bloqueado.dump();
-  }
+  // Locked out from this address now, in any case; the owner elsewhere
+  // signs in.
+  TSocketCru daqui(servidor.Porta(), "127.0.0.1");
+  daqui.Saudacao();
+  const auto bloqueado = daqui.Entra(kJoao.Login, kJoao.Senha);
+  EXPECT_TRUE(bloqueado.contains("error")) << bloqueado.dump();
+  TSocketCru dono(servidor.Porta(), "127.0.0.2");
+  dono.Saudacao();
+  EXPECT_EQ(NomeDaResposta(dono.Entra(kJoao.Login, kJoao.Senha)), kJoao.Nome);
   // Another user from the same address still signs in.
   EXPECT_EQ(NomeDaResposta(socket.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
 
@@ -162,11 +168,135 @@ TEST(DefesaServidor, RepeatedFailuresAreThrottledLockedOutAndLogged) {
   EXPECT_NE(diario.find("failed sign-in: login \"joao.araujo\" from 127.0.0.1"), std::string::npos)
       << diario;
   EXPECT_NE(diario.find(
-                "refused unchecked after repeated failures: login \"joao.araujo\" from 127.0.0.2"),
+                "refused unchecked (after repeated failures): login \"joao.araujo\" from 127.0.0.1"),
             std::string::npos)
       << diario;
   EXPECT_EQ(diario.find(errada), std::string::npos) << diario;
   EXPECT_EQ(diario.find(kJoao.Senha), std::string::npos) << diario;
+}
+
+// Wrong passwords sent for one login all at once, from one address: each
+// is charged when it arrives, so no more are checked than the allowance
+// and the rest are refused at once, whatever their number.
+TEST(DefesaServidor, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
+  TServidorDeTeste servidor({{"--signin-free-failures", "5", "--max-connections-per-address", "100",
+                              "--max-connections", "200"}});
+  for (const int n : {1, 6, 32, 64}) {
+    SCOPED_TRACE(n);
+    const std::string login = "alvo." + std::to_string(n);
+    std::vector<std::unique_ptr<TSocketCru>> sockets;
+    for (int i = 0; i < n; ++i) {
+      sockets.push_back(std::make_unique<TSocketCru>(servidor.Porta()));
+      sockets.back()->Saudacao();
+    }
+    for (auto& socket : sockets) {
+      socket->EnviaJson(
+          Chamada("TSMRotulix.BuscaProfessor", json::array({Texto(login), Texto("senha-errada")})));
+    }
+    int conferidas = 0;
+    for (auto& socket : sockets) {
+      const auto resposta = socket->Recebe(30000);
+      ASSERT_TRUE(resposta.has_value());
+      if (!resposta->contains("error")) ++conferidas;
+    }
+    EXPECT_GE(conferidas, 1);
+    EXPECT_LE(conferidas, 5 + 1);
+  }
+}
+
+// Eight addresses guessing a login do not keep its owner out: from an
+// address that has not failed for it, the right password gets in at once.
+TEST(DefesaServidor, StrangersGuessingALoginDoNotLockItsOwnerOut) {
+  TServidorDeTeste servidor;
+  std::atomic<bool> parar{false};
+  std::atomic<int> tentativas{0};
+  std::vector<std::jthread> atacantes;
+  for (int i = 0; i < 8; ++i) {
+    atacantes.emplace_back([&, i] {
+      try {
+        const std::string origem = "127.0.0." + std::to_string(10 + i);
+        TSocketCru socket(servidor.Porta(), origem.c_str());
+        socket.Saudacao();
+        while (!parar) {
+          socket.Entra(kJoao.Login, "palpite-" + std::to_string(tentativas++));
+        }
+      } catch (const std::exception&) {
+      }
+    });
+  }
+  while (tentativas < 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  TSocketCru dono(servidor.Porta(), "127.0.0.2");
+  dono.Saudacao();
+  const auto t0 = Clock::now();
+  const auto resposta = dono.Entra(kJoao.Login, kJoao.Senha);
+  const double espera = Ms(Clock::now() - t0);
+  parar = true;
+  atacantes.clear();
+  EXPECT_EQ(NomeDaResposta(resposta), kJoao.Nome) << resposta.dump();
+  EXPECT_LT(espera, 5000);
+}
+
+// Thousands of refused guesses from eight addresses write a few lines: one
+// per login and address a minute, and the failures the throttle let
+// through.
+TEST(DefesaServidor, AGuessingFloodWritesAFewLogLines) {
+  TServidorDeTeste servidor;
+  std::atomic<int> recusas{0};
+  {
+    std::vector<std::jthread> atacantes;
+    for (int i = 0; i < 8; ++i) {
+      atacantes.emplace_back([&, i] {
+        try {
+          const std::string origem = "127.0.0." + std::to_string(10 + i);
+          TSocketCru socket(servidor.Porta(), origem.c_str());
+          socket.Saudacao();
+          for (int j = 0; j < 300; ++j) {
+            if (socket.Entra(kJoao.Login, "palpite").contains("error")) ++recusas;
+          }
+        } catch (const std::exception&) {
+        }
+      });
+    }
+  }
+  const std::string diario = servidor.Diario();
+  const auto linhas = std::count(diario.begin(), diario.end(), '\n');
+  EXPECT_GT(recusas.load(), 2000);
+  EXPECT_LT(linhas, 80) << diario;
+  EXPECT_NE(diario.find("sign-in refused unchecked (after repeated failures): login "
+                        "\"joao.araujo\" from 127.0.0.13"),
+            std::string::npos)
+      << diario;
+}
+
+// Standard error that stops draining (a pipe nobody reads) costs log
+// lines, never service: a signed-in client's calls go on.
+TEST(DefesaServidor, AStalledLogStopsNothing) {
+  auto argumentos = SemLimiteDeFalhas();
+  TServidorDeTeste servidor({argumentos, 1000, std::nullopt, true});
+  {
+    // Over 64 KiB of log lines, one failed sign-in each.
+    std::vector<std::jthread> atacantes;
+    for (int i = 0; i < 4; ++i) {
+      atacantes.emplace_back([&, i] {
+        try {
+          TSocketCru socket(servidor.Porta());
+          socket.Saudacao();
+          for (int j = 0; j < 500; ++j) {
+            socket.Entra("ninguem." + std::to_string(i) + "." + std::to_string(j), "palpite");
+          }
+        } catch (const std::exception&) {
+          // A stalled server shows below, in the honest client's call.
+        }
+      });
+    }
+  }
+  const auto t0 = Clock::now();
+  auto honesto = Entra(servidor, kAna);
+  remote::TClientDataSet alunos(remote::datasets::cdsAlunosDaTurma,
+                                honesto->SQLConexaoDataSnapQueltDrevik);
+  remote::TSMRotulixClient(honesto->SQLConexaoDataSnapQueltDrevik).AlunosDaTurma(1, 2);
+  EXPECT_EQ(Reabre(alunos, "RM").size(), 40u);
+  EXPECT_LT(Ms(Clock::now() - t0), 2000);
 }
 
 // A wrong password for a login that exists and any password for one that

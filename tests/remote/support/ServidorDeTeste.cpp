@@ -57,6 +57,13 @@ void TServidorDeTeste::Inicia() {
                 {"/bin/sh", "-c",
                  "ulimit -n " + std::to_string(*FOpcoes.LimiteArquivos) + " && exec \"$@\"", "sh"});
   }
+  if (FOpcoes.DiarioParado) {
+    // A FIFO opened for reading and writing by the server alone: once its
+    // buffer is full, every write to it would wait forever.
+    const auto fifo = FPasta.Caminho() / "diario-parado";
+    argv.insert(argv.begin(), {"/bin/sh", "-c", "mkfifo \"$0\" && exec 2<>\"$0\" && exec \"$@\"",
+                               fifo.string()});
+  }
   FProcesso = std::make_unique<TProcessoFilho>(argv, FPasta.Caminho() / "servidor.log");
   const auto linha = FProcesso->LeLinha();
   const auto doisPontos = linha.rfind(':');

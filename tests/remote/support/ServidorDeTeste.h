@@ -31,6 +31,8 @@ struct TOpcoesDeTeste {
   std::vector<std::string> Argumentos;
   int Iteracoes = 1000;
   std::optional<int> LimiteArquivos{};
+  // Standard error into a pipe that nobody reads, which fills and stalls.
+  bool DiarioParado = false;
 };
 
 // The real rotulix-server, serving a fresh SQLite file that holds the demo
