@@ -99,6 +99,13 @@ void TControleDeEntradas::Conferido(std::string_view login, std::string_view end
   Devolve(ChaveGrupo(grupo), DoGrupo());
 }
 
+bool TControleDeEntradas::GrupoSemFalhas(std::string_view endereco) {
+  const std::string chave = ChaveGrupo(GrupoDeEndereco(endereco));
+  std::lock_guard trava(FTrava);
+  const auto achado = FRegistros.find(chave);
+  return achado == FRegistros.end() || achado->second.Falhas == 0;
+}
+
 void TControleDeEntradas::NaoConferido(std::string_view login, std::string_view endereco) {
   const std::string grupo = GrupoDeEndereco(endereco);
   std::lock_guard trava(FTrava);

@@ -57,6 +57,9 @@ class TControleDeEntradas {
   // The admitted attempt's check is done; entrou when the password was right.
   void Conferido(std::string_view login, std::string_view endereco, bool entrou,
                  TRelogio::time_point agora = TRelogio::now());
+  // Whether the address's group has no failures (or attempts in flight)
+  // on record: its sign-ins are checked before those of failing groups.
+  bool GrupoSemFalhas(std::string_view endereco);
   // The admitted attempt was not checked after all (the server was busy):
   // its charge is given back.
   void NaoConferido(std::string_view login, std::string_view endereco);

@@ -21,13 +21,15 @@ TPoolDeHash::~TPoolDeHash() {
   FSinal.notify_all();
   FThreads.clear();
   FFila.clear();
+  FUrgentes.clear();
 }
 
-bool TPoolDeHash::Submete(std::function<void()> tarefa) {
+bool TPoolDeHash::Submete(std::function<void()> tarefa, bool urgente) {
   {
     std::lock_guard trava(FTrava);
-    if (FFila.size() >= FCapacidade) return false;
-    FFila.push_back(std::move(tarefa));
+    auto& fila = urgente ? FUrgentes : FFila;
+    if (fila.size() >= FCapacidade) return false;
+    fila.push_back(std::move(tarefa));
   }
   FSinal.notify_one();
   return true;
@@ -42,9 +44,12 @@ void TPoolDeHash::Trabalha(std::stop_token parar) {
     std::function<void()> tarefa;
     {
       std::unique_lock trava(FTrava);
-      if (!FSinal.wait(trava, parar, [this] { return !FFila.empty(); })) return;
-      tarefa = std::move(FFila.front());
-      FFila.pop_front();
+      if (!FSinal.wait(trava, parar, [this] { return !FUrgentes.empty() || !FFila.empty(); })) {
+        return;
+      }
+      auto& fila = FUrgentes.empty() ? FFila : FUrgentes;
+      tarefa = std::move(fila.front());
+      fila.pop_front();
     }
     tarefa();
   }

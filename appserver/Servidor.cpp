@@ -216,6 +216,7 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   // queues the password check on the hashing threads, or answers "busy"
   // when their queue is full. The attempt is charged when admitted.
   void ConfereEntrada(TPedidoDeEntrada pedido) {
+    const bool urgente = FServicos.Controle.GrupoSemFalhas(FEndereco);
     if (const auto espera = FServicos.Controle.Admite(pedido.Login, FEndereco)) {
       FServicos.Recusas.Recusou(pedido.Login, GrupoDeEndereco(FEndereco),
                                 "after repeated failures");
@@ -227,12 +228,14 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
     ++FGeracao;  // no deadline while the check waits in the bounded queue
     FPrazo.cancel();
     auto compartilhado = std::make_shared<TPedidoDeEntrada>(std::move(pedido));
-    const bool aceito = FServicos.Hash.Submete([self = shared_from_this(), compartilhado] {
-      const bool confere = ConfereSenha(compartilhado->Senha, compartilhado->Hash);
-      asio::post(self->FSocket.get_executor(), [self, compartilhado, confere] {
-        self->EntradaConferida(*compartilhado, confere);
-      });
-    });
+    const bool aceito = FServicos.Hash.Submete(
+        [self = shared_from_this(), compartilhado] {
+          const bool confere = ConfereSenha(compartilhado->Senha, compartilhado->Hash);
+          asio::post(self->FSocket.get_executor(), [self, compartilhado, confere] {
+            self->EntradaConferida(*compartilhado, confere);
+          });
+        },
+        urgente);
     if (!aceito) {
       FServicos.Controle.NaoConferido(compartilhado->Login, FEndereco);
       FServicos.Recusas.Recusou(compartilhado->Login, GrupoDeEndereco(FEndereco), "server busy");

@@ -299,6 +299,46 @@ TEST(DefesaServidor, AStalledLogStopsNothing) {
   EXPECT_LT(Ms(Clock::now() - t0), 2000);
 }
 
+// Sign-ins from an address without failures are checked before the
+// guesses of failing addresses: with every guess hashed (no throttle) and
+// thirty-two connections from eight addresses guessing, an honest sign-in
+// still takes under a second.
+TEST(DefesaServidor, HonestSignInsAreCheckedBeforeAFloodOfGuesses) {
+  TServidorDeTeste servidor({SemLimiteDeFalhas(), appserver::kIteracoesPadrao});
+  std::atomic<bool> parar{false};
+  std::atomic<int> tentativas{0};
+  std::vector<std::jthread> atacantes;
+  for (int i = 0; i < 32; ++i) {
+    atacantes.emplace_back([&, i] {
+      try {
+        const std::string origem = "127.0.0." + std::to_string(10 + i % 8);
+        TSocketCru socket(servidor.Porta(), origem.c_str());
+        socket.Saudacao();
+        while (!parar) {
+          socket.Entra("ninguem." + std::to_string(i), "palpite");
+          ++tentativas;
+        }
+      } catch (const std::exception&) {
+      }
+    });
+  }
+  // The first answers: the other guesses fill the queue behind them.
+  while (tentativas < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::vector<double> esperas;
+  for (int i = 0; i < 3; ++i) {
+    TSocketCru honesto(servidor.Porta(), "127.0.0.2");
+    honesto.Saudacao();
+    const auto t0 = Clock::now();
+    EXPECT_EQ(NomeDaResposta(honesto.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
+    esperas.push_back(Ms(Clock::now() - t0));
+  }
+  parar = true;
+  servidor.Para();  // the guesses still queued end with the server
+  atacantes.clear();
+  EXPECT_LT(*std::ranges::max_element(esperas), 1000)
+      << esperas[0] << " " << esperas[1] << " " << esperas[2] << " ms";
+}
+
 // A wrong password for a login that exists and any password for one that
 // does not take the same time, so timing does not tell which logins exist.
 TEST(DefesaServidor, UnknownAndKnownLoginsTakeTheSameTime) {
