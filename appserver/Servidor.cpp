@@ -1,6 +1,8 @@
 #include "appserver/Servidor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -42,39 +44,83 @@ constexpr auto kTempoDescarte = 2s;
 // listening socket and the event loop.
 constexpr int kDescritoresReservados = 32;
 
-// Counts the open connections, in total and per client address.
+// A connection as the connection count sees it: one that has not signed
+// in and is waiting for its next request may be closed to make room.
+class TOcupante {
+ public:
+  virtual ~TOcupante() = default;
+  virtual bool Despejavel() const = 0;
+  // Closes the connection (on its own strand); called once.
+  virtual void Despeja() = 0;
+};
+
+// Counts the open connections, in total and per address group (an IPv4
+// address, an IPv6 /64). When the server is full, the oldest connection
+// that has not signed in and is idle is closed to make room, so that
+// connections that just sit there cannot keep honest clients out.
 class TVagas {
  public:
-  TVagas(int total, int porEndereco) : FMaximo(total), FMaximoPorEndereco(porEndereco) {}
+  TVagas(int total, int porGrupo) : FMaximo(total), FMaximoPorGrupo(porGrupo) {}
 
-  // Takes a place for a new connection from this address; false when full.
-  bool Ocupa(const std::string& endereco) {
+  // Takes a place for a new connection from this group; false when the
+  // group is at its cap, or the server is full and no connection can go.
+  bool Ocupa(const std::string& grupo) {
+    // Connections looked at are let go after the lock: the last reference
+    // to one may close it, and closing takes the lock.
+    std::vector<std::shared_ptr<TOcupante>> vistos;
     std::lock_guard trava(FTrava);
-    auto& doEndereco = FPorEndereco[endereco];
-    if (FTotal >= FMaximo || doEndereco >= FMaximoPorEndereco) {
-      if (doEndereco == 0) FPorEndereco.erase(endereco);
+    auto& doGrupo = FPorGrupo[grupo];
+    const bool cabe = doGrupo < FMaximoPorGrupo && (FTotal < FMaximo || DespejaUm(vistos));
+    if (!cabe) {
+      if (doGrupo == 0) FPorGrupo.erase(grupo);
       return false;
     }
     ++FTotal;
-    ++doEndereco;
+    ++doGrupo;
     return true;
   }
 
-  void Libera(const std::string& endereco) {
+  // Follows a connection that took a place, oldest first.
+  void Acompanha(std::weak_ptr<TOcupante> ocupante) {
+    std::lock_guard trava(FTrava);
+    FOcupantes.push_back(std::move(ocupante));
+  }
+
+  void Libera(const std::string& grupo) {
     std::lock_guard trava(FTrava);
     --FTotal;
-    if (const auto achado = FPorEndereco.find(endereco);
-        achado != FPorEndereco.end() && --achado->second <= 0) {
-      FPorEndereco.erase(achado);
+    if (const auto achado = FPorGrupo.find(grupo);
+        achado != FPorGrupo.end() && --achado->second <= 0) {
+      FPorGrupo.erase(achado);
     }
   }
 
  private:
+  // Closes the oldest connection that may go; its place is freed when it
+  // has closed, so the total runs over by the closings under way.
+  bool DespejaUm(std::vector<std::shared_ptr<TOcupante>>& vistos) {
+    for (auto it = FOcupantes.begin(); it != FOcupantes.end();) {
+      auto ocupante = vistos.emplace_back(it->lock());
+      if (!ocupante) {
+        it = FOcupantes.erase(it);
+        continue;
+      }
+      if (ocupante->Despejavel()) {
+        ocupante->Despeja();
+        FOcupantes.erase(it);
+        return true;
+      }
+      ++it;
+    }
+    return false;
+  }
+
   const int FMaximo;
-  const int FMaximoPorEndereco;
+  const int FMaximoPorGrupo;
   std::mutex FTrava;
   int FTotal = 0;
-  std::map<std::string, int> FPorEndereco;
+  std::map<std::string, int> FPorGrupo;
+  std::list<std::weak_ptr<TOcupante>> FOcupantes;
 };
 
 // What every connection shares.
@@ -93,17 +139,24 @@ struct TServicos {
 // Its handlers and its deadline timer run on one strand, so the session
 // needs no lock. Every wait has a deadline; when it passes, the socket is
 // closed and the pending operation ends the connection.
-class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
+class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TConexaoCliente> {
  public:
   TConexaoCliente(tcp::socket socket, std::string endereco, TServicos& servicos)
       : FSocket(std::move(socket)),
         FPrazo(FSocket.get_executor()),
         FEndereco(std::move(endereco)),
+        FGrupo(GrupoDeEndereco(FEndereco)),
         FServicos(servicos),
         FLimiteEntrada(TRelogio::now() + servicos.Opcoes.TempoEntrada) {
     if (servicos.Tls) FTls.emplace(FSocket, *servicos.Tls);
   }
-  ~TConexaoCliente() { FServicos.Vagas.Libera(FEndereco); }
+  ~TConexaoCliente() override { FServicos.Vagas.Libera(FGrupo); }
+
+  bool Despejavel() const override { return FOciosaSemUsuario.load(); }
+  void Despeja() override {
+    FOciosaSemUsuario = false;
+    asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Fecha(); });
+  }
 
   void Inicia() {
     asio::error_code ignorado;
@@ -155,6 +208,7 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   }
 
   void LeCabecalho() {
+    FOciosaSemUsuario = !FSessao.Usuario.has_value();
     ArmaPrazo(PrazoOcioso());
     NoFluxo([this](auto& fluxo) {
       asio::async_read(fluxo, asio::buffer(FCabecalho),
@@ -166,6 +220,7 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   }
 
   void CabecalhoLido() {
+    FOciosaSemUsuario = false;
     FTamanho = remote::TamanhoDoQuadro(FCabecalho);
     if (FTamanho > remote::kMaxRequestFrameSize) {
       // The rest of the frame is never read, so the stream cannot be resynchronised.
@@ -298,6 +353,9 @@ class TConexaoCliente : public std::enable_shared_from_this<TConexaoCliente> {
   asio::steady_timer FPrazo;
   std::uint64_t FGeracao = 0;
   const std::string FEndereco;
+  const std::string FGrupo;
+  // Waiting for a request without a signed-in user: may be closed to make room.
+  std::atomic<bool> FOciosaSemUsuario{false};
   TServicos& FServicos;
   TRelogio::time_point FLimiteEntrada;
   TSessao FSessao;
@@ -415,8 +473,11 @@ class TServidor::TImpl {
     if (erro) return;
     auto endereco = remoto.address().to_string();
     // Over the limits the connection is closed at once.
-    if (!FVagas.Ocupa(endereco)) return;
-    std::make_shared<TConexaoCliente>(std::move(socket), std::move(endereco), FServicos)->Inicia();
+    if (!FVagas.Ocupa(GrupoDeEndereco(endereco))) return;
+    auto conexao =
+        std::make_shared<TConexaoCliente>(std::move(socket), std::move(endereco), FServicos);
+    FVagas.Acompanha(conexao);
+    conexao->Inicia();
   }
 
   const TOpcoesServidor FOpcoes;

@@ -47,13 +47,17 @@ void Ajuda(std::ostream& saida) {
   saida << "\nPasswords are read from --password-file, the ROTULIX_PASSWORD variable or the "
            "terminal,\n"
            "and must have at least 10 characters.\n"
-           "serve defaults: at most 512 connections (64 per address); a connection must sign in "
+           "serve defaults: at most 512 connections (32 per address group); a connection must sign "
+           "in "
            "within\n"
            "60 s and is closed after 1800 s idle; a frame must arrive within 30 s; a login may "
            "fail 5\n"
-           "sign-ins before it must wait (1 s, doubling) and 20 before a 900 s lock-out (an "
-           "address 4x).\n"
-           "Failed and refused sign-ins are logged to standard error (never the password).\n";
+           "sign-ins from an address group before it must wait there (1 s, doubling) and 20 "
+           "before a 900 s\n"
+           "lock-out of that group (a group 4x over all logins); a failing login is checked once "
+           "a second.\n"
+           "Failed sign-ins are logged to standard error (never the password), refused ones once "
+           "a minute.\n";
 }
 
 }  // namespace

@@ -455,6 +455,29 @@ TEST(DefesaServidor, IdleConnectionsFromOneAddressLeaveRoomForOthers) {
   EXPECT_EQ(NomeDaResposta(outraMaquina.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
 }
 
+// Idle connections that never sign in, from eight addresses, fill the
+// server: an honest client still gets in, since the oldest of them makes
+// room, and a signed-in connection is never the one that goes.
+TEST(DefesaServidor, AFullServerMakesRoomForHonestClients) {
+  TServidorDeTeste servidor({{"--max-connections", "40", "--max-connections-per-address", "8"}});
+  auto jaDentro = Entra(servidor, kAna);
+  std::vector<std::unique_ptr<TSocketCru>> ociosos;
+  for (int i = 0; i < 64; ++i) {
+    const std::string origem = "127.0.0." + std::to_string(10 + i % 8);
+    ociosos.push_back(std::make_unique<TSocketCru>(servidor.Porta(), origem.c_str()));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 3; ++i) {
+    TSocketCru honesto(servidor.Porta(), "127.0.0.2");
+    honesto.Saudacao();
+    EXPECT_EQ(NomeDaResposta(honesto.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
+  }
+  remote::TClientDataSet alunos(remote::datasets::cdsAlunosDaTurma,
+                                jaDentro->SQLConexaoDataSnapQueltDrevik);
+  remote::TSMRotulixClient(jaDentro->SQLConexaoDataSnapQueltDrevik).AlunosDaTurma(1, 2);
+  EXPECT_FALSE(Reabre(alunos, "RM").empty()) << "the signed-in connection stays";
+}
+
 // When the queue of password checks is full, a sign-in is answered "busy"
 // at once instead of waiting; every attempt gets an answer.
 TEST(DefesaServidor, AFullQueueOfChecksAnswersBusy) {
