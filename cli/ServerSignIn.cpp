@@ -43,9 +43,10 @@ std::string TOpcoesServidorCli::Obrigatoria(const std::string& nome) const {
 std::unique_ptr<remote::TDataModulo> EntraNoServidor(const TOpcoesServidorCli& opcoes) {
   const auto usuario = opcoes.Obrigatoria("--user");
   const auto servidor = remote::CarregaConfiguracaoServidor(opcoes.Opcao("--server"), opcoes.Tls());
+  // The data module connects once; when that failed, the first call below
+  // reports why, without connecting again.
   auto dataModulo = std::make_unique<remote::TDataModulo>(servidor);
   const auto senha = remote::LeSenha({opcoes.Opcao("--password-file")});
-  dataModulo->SQLConexaoDataSnapQueltDrevik.SetConnected(true);
   remote::TSMRotulixClient proxy(dataModulo->SQLConexaoDataSnapQueltDrevik);
   if (proxy.BuscaProfessor(usuario, senha).empty()) {
     dataModulo->SetIdProfessorLogado(-1);

@@ -135,6 +135,12 @@ class TConexaoServidor::TCanal {
 
 namespace {
 
+long long MsDesde(std::chrono::steady_clock::time_point inicio) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               inicio)
+      .count();
+}
+
 // OpenSSL's reason ("certificate verify failed") says more than the code's
 // generic message.
 std::string DescricaoDoErro(const asio::system_error& erro) {
@@ -152,6 +158,7 @@ bool TConexaoServidor::Connected() const {
 }
 
 void TConexaoServidor::SetConnected(bool conectado) {
+  FFalhaDeConexao = nullptr;
   if (!conectado) {
     Desconecta();
     return;
@@ -178,20 +185,36 @@ TConfiguracaoServidor TConexaoServidor::Configuracao() const {
 void TConexaoServidor::Conecta() {
   if (BeforeConnect) BeforeConnect(*this);
   const auto configuracao = Configuracao();
-  auto canal = std::make_unique<TCanal>();
+  const auto inicio = std::chrono::steady_clock::now();
   try {
-    canal->Conecta(configuracao, TempoLimiteConexao, TempoLimiteResposta);
-  } catch (const asio::system_error& erro) {
-    throw EConnectionError("Não foi possível conectar ao servidor de aplicação em " +
-                           configuracao.Descricao() + ": " + DescricaoDoErro(erro));
-  }
-  FCanal = std::move(canal);
-  const auto resposta = InterpretaMensagem(
-      Troca(SerializaMensagem(SaudacaoDoCliente(std::string("rotulix ") + kVersion))));
-  try {
+    auto canal = std::make_unique<TCanal>();
+    try {
+      canal->Conecta(configuracao, TempoLimiteConexao, TempoLimiteResposta);
+    } catch (const asio::system_error& erro) {
+      throw EConnectionError("Não foi possível conectar ao servidor de aplicação em " +
+                             configuracao.Descricao() + ": " + DescricaoDoErro(erro) + " (" +
+                             std::to_string(MsDesde(inicio)) + " ms)");
+    }
+    FCanal = std::move(canal);
+    const EProtocolError outroProtocolo("o servidor em " + configuracao.Descricao() +
+                                        " não fala o protocolo do Rotulix");
+    nlohmann::json resposta;
+    try {
+      resposta = InterpretaMensagem(
+          Troca(SerializaMensagem(SaudacaoDoCliente(std::string("rotulix ") + kVersion))));
+    } catch (const EProtocolError&) {
+      throw outroProtocolo;  // a frame too large, or not JSON
+    }
+    // A Rotulix server names the protocol, or says why it refuses the greeting.
+    const auto protocolo = resposta.find("protocol");
+    if (!resposta.contains("error") &&
+        (protocolo == resposta.end() || *protocolo != kProtocolName)) {
+      throw outroProtocolo;
+    }
     ValidaSaudacao(resposta);
   } catch (...) {
     Desconecta();
+    FFalhaDeConexao = std::current_exception();
     throw;
   }
 }
@@ -201,7 +224,11 @@ void TConexaoServidor::Desconecta() {
 }
 
 std::string TConexaoServidor::Troca(std::string_view mensagem) {
-  if (!FCanal) SetConnected(true);
+  if (!FCanal) {
+    if (FFalhaDeConexao) std::rethrow_exception(FFalhaDeConexao);
+    Conecta();
+  }
+  const auto inicio = std::chrono::steady_clock::now();
   try {
     FCanal->Escreve(MontaQuadro(mensagem), TempoLimiteResposta);
     return FCanal->LeQuadro(TempoLimiteResposta);
@@ -210,7 +237,7 @@ std::string TConexaoServidor::Troca(std::string_view mensagem) {
     Desconecta();
     if (erro.code() == asio::error::timed_out) {
       throw EConnectionError("O servidor de aplicação em " + endereco + " não respondeu em " +
-                             std::to_string(TempoLimiteResposta.count()) + " ms");
+                             std::to_string(MsDesde(inicio)) + " ms");
     }
     throw EConnectionError("A conexão com o servidor de aplicação em " + endereco +
                            " foi perdida: " + DescricaoDoErro(erro));

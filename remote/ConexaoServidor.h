@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +19,9 @@ namespace rotulix::remote {
 // named parameters ("HostName", "Port", ...) like a database connection
 // component, runs BeforeConnect before every connect, greets the server with
 // the protocol version, and then carries method calls and provider fetches,
-// one at a time. The server keeps the parameters of a call for this
-// connection, so the fetch that follows returns the rows the call selected.
+// one at a time. A server whose greeting is not the Rotulix protocol's is
+// left before anything else (a password) is sent to it. The server keeps the parameters of a call
+// for this connection, so the fetch that follows returns the rows the call selected.
 class TConexaoServidor {
  public:
   TConexaoServidor();
@@ -37,7 +39,7 @@ class TConexaoServidor {
   bool Connected() const;
   // true: connects unless already connected; a link that the server has
   // closed in the meantime counts as lost, so this reconnects after a loss.
-  // false: closes the link.
+  // false: closes the link. Either way a failed connect is forgotten.
   void SetConnected(bool conectado);
 
   // Calls "Classe.Metodo" with its inputs; returns the outputs by ordinal.
@@ -59,6 +61,10 @@ class TConexaoServidor {
 
   std::unique_ptr<TCanal> FCanal;
   std::int64_t FProximoId = 1;
+  // The failure of the last connect: calls made without a connection raise
+  // it again rather than connect anew, so a command connects once and
+  // reports a failure once, until SetConnected asks for a new attempt.
+  std::exception_ptr FFalhaDeConexao;
 };
 
 }  // namespace rotulix::remote
