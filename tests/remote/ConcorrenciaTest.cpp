@@ -16,9 +16,10 @@ namespace {
 // that client's own last call, and a teacher never another teacher's class.
 TEST(Concorrencia, FiftyClientsAtOnceEachSeeTheirOwnSelection) {
   // Fifty sign-ins at once as three logins from one address look like
-  // guessing to the sign-in throttle, which is not what this test is about.
-  TServidorDeTeste servidor(
-      {{"--signin-free-failures", "1000", "--signin-login-interval-ms", "0"}});
+  // guessing to the sign-in throttle, and are more connections than one
+  // address may hold by default; neither is what this test is about.
+  TServidorDeTeste servidor({{"--signin-free-failures", "1000", "--signin-login-interval-ms", "0",
+                              "--max-connections-per-address", "64"}});
   const TContaDeTeste contas[] = {kAna, kJoao, kSecretaria};
   // The expected students of each class, subject 1, read from the file.
   std::map<int, std::vector<std::string>> esperados;
