@@ -9,6 +9,8 @@ namespace rotulix::appserver {
 namespace {
 
 constexpr std::chrono::seconds kAtrasoMaximo{60};
+// How long a group where someone signed in keeps the first place in line.
+constexpr std::chrono::hours kMemoriaDeSucesso{24 * 7};
 
 // Logins are compared without regard to ASCII case, as the database does.
 std::string Minusculas(std::string_view login) {
@@ -55,6 +57,15 @@ TControleDeEntradas::TControleDeEntradas(TPoliticaEntradas politica, std::size_t
 std::optional<std::chrono::seconds> TControleDeEntradas::Admite(std::string_view login,
                                                                 std::string_view endereco,
                                                                 TRelogio::time_point agora) {
+  TPrioridadeEntrada prioridade = TPrioridadeEntrada::Falhando;
+  return Admite(login, endereco, prioridade, agora);
+}
+
+std::optional<std::chrono::seconds> TControleDeEntradas::Admite(std::string_view login,
+                                                                std::string_view endereco,
+                                                                TPrioridadeEntrada& prioridade,
+                                                                TRelogio::time_point agora) {
+  prioridade = TPrioridadeEntrada::Falhando;
   const std::string grupo = GrupoDeEndereco(endereco);
   const std::string par = ChavePar(login, grupo);
   const std::string doGrupo = ChaveGrupo(grupo);
@@ -80,6 +91,13 @@ std::optional<std::chrono::seconds> TControleDeEntradas::Admite(std::string_view
   }
   ++doLogin.EmConferencia;
   doLogin.Ultima = agora;
+  const auto registroDoGrupo = FRegistros.find(doGrupo);
+  if (registroDoGrupo == FRegistros.end() || registroDoGrupo->second.Falhas == 0) {
+    const auto sucesso = FSucessos.find(grupo);
+    prioridade = sucesso != FSucessos.end() && agora - sucesso->second < kMemoriaDeSucesso
+                     ? TPrioridadeEntrada::Conhecido
+                     : TPrioridadeEntrada::Limpo;
+  }
   // doLogin may be forgotten from here on, to make room.
   Cobra(par, DoPar(), agora);
   Cobra(doGrupo, DoGrupo(), agora);
@@ -97,13 +115,19 @@ void TControleDeEntradas::Conferido(std::string_view login, std::string_view end
   if (!entrou) return;
   FRegistros.erase(ChavePar(login, grupo));
   Devolve(ChaveGrupo(grupo), DoGrupo());
+  LembraSucesso(grupo, agora);
 }
 
-bool TControleDeEntradas::GrupoSemFalhas(std::string_view endereco) {
-  const std::string chave = ChaveGrupo(GrupoDeEndereco(endereco));
-  std::lock_guard trava(FTrava);
-  const auto achado = FRegistros.find(chave);
-  return achado == FRegistros.end() || achado->second.Falhas == 0;
+void TControleDeEntradas::LembraSucesso(const std::string& grupo, TRelogio::time_point agora) {
+  if (!FSucessos.contains(grupo) && FSucessos.size() >= FMaximo) {
+    std::erase_if(FSucessos,
+                  [&](const auto& par) { return agora - par.second >= kMemoriaDeSucesso; });
+    if (FSucessos.size() >= FMaximo) {
+      FSucessos.erase(std::ranges::min_element(
+          FSucessos, [](const auto& a, const auto& b) { return a.second < b.second; }));
+    }
+  }
+  FSucessos[grupo] = agora;
 }
 
 void TControleDeEntradas::NaoConferido(std::string_view login, std::string_view endereco) {

@@ -32,6 +32,11 @@ struct TPoliticaEntradas {
 // as it is.
 std::string GrupoDeEndereco(std::string_view endereco);
 
+// In which order admitted checks are hashed: first those from groups where
+// someone signed in lately, then those from groups without failures, last
+// those from failing groups (on slower threads).
+enum class TPrioridadeEntrada { Conhecido, Limpo, Falhando };
+
 // Decides which sign-in attempts have their password checked. An attempt
 // is charged as a failure to its (login, address group) pair and to its
 // group when it is admitted, before the check, so simultaneous attempts
@@ -54,12 +59,17 @@ class TControleDeEntradas {
   // follow), else how long to wait before trying again.
   std::optional<std::chrono::seconds> Admite(std::string_view login, std::string_view endereco,
                                              TRelogio::time_point agora = TRelogio::now());
+  // The same, with the priority of the attempt's check: Conhecido when
+  // someone signed in from its group within a week, Limpo when the group
+  // had no failures (nor other attempts in flight) before this one, else
+  // Falhando. Fresh groups (an attacker's new addresses) thus never go
+  // ahead of the groups a school's users sign in from.
+  std::optional<std::chrono::seconds> Admite(std::string_view login, std::string_view endereco,
+                                             TPrioridadeEntrada& prioridade,
+                                             TRelogio::time_point agora = TRelogio::now());
   // The admitted attempt's check is done; entrou when the password was right.
   void Conferido(std::string_view login, std::string_view endereco, bool entrou,
                  TRelogio::time_point agora = TRelogio::now());
-  // Whether the address's group has no failures (or attempts in flight)
-  // on record: its sign-ins are checked before those of failing groups.
-  bool GrupoSemFalhas(std::string_view endereco);
   // The admitted attempt was not checked after all (the server was busy):
   // its charge is given back.
   void NaoConferido(std::string_view login, std::string_view endereco);
@@ -88,10 +98,14 @@ class TControleDeEntradas {
   TLimites DoGrupo() const;
   void AbreEspaco(TRelogio::time_point agora);
 
+  void LembraSucesso(const std::string& grupo, TRelogio::time_point agora);
+
   TPoliticaEntradas FPolitica;
   std::size_t FMaximo;
   std::mutex FTrava;
   std::map<std::string, TRegistro, std::less<>> FRegistros;
+  // When someone last signed in from each group (bounded like FRegistros).
+  std::map<std::string, TRelogio::time_point, std::less<>> FSucessos;
 };
 
 }  // namespace rotulix::appserver

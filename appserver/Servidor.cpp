@@ -271,8 +271,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   // queues the password check on the hashing threads, or answers "busy"
   // when their queue is full. The attempt is charged when admitted.
   void ConfereEntrada(TPedidoDeEntrada pedido) {
-    const bool urgente = FServicos.Controle.GrupoSemFalhas(FEndereco);
-    if (const auto espera = FServicos.Controle.Admite(pedido.Login, FEndereco)) {
+    TPrioridadeEntrada prioridade = TPrioridadeEntrada::Falhando;
+    if (const auto espera = FServicos.Controle.Admite(pedido.Login, FEndereco, prioridade)) {
       FServicos.Recusas.Recusou(pedido.Login, GrupoDeEndereco(FEndereco),
                                 "after repeated failures");
       Responde(
@@ -290,7 +290,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
             self->EntradaConferida(*compartilhado, confere);
           });
         },
-        urgente);
+        prioridade);
     if (!aceito) {
       FServicos.Controle.NaoConferido(compartilhado->Login, FEndereco);
       FServicos.Recusas.Recusou(compartilhado->Login, GrupoDeEndereco(FEndereco), "server busy");

@@ -4,13 +4,16 @@
 // percentiles of one pair, errors, and the server's peak resident memory.
 //
 //   server_bench [--clients 200] [--seconds 10] [--server-threads 0] [--iterations 10000]
-//                [--attackers 32]
+//                [--attackers 32] [--attacker-addresses 8]
 //
 // The run is made three times, each against a fresh server: quiet; while
-// --attackers connections send wrong passwords for one login as fast as
-// they are answered (the server's default throttling on); and the same
-// with throttling off, so that every guess costs a full hash (as from many
-// addresses at once).
+// --attackers connections from --attacker-addresses loopback addresses
+// (127.0.0.10, .11, ...) send wrong passwords for one login as fast as they
+// are answered (the server's default throttling on); and the same with
+// throttling off, so that every guess costs a full hash. During the
+// measured interval an honest user signs in again and again from another
+// address (127.0.0.2), where it had signed in before the attack; the
+// slowest of those sign-ins is printed.
 //
 // The demo school is created with a reduced PBKDF2 iteration count so that
 // 200 sign-ins do not dominate the run; sign-in is not part of the measured
@@ -20,9 +23,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <asio.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +36,7 @@
 #include <iostream>
 #include <latch>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +49,8 @@
 #include "remote/ClientDataSet.h"
 #include "remote/DataModulo.h"
 #include "remote/DataSets.h"
+#include "remote/Frame.h"
+#include "remote/Mensagens.h"
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 
@@ -61,20 +69,51 @@ struct TOpcoes {
   int ThreadsServidor = 0;
   int Iteracoes = 10000;
   int Atacantes = 32;
+  int EnderecosAtacantes = 8;
 };
 
+constexpr const char* kUso =
+    "usage: server_bench [--clients N] [--seconds N] [--server-threads N] [--iterations N]\n"
+    "                    [--attackers N] [--attacker-addresses N]\n"
+    "Measures rotulix-server with N clients repeating a call and fetch, quiet and under a\n"
+    "wrong-password attack (with and without the sign-in throttle). Defaults: 200 clients,\n"
+    "10 s, server threads auto (0), PBKDF2 iterations 10000, 32 attackers from 8 addresses.\n";
+
+// Each option takes a whole number in its range; anything else is an error.
 TOpcoes LeOpcoes(int argc, char** argv) {
   TOpcoes opcoes;
-  const std::map<std::string, int*> nomes{{"--clients", &opcoes.Clientes},
-                                          {"--seconds", &opcoes.Segundos},
-                                          {"--server-threads", &opcoes.ThreadsServidor},
-                                          {"--iterations", &opcoes.Iteracoes},
-                                          {"--attackers", &opcoes.Atacantes}};
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const auto achado = nomes.find(argv[i]);
-    if (achado == nomes.end())
-      throw std::invalid_argument(std::string("unknown option ") + argv[i]);
-    *achado->second = std::stoi(argv[i + 1]);
+  struct TFaixa {
+    int* valor;
+    int minimo;
+    int maximo;
+  };
+  const std::map<std::string, TFaixa> nomes{
+      {"--clients", {&opcoes.Clientes, 1, 5000}},
+      {"--seconds", {&opcoes.Segundos, 1, 3600}},
+      {"--server-threads", {&opcoes.ThreadsServidor, 0, 256}},
+      {"--iterations", {&opcoes.Iteracoes, 1000, 10000000}},
+      {"--attackers", {&opcoes.Atacantes, 0, 1000}},
+      {"--attacker-addresses", {&opcoes.EnderecosAtacantes, 1, 200}}};
+  for (int i = 1; i < argc; i += 2) {
+    const std::string nome = argv[i];
+    const auto achado = nomes.find(nome);
+    if (achado == nomes.end()) throw std::invalid_argument("unknown option " + nome);
+    if (i + 1 >= argc) throw std::invalid_argument(nome + " needs a value");
+    const std::string texto = argv[i + 1];
+    std::size_t lidos = 0;
+    int valor = 0;
+    try {
+      valor = std::stoi(texto, &lidos);
+    } catch (const std::exception&) {
+      lidos = 0;
+    }
+    const TFaixa& faixa = achado->second;
+    if (lidos != texto.size() || valor < faixa.minimo || valor > faixa.maximo) {
+      throw std::invalid_argument(nome + " must be a whole number from " +
+                                  std::to_string(faixa.minimo) + " to " +
+                                  std::to_string(faixa.maximo) + ", not \"" + texto + "\"");
+    }
+    *faixa.valor = valor;
   }
   return opcoes;
 }
@@ -147,6 +186,7 @@ class TServidor {
 
 struct TResultadoCliente {
   std::vector<double> LatenciasMs;
+  std::size_t Feitos = 0;  // pairs that gave the 40 rows
   int Erros = 0;
   double EntradaMs = 0;
 };
@@ -186,7 +226,11 @@ void Cliente(std::uint16_t porta, bool professora, std::latch& prontos, std::ato
         proxy.AlunosDaTurma(1, 2);
         cdsAlunosDaTurma.Close();
         cdsAlunosDaTurma.Open();
-        if (cdsAlunosDaTurma.RecordCount() != 40) ++resultado.Erros;
+        if (cdsAlunosDaTurma.RecordCount() == 40) {
+          ++resultado.Feitos;
+        } else {
+          ++resultado.Erros;
+        }
       } catch (const std::exception&) {
         ++resultado.Erros;
       }
@@ -208,24 +252,86 @@ double Percentil(std::vector<double>& valores, double p) {
   return valores[indice];
 }
 
-// Sends wrong passwords for the attacked login until told to stop; counts
-// the answers (refusals, "busy" and "wait" errors alike).
-void Atacante(std::uint16_t porta, int numero, std::atomic<bool>& parar,
-              std::atomic<long>& tentativas) {
+// A bare protocol client on a socket bound to a given loopback address,
+// as a second machine would be; the data module cannot choose its source.
+class TClienteCru {
+ public:
+  TClienteCru(std::uint16_t porta, const std::string& origem) {
+    FSocket.open(asio::ip::tcp::v4());
+    FSocket.bind({asio::ip::make_address(origem), 0});
+    FSocket.connect({asio::ip::make_address("127.0.0.1"), porta});
+    FSocket.set_option(asio::ip::tcp::no_delay(true));
+    const auto saudacao = Troca(remote::SaudacaoDoCliente("server_bench"));
+    if (saudacao.contains("error")) throw std::runtime_error("greeting refused");
+  }
+
+  // Signs in; true when the password was checked and right, false when it
+  // was checked and wrong; std::nullopt when refused unchecked (wait, busy).
+  std::optional<bool> Entra(std::string_view login, std::string_view senha) {
+    const std::vector<remote::TParametro> entradas{
+        {0, remote::TTipoDado::tdWideString, std::string(login)},
+        {1, remote::TTipoDado::tdWideString, std::string(senha)}};
+    const auto resposta =
+        Troca(remote::PedidoDeChamada(FId++, "TSMRotulix.BuscaProfessor", entradas));
+    if (resposta.contains("error")) return std::nullopt;
+    return !resposta.at("out").at(0).at("value").get<std::string>().empty();
+  }
+
+ private:
+  nlohmann::json Troca(const nlohmann::json& pedido) {
+    asio::write(FSocket, asio::buffer(remote::MontaQuadro(remote::SerializaMensagem(pedido))));
+    remote::TCabecalhoQuadro cabecalho{};
+    asio::read(FSocket, asio::buffer(cabecalho));
+    std::string conteudo(remote::TamanhoDoQuadro(cabecalho), '\0');
+    asio::read(FSocket, asio::buffer(conteudo));
+    return remote::InterpretaMensagem(conteudo);
+  }
+
+  asio::io_context FContexto;
+  asio::ip::tcp::socket FSocket{FContexto};
+  std::int64_t FId = 1;
+};
+
+struct TContagemAtaque {
+  std::atomic<long> Respondidas{0};  // every answer to a guess
+  std::atomic<long> Conferidas{0};   // guesses whose password was hashed
+};
+
+// Sends wrong passwords for the attacked login from one address until told
+// to stop; counts the answers and, apart, the guesses actually checked.
+void Atacante(std::uint16_t porta, const std::string& origem, int numero, std::atomic<bool>& parar,
+              TContagemAtaque& contagem) {
+  // The attackers' own work would run on their machines, not on the
+  // server's: here it yields the shared processors to the server and the
+  // honest clients, or the figures would measure this program's attackers.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
   try {
-    remote::TDataModulo dataModulo({"127.0.0.1", porta});
-    auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
+    TClienteCru cliente(porta, origem);
     while (!parar.load(std::memory_order_relaxed)) {
-      try {
-        conexao.SetConnected(true);
-        remote::TSMRotulixClient(conexao).BuscaProfessor(kLoginAtacado,
-                                                         "wrong-guess-" + std::to_string(numero));
-      } catch (const remote::EServerError&) {
-      }
-      ++tentativas;
+      const auto resposta = cliente.Entra(kLoginAtacado, "wrong-guess-" + std::to_string(numero));
+      ++contagem.Respondidas;
+      if (resposta) ++contagem.Conferidas;
     }
   } catch (const std::exception& erro) {
     std::cerr << "attacker failed: " << erro.what() << "\n";
+  }
+}
+
+// Signs in as an honest user from 127.0.0.2 every 200 ms until told to
+// stop; keeps the slowest sign-in and counts the ones that failed. (The
+// user has signed in from there before the attack, as a school's users
+// have from their school's addresses.)
+void EntradaHonesta(std::uint16_t porta, std::atomic<bool>& parar, double& piorMs, int& falhas) {
+  while (!parar.load(std::memory_order_relaxed)) {
+    const auto t0 = Clock::now();
+    try {
+      TClienteCru cliente(porta, "127.0.0.2");
+      if (cliente.Entra("secretaria", "bench-password-secretaria") != true) ++falhas;
+    } catch (const std::exception&) {
+      ++falhas;
+    }
+    piorMs = std::max(piorMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 }
 
@@ -237,13 +343,16 @@ struct TCenario {
 
 struct TMedida {
   double EntradaS = 0;
-  std::size_t Pares = 0;
+  std::size_t Pares = 0;  // pairs that gave the 40 rows
   double Vazao = 0;
   double P50 = 0;
   double P99 = 0;
   double Maximo = 0;
-  int Erros = 0;
-  long Tentativas = 0;
+  int Erros = 0;  // pairs or sign-ins of the honest clients that failed
+  long Respondidas = 0;
+  long Conferidas = 0;
+  double PiorEntradaMs = 0;
+  int EntradasFalhas = 0;
   double MemoriaMiB = 0;
 };
 
@@ -253,7 +362,7 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
   std::latch prontos(opcoes.Clientes + 1);
   std::atomic<bool> parar{false};
   std::atomic<bool> pararAtaque{false};
-  std::atomic<long> tentativas{0};
+  TContagemAtaque contagem;
   TMedida medida;
   const auto inicioEntrada = Clock::now();
   std::vector<std::thread> clientes;
@@ -263,22 +372,33 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
   }
   prontos.arrive_and_wait();
   medida.EntradaS = std::chrono::duration<double>(Clock::now() - inicioEntrada).count();
+  // The honest user of 127.0.0.2 signed in there once before.
+  TClienteCru(servidor.Porta(), "127.0.0.2").Entra("secretaria", "bench-password-secretaria");
   // The attack starts once every honest client has signed in, and runs a
   // second before the measured interval so that it is in full swing.
   std::vector<std::thread> atacantes;
   for (int i = 0; i < cenario.Atacantes; ++i) {
-    atacantes.emplace_back(Atacante, servidor.Porta(), i, std::ref(pararAtaque),
-                           std::ref(tentativas));
+    const std::string origem = "127.0.0." + std::to_string(10 + i % opcoes.EnderecosAtacantes);
+    atacantes.emplace_back(Atacante, servidor.Porta(), origem, i, std::ref(pararAtaque),
+                           std::ref(contagem));
   }
   if (cenario.Atacantes > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-  for (auto& resultado : resultados) resultado.LatenciasMs.clear();
-  const long tentativasAntes = tentativas;
+  for (auto& resultado : resultados) {
+    resultado.LatenciasMs.clear();
+    resultado.Feitos = 0;
+  }
+  const long respondidasAntes = contagem.Respondidas;
+  const long conferidasAntes = contagem.Conferidas;
   const auto inicio = Clock::now();
+  std::thread honesta(EntradaHonesta, servidor.Porta(), std::ref(parar),
+                      std::ref(medida.PiorEntradaMs), std::ref(medida.EntradasFalhas));
   std::this_thread::sleep_for(std::chrono::seconds(opcoes.Segundos));
   parar = true;
+  honesta.join();
   for (auto& cliente : clientes) cliente.join();
   const double duracao = std::chrono::duration<double>(Clock::now() - inicio).count();
-  medida.Tentativas = tentativas - tentativasAntes;
+  medida.Respondidas = contagem.Respondidas - respondidasAntes;
+  medida.Conferidas = contagem.Conferidas - conferidasAntes;
   pararAtaque = true;
   for (auto& atacante : atacantes) atacante.join();
 
@@ -287,7 +407,8 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
     latencias.insert(latencias.end(), resultado.LatenciasMs.begin(), resultado.LatenciasMs.end());
     medida.Erros += resultado.Erros;
   }
-  medida.Pares = latencias.size();
+  for (const auto& resultado : resultados) medida.Pares += resultado.Feitos;
+  medida.Erros += medida.EntradasFalhas;
   medida.Vazao = static_cast<double>(medida.Pares) / duracao;
   medida.P50 = Percentil(latencias, 0.50);
   medida.P99 = Percentil(latencias, 0.99);
@@ -299,7 +420,17 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto opcoes = LeOpcoes(argc, argv);
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUso;
+    return 0;
+  }
+  TOpcoes opcoes;
+  try {
+    opcoes = LeOpcoes(argc, argv);
+  } catch (const std::invalid_argument& erro) {
+    std::cerr << "server_bench: " << erro.what() << "\n" << kUso;
+    return 2;
+  }
   char modelo[] = "/tmp/rotulix-bench-XXXXXX";
   if (mkdtemp(modelo) == nullptr) return 1;
   const std::filesystem::path pasta = modelo;
@@ -330,10 +461,10 @@ int main(int argc, char** argv) {
 
   std::printf(
       "rotulix-server benchmark: %d clients, %d s, server threads %s, PBKDF2 iterations %d "
-      "(attacked login %d), %d attackers\n",
+      "(attacked login %d), %d attackers from %d addresses\n",
       opcoes.Clientes, opcoes.Segundos,
       opcoes.ThreadsServidor > 0 ? std::to_string(opcoes.ThreadsServidor).c_str() : "auto",
-      opcoes.Iteracoes, appserver::kIteracoesPadrao, opcoes.Atacantes);
+      opcoes.Iteracoes, appserver::kIteracoesPadrao, opcoes.Atacantes, opcoes.EnderecosAtacantes);
   std::printf("  %-28s", "");
   for (const auto& cenario : cenarios) std::printf("%22s", cenario.Nome);
   std::printf("\n");
@@ -343,13 +474,15 @@ int main(int argc, char** argv) {
     std::printf("\n");
   };
   linha("sign-in of all clients (s)", "%22.2f", [](const TMedida& m) { return m.EntradaS; });
-  linha("pairs (call + fetch)", "%22zu", [](const TMedida& m) { return m.Pares; });
+  linha("pairs done (call + fetch)", "%22zu", [](const TMedida& m) { return m.Pares; });
   linha("throughput (pairs/s)", "%22.0f", [](const TMedida& m) { return m.Vazao; });
   linha("latency p50 (ms)", "%22.2f", [](const TMedida& m) { return m.P50; });
   linha("latency p99 (ms)", "%22.2f", [](const TMedida& m) { return m.P99; });
   linha("latency max (ms)", "%22.2f", [](const TMedida& m) { return m.Maximo; });
-  linha("errors", "%22d", [](const TMedida& m) { return m.Erros; });
-  linha("wrong-password answers", "%22ld", [](const TMedida& m) { return m.Tentativas; });
+  linha("honest sign-in, slowest (ms)", "%22.1f", [](const TMedida& m) { return m.PiorEntradaMs; });
+  linha("errors (pairs, sign-ins)", "%22d", [](const TMedida& m) { return m.Erros; });
+  linha("guesses answered", "%22ld", [](const TMedida& m) { return m.Respondidas; });
+  linha("guesses checked (hashed)", "%22ld", [](const TMedida& m) { return m.Conferidas; });
   linha("server peak memory (MiB)", "%22.1f", [](const TMedida& m) { return m.MemoriaMiB; });
   int erros = 0;
   for (const auto& medida : medidas) erros += medida.Erros;

@@ -102,6 +102,34 @@ TEST(ControleDeEntradas, OnesOwnSuccessDoesNotWipeASprayFromTheSameAddress) {
   EXPECT_TRUE(controle.Admite("e", "192.0.2.7", agora));
 }
 
+TEST(ControleDeEntradas, ChecksFromWhereUsersSignInGoFirstAndFailingOnesLast) {
+  using appserver::TPrioridadeEntrada;
+  TControleDeEntradas controle({});
+  const auto agora = TControleDeEntradas::TRelogio::now();
+  TPrioridadeEntrada prioridade{};
+  // A school's address, where someone signed in yesterday.
+  ASSERT_FALSE(controle.Admite("ana", "192.0.2.7", prioridade, agora - std::chrono::hours(24)));
+  controle.Conferido("ana", "192.0.2.7", true, agora - std::chrono::hours(24));
+  ASSERT_FALSE(controle.Admite("bia", "192.0.2.7", prioridade, agora));
+  EXPECT_EQ(prioridade, TPrioridadeEntrada::Conhecido);
+  controle.Conferido("bia", "192.0.2.7", true, agora);
+  // A fresh address: clean, but after the known ones...
+  ASSERT_FALSE(controle.Admite("joao", "198.51.100.1", prioridade, agora));
+  EXPECT_EQ(prioridade, TPrioridadeEntrada::Limpo);
+  // ...and failing once its guess was wrong, even while another is in flight.
+  ASSERT_FALSE(controle.Admite("outro", "198.51.100.1", prioridade, agora));
+  EXPECT_EQ(prioridade, TPrioridadeEntrada::Falhando);
+  controle.Conferido("joao", "198.51.100.1", false, agora);
+  controle.Conferido("outro", "198.51.100.1", false, agora);
+  ASSERT_FALSE(controle.Admite("mais", "198.51.100.1", prioridade, agora + seconds(2)));
+  EXPECT_EQ(prioridade, TPrioridadeEntrada::Falhando);
+  // A known address that fails loses its place until it stops failing.
+  ASSERT_FALSE(controle.Admite("ana", "192.0.2.7", prioridade, agora));
+  controle.Conferido("ana", "192.0.2.7", false, agora);
+  ASSERT_FALSE(controle.Admite("bia", "192.0.2.7", prioridade, agora));
+  EXPECT_EQ(prioridade, TPrioridadeEntrada::Falhando);
+}
+
 TEST(ControleDeEntradas, AnUncheckedAttemptGivesItsChargeBack) {
   appserver::TPoliticaEntradas politica;
   politica.FalhasLivres = 1;

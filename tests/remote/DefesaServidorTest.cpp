@@ -299,12 +299,19 @@ TEST(DefesaServidor, AStalledLogStopsNothing) {
   EXPECT_LT(Ms(Clock::now() - t0), 2000);
 }
 
-// Sign-ins from an address without failures are checked before the
-// guesses of failing addresses: with every guess hashed (no throttle) and
-// thirty-two connections from eight addresses guessing, an honest sign-in
-// still takes under a second.
+// Sign-ins from an address where users sign in are checked before the
+// guesses of failing addresses, on threads of their own: with every guess
+// hashed (no throttle) and thirty-two connections from eight addresses
+// guessing, an honest sign-in still takes under a second.
 TEST(DefesaServidor, HonestSignInsAreCheckedBeforeAFloodOfGuesses) {
   TServidorDeTeste servidor({SemLimiteDeFalhas(), appserver::kIteracoesPadrao});
+  {
+    // The honest user has signed in from this address before, as a school's
+    // users have from their school's addresses.
+    TSocketCru antes(servidor.Porta(), "127.0.0.2");
+    antes.Saudacao();
+    ASSERT_EQ(NomeDaResposta(antes.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
+  }
   std::atomic<bool> parar{false};
   std::atomic<int> tentativas{0};
   std::vector<std::jthread> atacantes;
