@@ -346,6 +346,37 @@ TEST(DefesaServidor, HonestSignInsAreCheckedBeforeAFloodOfGuesses) {
       << esperas[0] << " " << esperas[1] << " " << esperas[2] << " ms";
 }
 
+// A user who guesses other logins from an address and then signs in as
+// itself does not wipe the address's failures: the spray goes on waiting.
+TEST(DefesaServidor, OnesOwnSignInDoesNotResetASpray) {
+  // An address group may fail 4 times over all logins before it waits.
+  TServidorDeTeste servidor({{"--signin-free-failures", "1"}});
+  TSocketCru socket(servidor.Porta(), "127.0.0.3");
+  socket.Saudacao();
+  for (const char* login : {"alvo.a", "alvo.b", "alvo.c"}) {
+    EXPECT_EQ(NomeDaResposta(socket.Entra(login, "palpite")), "") << login;
+  }
+  EXPECT_EQ(NomeDaResposta(socket.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
+  EXPECT_EQ(NomeDaResposta(socket.Entra("alvo.d", "palpite")), "");
+  const auto espera = socket.Entra("alvo.e", "palpite");
+  ASSERT_TRUE(espera.contains("error")) << espera.dump();
+  EXPECT_NE(espera["error"].get<std::string>().find("tente novamente em"), std::string::npos);
+}
+
+// A connection whose user is signed out by a failed new sign-in has the
+// short deadline of a connection without a user again.
+TEST(DefesaServidor, ASignedOutConnectionGetsTheSignInDeadlineAgain) {
+  TServidorDeTeste servidor({{"--signin-timeout", "1"}});
+  TSocketCru socket(servidor.Porta());
+  socket.Saudacao();
+  ASSERT_EQ(NomeDaResposta(socket.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Signed in: past the sign-in deadline, the connection is still served.
+  ASSERT_EQ(NomeDaResposta(socket.Entra(kAna.Login, "senha-errada")), "");
+  // Signed out now: closed a second later.
+  EXPECT_TRUE(socket.FechadoPeloServidor(3000));
+}
+
 // A wrong password for a login that exists and any password for one that
 // does not take the same time, so timing does not tell which logins exist.
 TEST(DefesaServidor, UnknownAndKnownLoginsTakeTheSameTime) {
