@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -72,6 +73,52 @@ std::vector<std::string> SemLimiteDeFalhas() {
 std::string NomeDaResposta(const json& resposta) {
   return resposta.at("out").at(0).at("value");
 }
+
+// Connections guessing passwords from the loopback addresses 127.0.0.10,
+// .11, ... (enderecos of them, connection i on address i % enderecos),
+// each sending palpites guesses for login(i), or guessing until stopped
+// when palpites is 0. Counts the answers and, apart, the refusals.
+class TAtaque {
+ public:
+  TAtaque(std::uint16_t porta, int conexoes, int enderecos, std::function<std::string(int)> login,
+          int palpites = 0) {
+    for (int i = 0; i < conexoes; ++i) {
+      FAtacantes.emplace_back([=, this] {
+        try {
+          const std::string origem = "127.0.0." + std::to_string(10 + i % enderecos);
+          TSocketCru socket(porta, origem.c_str());
+          socket.Saudacao();
+          for (int j = 0; !FParar && (palpites == 0 || j < palpites); ++j) {
+            const auto resposta = socket.Entra(login(i), "palpite-" + std::to_string(j));
+            if (resposta.contains("error")) ++Recusas;
+            ++Respostas;
+          }
+        } catch (const std::exception&) {
+          // The server went away, or closed this connection.
+        }
+      });
+    }
+  }
+  ~TAtaque() { Para(); }
+
+  void EsperaRespostas(int n) const {
+    while (Respostas < n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Stops guessing and waits for every connection to end.
+  void Para() {
+    FParar = true;
+    FAtacantes.clear();
+  }
+  // Waits for every connection to send all its guesses.
+  void Termina() { FAtacantes.clear(); }
+
+  std::atomic<int> Respostas{0};
+  std::atomic<int> Recusas{0};
+
+ private:
+  std::atomic<bool> FParar{false};
+  std::vector<std::jthread> FAtacantes;
+};
 
 // Sixteen connections sending wrong passwords as fast as the server answers
 // must not hold up a request that needs no hashing: the checks run on their
@@ -208,30 +255,14 @@ TEST(DefesaServidor, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
 // address that has not failed for it, the right password gets in at once.
 TEST(DefesaServidor, StrangersGuessingALoginDoNotLockItsOwnerOut) {
   TServidorDeTeste servidor;
-  std::atomic<bool> parar{false};
-  std::atomic<int> tentativas{0};
-  std::vector<std::jthread> atacantes;
-  for (int i = 0; i < 8; ++i) {
-    atacantes.emplace_back([&, i] {
-      try {
-        const std::string origem = "127.0.0." + std::to_string(10 + i);
-        TSocketCru socket(servidor.Porta(), origem.c_str());
-        socket.Saudacao();
-        while (!parar) {
-          socket.Entra(kJoao.Login, "palpite-" + std::to_string(tentativas++));
-        }
-      } catch (const std::exception&) {
-      }
-    });
-  }
-  while (tentativas < 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  TAtaque ataque(servidor.Porta(), 8, 8, [](int) { return std::string(kJoao.Login); });
+  ataque.EsperaRespostas(200);
   TSocketCru dono(servidor.Porta(), "127.0.0.2");
   dono.Saudacao();
   const auto t0 = Clock::now();
   const auto resposta = dono.Entra(kJoao.Login, kJoao.Senha);
   const double espera = Ms(Clock::now() - t0);
-  parar = true;
-  atacantes.clear();
+  ataque.Para();
   EXPECT_EQ(NomeDaResposta(resposta), kJoao.Nome) << resposta.dump();
   EXPECT_LT(espera, 5000);
 }
@@ -241,26 +272,12 @@ TEST(DefesaServidor, StrangersGuessingALoginDoNotLockItsOwnerOut) {
 // through.
 TEST(DefesaServidor, AGuessingFloodWritesAFewLogLines) {
   TServidorDeTeste servidor;
-  std::atomic<int> recusas{0};
-  {
-    std::vector<std::jthread> atacantes;
-    for (int i = 0; i < 8; ++i) {
-      atacantes.emplace_back([&, i] {
-        try {
-          const std::string origem = "127.0.0." + std::to_string(10 + i);
-          TSocketCru socket(servidor.Porta(), origem.c_str());
-          socket.Saudacao();
-          for (int j = 0; j < 300; ++j) {
-            if (socket.Entra(kJoao.Login, "palpite").contains("error")) ++recusas;
-          }
-        } catch (const std::exception&) {
-        }
-      });
-    }
-  }
+  TAtaque ataque(
+      servidor.Porta(), 8, 8, [](int) { return std::string(kJoao.Login); }, 300);
+  ataque.Termina();
   const std::string diario = servidor.Diario();
   const auto linhas = std::count(diario.begin(), diario.end(), '\n');
-  EXPECT_GT(recusas.load(), 2000);
+  EXPECT_GT(ataque.Recusas.load(), 2000);
   EXPECT_LT(linhas, 80) << diario;
   EXPECT_NE(diario.find("sign-in refused unchecked (after repeated failures): login "
                         "\"joao.araujo\" from 127.0.0.13"),
@@ -312,25 +329,9 @@ TEST(DefesaServidor, HonestSignInsAreCheckedBeforeAFloodOfGuesses) {
     antes.Saudacao();
     ASSERT_EQ(NomeDaResposta(antes.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
   }
-  std::atomic<bool> parar{false};
-  std::atomic<int> tentativas{0};
-  std::vector<std::jthread> atacantes;
-  for (int i = 0; i < 32; ++i) {
-    atacantes.emplace_back([&, i] {
-      try {
-        const std::string origem = "127.0.0." + std::to_string(10 + i % 8);
-        TSocketCru socket(servidor.Porta(), origem.c_str());
-        socket.Saudacao();
-        while (!parar) {
-          socket.Entra("ninguem." + std::to_string(i), "palpite");
-          ++tentativas;
-        }
-      } catch (const std::exception&) {
-      }
-    });
-  }
+  TAtaque ataque(servidor.Porta(), 32, 8, [](int i) { return "ninguem." + std::to_string(i); });
   // The first answers: the other guesses fill the queue behind them.
-  while (tentativas < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ataque.EsperaRespostas(2);
   std::vector<double> esperas;
   for (int i = 0; i < 3; ++i) {
     TSocketCru honesto(servidor.Porta(), "127.0.0.2");
@@ -339,9 +340,8 @@ TEST(DefesaServidor, HonestSignInsAreCheckedBeforeAFloodOfGuesses) {
     EXPECT_EQ(NomeDaResposta(honesto.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
     esperas.push_back(Ms(Clock::now() - t0));
   }
-  parar = true;
   servidor.Para();  // the guesses still queued end with the server
-  atacantes.clear();
+  ataque.Para();
   EXPECT_LT(*std::ranges::max_element(esperas), 1000)
       << esperas[0] << " " << esperas[1] << " " << esperas[2] << " ms";
 }
