@@ -55,18 +55,17 @@ TControleDeEntradas::TControleDeEntradas(TPoliticaEntradas politica, std::size_t
     : FPolitica(politica), FMaximo(std::max<std::size_t>(maximoRegistros, 3)) {}
 
 std::optional<std::chrono::seconds> TControleDeEntradas::Admite(std::string_view login,
-                                                                std::string_view endereco,
+                                                                const std::string& grupo,
                                                                 TRelogio::time_point agora) {
   TPrioridadeEntrada prioridade = TPrioridadeEntrada::Falhando;
-  return Admite(login, endereco, prioridade, agora);
+  return Admite(login, grupo, prioridade, agora);
 }
 
 std::optional<std::chrono::seconds> TControleDeEntradas::Admite(std::string_view login,
-                                                                std::string_view endereco,
+                                                                const std::string& grupo,
                                                                 TPrioridadeEntrada& prioridade,
                                                                 TRelogio::time_point agora) {
   prioridade = TPrioridadeEntrada::Falhando;
-  const std::string grupo = GrupoDeEndereco(endereco);
   const std::string par = ChavePar(login, grupo);
   const std::string doGrupo = ChaveGrupo(grupo);
   std::lock_guard trava(FTrava);
@@ -104,9 +103,8 @@ std::optional<std::chrono::seconds> TControleDeEntradas::Admite(std::string_view
   return std::nullopt;
 }
 
-void TControleDeEntradas::Conferido(std::string_view login, std::string_view endereco, bool entrou,
+void TControleDeEntradas::Conferido(std::string_view login, const std::string& grupo, bool entrou,
                                     TRelogio::time_point agora) {
-  const std::string grupo = GrupoDeEndereco(endereco);
   std::lock_guard trava(FTrava);
   if (const auto doLogin = FRegistros.find(ChaveLogin(login)); doLogin != FRegistros.end()) {
     doLogin->second.EmConferencia = std::max(0, doLogin->second.EmConferencia - 1);
@@ -130,8 +128,7 @@ void TControleDeEntradas::LembraSucesso(const std::string& grupo, TRelogio::time
   FSucessos[grupo] = agora;
 }
 
-void TControleDeEntradas::NaoConferido(std::string_view login, std::string_view endereco) {
-  const std::string grupo = GrupoDeEndereco(endereco);
+void TControleDeEntradas::NaoConferido(std::string_view login, const std::string& grupo) {
   std::lock_guard trava(FTrava);
   if (const auto doLogin = FRegistros.find(ChaveLogin(login)); doLogin != FRegistros.end()) {
     doLogin->second.EmConferencia = std::max(0, doLogin->second.EmConferencia - 1);

@@ -37,7 +37,9 @@ std::string GrupoDeEndereco(std::string_view endereco);
 // those from failing groups (on slower threads).
 enum class TPrioridadeEntrada { Conhecido, Limpo, Falhando };
 
-// Decides which sign-in attempts have their password checked. An attempt
+// Decides which sign-in attempts have their password checked. Attempts are
+// told by their address group (GrupoDeEndereco), which the caller works out
+// once per connection. An attempt
 // is charged as a failure to its (login, address group) pair and to its
 // group when it is admitted, before the check, so simultaneous attempts
 // see each other; a right password gives the pair's charge back and
@@ -57,22 +59,22 @@ class TControleDeEntradas {
 
   // Nothing when the attempt is admitted (and charged: Conferido must
   // follow), else how long to wait before trying again.
-  std::optional<std::chrono::seconds> Admite(std::string_view login, std::string_view endereco,
+  std::optional<std::chrono::seconds> Admite(std::string_view login, const std::string& grupo,
                                              TRelogio::time_point agora = TRelogio::now());
   // The same, with the priority of the attempt's check: Conhecido when
   // someone signed in from its group within a week, Limpo when the group
   // had no failures (nor other attempts in flight) before this one, else
   // Falhando. Fresh groups (an attacker's new addresses) thus never go
   // ahead of the groups a school's users sign in from.
-  std::optional<std::chrono::seconds> Admite(std::string_view login, std::string_view endereco,
+  std::optional<std::chrono::seconds> Admite(std::string_view login, const std::string& grupo,
                                              TPrioridadeEntrada& prioridade,
                                              TRelogio::time_point agora = TRelogio::now());
   // The admitted attempt's check is done; entrou when the password was right.
-  void Conferido(std::string_view login, std::string_view endereco, bool entrou,
+  void Conferido(std::string_view login, const std::string& grupo, bool entrou,
                  TRelogio::time_point agora = TRelogio::now());
   // The admitted attempt was not checked after all (the server was busy):
   // its charge is given back.
-  void NaoConferido(std::string_view login, std::string_view endereco);
+  void NaoConferido(std::string_view login, const std::string& grupo);
 
  private:
   struct TRegistro {

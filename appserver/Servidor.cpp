@@ -141,11 +141,11 @@ struct TServicos {
 // closed and the pending operation ends the connection.
 class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TConexaoCliente> {
  public:
-  TConexaoCliente(tcp::socket socket, std::string endereco, TServicos& servicos)
+  TConexaoCliente(tcp::socket socket, std::string endereco, std::string grupo, TServicos& servicos)
       : FSocket(std::move(socket)),
         FPrazo(FSocket.get_executor()),
         FEndereco(std::move(endereco)),
-        FGrupo(GrupoDeEndereco(FEndereco)),
+        FGrupo(std::move(grupo)),
         FServicos(servicos),
         FLimiteEntrada(TRelogio::now() + servicos.Opcoes.TempoEntrada) {
     if (servicos.Tls) FTls.emplace(FSocket, *servicos.Tls);
@@ -272,9 +272,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   // when their queue is full. The attempt is charged when admitted.
   void ConfereEntrada(TPedidoDeEntrada pedido) {
     TPrioridadeEntrada prioridade = TPrioridadeEntrada::Falhando;
-    if (const auto espera = FServicos.Controle.Admite(pedido.Login, FEndereco, prioridade)) {
-      FServicos.Recusas.Recusou(pedido.Login, GrupoDeEndereco(FEndereco),
-                                "after repeated failures");
+    if (const auto espera = FServicos.Controle.Admite(pedido.Login, FGrupo, prioridade)) {
+      FServicos.Recusas.Recusou(pedido.Login, FGrupo, "after repeated failures");
       Responde(
           RecusaEntrada(pedido, "muitas tentativas de entrada sem sucesso; tente novamente em " +
                                     std::to_string(espera->count()) + " s"));
@@ -292,8 +291,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
         },
         prioridade);
     if (!aceito) {
-      FServicos.Controle.NaoConferido(compartilhado->Login, FEndereco);
-      FServicos.Recusas.Recusou(compartilhado->Login, GrupoDeEndereco(FEndereco), "server busy");
+      FServicos.Controle.NaoConferido(compartilhado->Login, FGrupo);
+      FServicos.Recusas.Recusou(compartilhado->Login, FGrupo, "server busy");
       Responde(
           RecusaEntrada(*compartilhado, "servidor ocupado; tente entrar novamente em instantes"));
     }
@@ -301,7 +300,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
 
   void EntradaConferida(const TPedidoDeEntrada& pedido, bool confere) {
     const bool entrou = confere && pedido.Usuario;
-    FServicos.Controle.Conferido(pedido.Login, FEndereco, entrou);
+    FServicos.Controle.Conferido(pedido.Login, FGrupo, entrou);
     if (!entrou) RegistraEvento("failed sign-in: " + Quem(pedido));
     Responde(ConcluiEntrada(FSessao, pedido, confere));
   }
@@ -472,10 +471,11 @@ class TServidor::TImpl {
     const auto remoto = socket.remote_endpoint(erro);
     if (erro) return;
     auto endereco = remoto.address().to_string();
+    auto grupo = GrupoDeEndereco(endereco);
     // Over the limits the connection is closed at once.
-    if (!FVagas.Ocupa(GrupoDeEndereco(endereco))) return;
-    auto conexao =
-        std::make_shared<TConexaoCliente>(std::move(socket), std::move(endereco), FServicos);
+    if (!FVagas.Ocupa(grupo)) return;
+    auto conexao = std::make_shared<TConexaoCliente>(std::move(socket), std::move(endereco),
+                                                     std::move(grupo), FServicos);
     FVagas.Acompanha(conexao);
     conexao->Inicia();
   }

@@ -16,11 +16,7 @@ int VerboImport(const TArgs& args) {
   if (argumentos.Posicionais().size() != 1) throw std::invalid_argument("one database file is required");
   TArquivosImportacao arquivos{argumentos.Opcao("--teachers"), argumentos.Opcao("--classes"),
                                argumentos.Opcao("--subjects"), argumentos.Opcao("--students")};
-  if (const auto nome = argumentos.Opcao("--encoding")) {
-    const auto escolhida = platform::ParseEncodingChoice(*nome);
-    if (!escolhida) throw std::invalid_argument("--encoding must be utf-8, windows-1252 or utf-16");
-    arquivos.Codificacao = *escolhida;
-  }
+  arquivos.Codificacao = platform::EncodingChoiceOption(argumentos.Opcao("--encoding"));
   TBancoDados banco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
   PreparaEsquema(banco);
   const auto totais = Importa(banco, arquivos);

@@ -81,12 +81,7 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   const std::string disciplina = required("--disciplina");
   const std::string logoPath = required("--logo");
   const app::TEntradaEtiquetagem input = JobInput(flags, option);
-  platform::EncodingChoice encoding = platform::EncodingChoice::Detect;
-  if (const auto name = option("--encoding")) {
-    const auto chosen = platform::ParseEncodingChoice(*name);
-    if (!chosen) throw std::invalid_argument("--encoding must be utf-8, windows-1252 or utf-16");
-    encoding = *chosen;
-  }
+  const platform::EncodingChoice encoding = platform::EncodingChoiceOption(option("--encoding"));
 
   std::vector<app::TAlunoDaLista> rows;
   try {

@@ -136,6 +136,13 @@ std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {
   return std::nullopt;
 }
 
+EncodingChoice EncodingChoiceOption(const std::optional<std::string>& value) {
+  if (!value) return EncodingChoice::Detect;
+  const auto choice = ParseEncodingChoice(*value);
+  if (!choice) throw std::invalid_argument("--encoding must be utf-8, windows-1252 or utf-16");
+  return *choice;
+}
+
 const char* EncodingName(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Utf8:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ enum class EncodingChoice { Detect, Utf8, Windows1252, Utf16 };
 // "utf-8", "windows-1252" (also "cp1252", "latin1", "iso-8859-1"),
 // "utf-16", in any case; nothing for another name.
 std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name);
+
+// The value of an --encoding option: Detect when it is absent; raises
+// std::invalid_argument naming the names it takes otherwise.
+EncodingChoice EncodingChoiceOption(const std::optional<std::string>& value);
 
 // "UTF-8", "Windows-1252", "UTF-16 LE", "UTF-16 BE".
 const char* EncodingName(TextEncoding encoding);
