@@ -59,7 +59,8 @@ TResposta Entrada(TContexto& contexto, std::int64_t id, const TMetodo& metodo, c
 }
 
 json Chamada(TContexto& contexto, std::int64_t id, const TMetodo& metodo, const json& pedido) {
-  if (!metodo.AntesDoLogin && !contexto.Sessao.Usuario) throw EServerError(std::string(kSemLogin));
+  if (!metodo.AntesDoLogin && !contexto.Sessao.Usuario)
+    throw remote::ESessaoEncerrada(std::string(kSemLogin));
   const auto entradas = remote::LeEntradas(pedido);
   ConfereEntradas(metodo, entradas);
   std::vector<remote::TParametro> saidas;
@@ -77,7 +78,7 @@ json Busca(TContexto& contexto, std::int64_t id, const json& pedido) {
       remote::MembroTexto(pedido, "class") + "." + remote::MembroTexto(pedido, "provider");
   const TProvider* provider = ProcuraProvider(nome);
   if (provider == nullptr) throw EServerError("provider desconhecido: " + NomeParaMensagem(nome));
-  if (!contexto.Sessao.Usuario) throw EServerError(std::string(kSemLogin));
+  if (!contexto.Sessao.Usuario) throw remote::ESessaoEncerrada(std::string(kSemLogin));
   const auto selecao = contexto.Sessao.Selecoes.find(nome);
   // Before any call selects its rows, a provider answers with its fields and no rows.
   if (selecao == contexto.Sessao.Selecoes.end()) {
@@ -137,6 +138,9 @@ TResposta AtendeQuadro(TBancoDados& banco, TSessao& sessao, std::string_view con
     pedido = remote::InterpretaMensagem(conteudo);
     TContexto contexto{banco, sessao};
     return Pedido(contexto, pedido, hashFicticio);
+  } catch (const remote::ESessaoEncerrada& erro) {
+    return {remote::SerializaMensagem(
+        remote::RespostaDeErro(IdParaErro(pedido), erro.what(), remote::kCodigoSemSessao))};
   } catch (const remote::ERemoteError& erro) {
     return {remote::SerializaMensagem(remote::RespostaDeErro(IdParaErro(pedido), erro.what()))};
   } catch (const EBancoDados&) {

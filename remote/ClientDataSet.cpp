@@ -20,6 +20,13 @@ void TClientDataSet::Open() {
   First();
 }
 
+void TClientDataSet::AbreComRegistros(TResultadoBusca resultado) {
+  FResultado = std::move(resultado);
+  FActive = true;
+  AplicaFiltro();
+  First();
+}
+
 void TClientDataSet::Close() {
   FActive = false;
   FResultado = {};

@@ -34,6 +34,9 @@ class TClientDataSet {
   const std::string& ProviderName() const { return FProviderName; }
 
   void Open();
+  // Opens with rows held by the program (read from a file, say) instead of
+  // the provider's.
+  void AbreComRegistros(TResultadoBusca resultado);
   void Close();
   bool Active() const { return FActive; }
 

@@ -143,8 +143,26 @@ long long MsDesde(std::chrono::steady_clock::time_point inicio) {
 
 // OpenSSL's reason ("certificate verify failed") says more than the code's
 // generic message.
+// The usual network failures in the user's words; anything rarer keeps the
+// system's own text.
 std::string DescricaoDoErro(const asio::system_error& erro) {
-  if (erro.code() == asio::error::timed_out) return "o servidor não respondeu a tempo";
+  const std::pair<std::error_code, const char*> conhecidos[] = {
+      {asio::error::timed_out, "o servidor não respondeu a tempo"},
+      {asio::error::connection_refused,
+       "a conexão foi recusada (o servidor não está em execução nesse endereço)"},
+      {asio::error::connection_reset, "o servidor encerrou a conexão"},
+      {asio::error::connection_aborted, "a conexão foi interrompida"},
+      {asio::error::broken_pipe, "o servidor encerrou a conexão"},
+      {asio::error::eof, "o servidor encerrou a conexão"},
+      {asio::error::host_not_found, "o nome do servidor não foi encontrado"},
+      {asio::error::host_not_found_try_again,
+       "o nome do servidor não pôde ser consultado agora; tente de novo"},
+      {asio::error::network_unreachable, "a rede do servidor não está acessível"},
+      {asio::error::host_unreachable, "o servidor não está acessível pela rede"},
+  };
+  for (const auto& [codigo, texto] : conhecidos) {
+    if (erro.code() == codigo) return texto;
+  }
   return erro.code().message();
 }
 

@@ -27,6 +27,10 @@ class TDataModulo {
   // sign-in; -1 also stands for staff, who see every teacher's classes.
   int IdProfessorLogado() const { return FIdProfessorLogado; }
   void SetIdProfessorLogado(int id) { FIdProfessorLogado = id; }
+  // The user name of the last successful sign-in (empty before one); a
+  // lost session is taken up again with it.
+  const std::string& UsuarioConectado() const { return FUsuarioConectado; }
+  void SetUsuarioConectado(std::string usuario) { FUsuarioConectado = std::move(usuario); }
   // The identifier as the server methods take it: "%" for -1 (every
   // teacher), else its decimal text.
   std::string IdProfessorComoTexto() const;
@@ -42,6 +46,7 @@ class TDataModulo {
 
   TConfiguracaoServidor FServidor;
   int FIdProfessorLogado = 0;
+  std::string FUsuarioConectado;
   std::string FTipoConexao;
 };
 

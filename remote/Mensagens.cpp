@@ -13,7 +13,10 @@ void VerificaResposta(const json& resposta, std::int64_t id) {
   const auto idResposta = resposta.find("id");
   const auto erro = resposta.find("error");
   if (erro != resposta.end()) {
-    throw EServerError(erro->is_string() ? erro->get<std::string>() : "erro do servidor");
+    std::string texto = erro->is_string() ? erro->get<std::string>() : "erro do servidor";
+    const auto codigo = resposta.find("code");
+    if (codigo != resposta.end() && *codigo == kCodigoSemSessao) throw ESessaoEncerrada(texto);
+    throw EServerError(std::move(texto));
   }
   if (idResposta == resposta.end() || !idResposta->is_number_integer() ||
       idResposta->get<std::int64_t>() != id) {
@@ -132,6 +135,10 @@ json PedidoDeBusca(std::int64_t id, std::string_view classe, std::string_view pr
 
 json RespostaDeErro(const json& id, std::string_view mensagem) {
   return {{"id", id}, {"error", mensagem}};
+}
+
+json RespostaDeErro(const json& id, std::string_view mensagem, std::string_view codigo) {
+  return {{"id", id}, {"error", mensagem}, {"code", codigo}};
 }
 
 json RespostaDeChamada(std::int64_t id, const std::vector<TParametro>& saidas) {

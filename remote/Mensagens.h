@@ -35,6 +35,11 @@ nlohmann::json PedidoDeBusca(std::int64_t id, std::string_view classe, std::stri
 
 // Answers.
 nlohmann::json RespostaDeErro(const nlohmann::json& id, std::string_view mensagem);
+// The error code of an answer to a call or fetch made without a signed-in
+// user; the client raises ESessaoEncerrada for it.
+inline constexpr std::string_view kCodigoSemSessao = "no-session";
+nlohmann::json RespostaDeErro(const nlohmann::json& id, std::string_view mensagem,
+                              std::string_view codigo);
 nlohmann::json RespostaDeChamada(std::int64_t id, const std::vector<TParametro>& saidas);
 nlohmann::json RespostaDeBusca(std::int64_t id, const TResultadoBusca& resultado);
 

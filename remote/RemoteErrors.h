@@ -23,6 +23,14 @@ class EServerError : public ERemoteError {
   using ERemoteError::ERemoteError;
 };
 
+// The server has no signed-in user on this connection (it restarted, or
+// closed an idle connection and a new one was made): signing in again
+// and repeating the call is the way on.
+class ESessaoEncerrada : public EServerError {
+ public:
+  using EServerError::EServerError;
+};
+
 // The peer sent something that is not a valid message of the protocol.
 class EProtocolError : public ERemoteError {
  public:

@@ -56,6 +56,9 @@ TEST(DataModulo, AnUnreachableServerIsReportedWithHostAndPort) {
   } catch (const remote::EConnectionError& erro) {
     EXPECT_NE(std::string(erro.what()).find(configuracao.Descricao()), std::string::npos)
         << erro.what();
+    // In the user's words, not the system's English.
+    EXPECT_NE(std::string(erro.what()).find("a conexão foi recusada"), std::string::npos)
+        << erro.what();
   }
 }
 
