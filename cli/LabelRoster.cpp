@@ -1,24 +1,20 @@
 #ifdef ROTULIX_HAVE_APP
 #include "cli/LabelRoster.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
+#include "app/job/LogotipoDeArquivo.h"
 #include "app/selecao/ListaDeAlunosCsv.h"
 #include "app/selecao/TabelaSelecionados.h"
 #include "cli/LabelJobRun.h"
 #include "cli/VerbRegistry.h"
-#include "platform/JPEGImage.h"
 #include "platform/text/SpreadsheetText.h"
 
 namespace rotulix::cli {
 namespace {
-
-// Far above any school logo; a larger file is refused before it is read.
-constexpr std::size_t kLargestLogo = 16u << 20;
 
 // The server road's own options, which a roster replaces.
 const std::set<std::string> kServerOptions = {
@@ -39,24 +35,6 @@ std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& 
     ++i;
   }
   return options;
-}
-
-std::string ReadLogo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("não foi possível abrir o logotipo");
-  // Read in pieces: memory grows with the file, and stops past the limit.
-  std::string bytes;
-  char piece[64 * 1024];
-  while (in && bytes.size() <= kLargestLogo) {
-    in.read(piece, sizeof piece);
-    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) throw std::runtime_error("não foi possível ler o logotipo");
-  if (bytes.size() > kLargestLogo) throw std::runtime_error("o logotipo passa de 16 MiB");
-  // Decoded once here so that a file that is not a JPEG picture stops the
-  // run before any copy is made.
-  platform::DecodeJpeg(bytes);
-  return bytes;
 }
 
 }  // namespace
@@ -106,7 +84,7 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   }
 
   app::TGeradorPdfEtiquetado job;
-  const std::string logo = ReadLogo(logoPath);
+  const std::string logo = app::LeLogotipoJpeg(logoPath);
   job.Logotipo = [&logo] { return logo; };
   return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"));
 }

@@ -101,6 +101,10 @@ bool VemAntesAlfabeticamente(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+bool ContemSemAcentos(std::string_view texto, std::string_view procurado) {
+  return ChaveAlfabetica(texto).find(ChaveAlfabetica(procurado)) != std::string::npos;
+}
+
 std::string CortaCaracteres(std::string_view textoUtf8, std::size_t maxCaracteres) {
   std::size_t at = 0;
   for (std::size_t count = 0; count < maxCaracteres && at < textoUtf8.size(); ++count) {

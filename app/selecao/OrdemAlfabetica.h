@@ -15,6 +15,11 @@ std::string ChaveAlfabetica(std::string_view textoUtf8);
 // between runs.
 bool VemAntesAlfabeticamente(std::string_view a, std::string_view b);
 
+// True when procurado appears in texto, accents and case aside ("medio"
+// is found in "Ensino Médio", "fis" in "Física"); an empty procurado is
+// found everywhere.
+bool ContemSemAcentos(std::string_view texto, std::string_view procurado);
+
 // The first maxCaracteres characters of a UTF-8 text (a broken sequence
 // counts one character per byte).
 std::string CortaCaracteres(std::string_view textoUtf8, std::size_t maxCaracteres);

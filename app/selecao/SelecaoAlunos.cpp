@@ -40,17 +40,41 @@ void TSelecaoAlunos::SetDisciplina(std::string idDisciplina, std::string descric
   FDescricaoDisciplina = std::move(descricao);
 }
 
+void TSelecaoAlunos::UsaListaLocal(const std::vector<TAlunoDaLista>& alunos) {
+  constexpr auto kTexto = remote::TTipoDado::tdWideString;
+  remote::TResultadoBusca registros{{{"RM", kTexto}, {"ALUNO", kTexto}, {"NUM_LINHA", kTexto}}, {}};
+  registros.Linhas.reserve(alunos.size());
+  for (const TAlunoDaLista& aluno : alunos) {
+    registros.Linhas.push_back({aluno.RM, aluno.Nome, aluno.Linha});
+  }
+  FListaLocal = std::move(registros);
+}
+
 void TSelecaoAlunos::AtualizaQueryAlunosDaTurma() {
   if (!FIdTurma.empty() && !FIdDisciplina.empty()) {
-    FConexao.SetConnected(true);
-    remote::TSMRotulixClient proxy(FConexao);
-    proxy.AlunosDaTurma(remote::InteiroDosDigitosIniciais(FIdTurma),
-                        remote::InteiroDosDigitosIniciais(FIdDisciplina));
     FAlunosDaTurma.Close();
-    FAlunosDaTurma.Open();
+    if (FListaLocal) {
+      FAlunosDaTurma.AbreComRegistros(*FListaLocal);
+    } else {
+      FConexao.SetConnected(true);
+      remote::TSMRotulixClient proxy(FConexao);
+      proxy.AlunosDaTurma(remote::InteiroDosDigitosIniciais(FIdTurma),
+                          remote::InteiroDosDigitosIniciais(FIdDisciplina));
+      FAlunosDaTurma.Open();
+    }
+    FTurmaDaLista = FDescricaoTurma;
+    FDisciplinaDaLista = FDescricaoDisciplina;
     FAlunosDaTurma.SetFiltered(false);
-    if (FAlunosDaTurma.IsEmpty() && OnAviso) OnAviso(kNenhumAluno);
+    const bool semAlunos = FAlunosDaTurma.IsEmpty();
+    FAlunosDaTurma.SetFiltered(!FSelecionados.Vazia());
+    if (semAlunos && OnAviso) OnAviso(kNenhumAluno);
   }
+  Notifica();
+}
+
+void TSelecaoAlunos::LimpaAlunosDaTurma() {
+  if (!FAlunosDaTurma.Active()) return;
+  FAlunosDaTurma.Close();
   Notifica();
 }
 
@@ -85,14 +109,14 @@ bool TSelecaoAlunos::MostraAlgumaLinha() const {
 
 void TSelecaoAlunos::AdicionaAtual() {
   FSelecionados.Insere({FAlunosDaTurma.FieldByName("RM").AsString(),
-                        FAlunosDaTurma.FieldByName("ALUNO").AsString(), FDescricaoTurma,
-                        FDescricaoDisciplina, FAlunosDaTurma.FieldByName("NUM_LINHA").AsString()});
+                        FAlunosDaTurma.FieldByName("ALUNO").AsString(), FTurmaDaLista,
+                        FDisciplinaDaLista, FAlunosDaTurma.FieldByName("NUM_LINHA").AsString()});
 }
 
 void TSelecaoAlunos::AdicionaSe(const std::function<bool(int recNo)>& teste) {
   if (!MostraAlgumaLinha()) return;
-  AtualizaQueryAlunosDaTurma();
   FSelecionados.Esvazia();
+  AtualizaQueryAlunosDaTurma();
   for (FAlunosDaTurma.First(); !FAlunosDaTurma.Eof(); FAlunosDaTurma.Next()) {
     const std::string rm = FAlunosDaTurma.FieldByName("RM").AsString();
     if (!FSelecionados.ContemRM(rm) && teste(FAlunosDaTurma.RecNo())) AdicionaAtual();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/selecao/ListaDeAlunosCsv.h"
 #include "app/selecao/TabelaSelecionados.h"
 #include "remote/ClientDataSet.h"
 
@@ -24,9 +26,15 @@ class TSelecaoAlunos {
   explicit TSelecaoAlunos(remote::TConexaoServidor& conexao);
 
   // The class and subject as the two edits hold them (identifiers as text)
-  // and the descriptions shown beside them, which added rows carry.
+  // and the descriptions shown beside them. The left list is loaded for
+  // these; a row added from it carries the descriptions the list was loaded
+  // under, never ones typed since.
   void SetTurma(std::string idTurma, std::string descricao);
   void SetDisciplina(std::string idDisciplina, std::string descricao);
+
+  // A class list read from a file instead of the server: the left list is
+  // loaded from it from now on, in the file's order.
+  void UsaListaLocal(const std::vector<TAlunoDaLista>& alunos);
 
   // Shown when the server has no student for the class and subject.
   std::function<void(const std::string& mensagem)> OnAviso;
@@ -36,8 +44,12 @@ class TSelecaoAlunos {
   remote::TClientDataSet& AlunosDaTurma() { return FAlunosDaTurma; }
   const TTabelaSelecionados& Selecionados() const { return FSelecionados; }
 
-  // Reloads the class's students from the server, unfiltered.
+  // Reloads the class's students from the server (or the local list); the
+  // students already selected stay hidden.
   void AtualizaQueryAlunosDaTurma();
+  // Empties the left list: the class or subject it was loaded for is no
+  // longer the one shown.
+  void LimpaAlunosDaTurma();
   // Hides the selected students on the left (or reloads when none is).
   void AtualizaGradeAlunosDaTurma();
   // Empties the selection.
@@ -70,6 +82,9 @@ class TSelecaoAlunos {
   TTabelaSelecionados FSelecionados;
   std::string FIdTurma, FDescricaoTurma;
   std::string FIdDisciplina, FDescricaoDisciplina;
+  // The descriptions the left list was loaded under.
+  std::string FTurmaDaLista, FDisciplinaDaLista;
+  std::optional<remote::TResultadoBusca> FListaLocal;
 };
 
 }  // namespace rotulix::app

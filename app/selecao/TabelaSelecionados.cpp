@@ -31,6 +31,31 @@ bool TTabelaSelecionados::ContemRM(const std::string& rm) const {
                      [&rm](const TAlunoSelecionado& aluno) { return aluno.RM == rm; });
 }
 
+std::vector<TTurmaEDisciplina> TurmasEDisciplinas(const TTabelaSelecionados& tabela) {
+  std::vector<TTurmaEDisciplina> pares;
+  for (const TAlunoSelecionado& aluno : tabela.Linhas()) {
+    const auto par = std::find_if(pares.begin(), pares.end(), [&aluno](const auto& p) {
+      return p.turma == aluno.turma && p.disciplina == aluno.disciplina;
+    });
+    if (par != pares.end()) {
+      ++par->alunos;
+    } else {
+      pares.push_back({aluno.turma, aluno.disciplina, 1});
+    }
+  }
+  return pares;
+}
+
+std::string TextoTurmasMisturadas(const std::vector<TTurmaEDisciplina>& pares) {
+  std::string texto = "Os alunos selecionados são de turmas ou disciplinas diferentes:\r";
+  for (const TTurmaEDisciplina& par : pares) {
+    texto += "- Turma: " + par.turma + ", Disciplina: " + par.disciplina + " (" +
+             TextoContador(par.alunos) + ")\r";
+  }
+  return texto +
+         "\rCada cópia sairá com a turma e a disciplina do seu aluno. Gerar o PDF assim mesmo?";
+}
+
 std::string TextoContador(std::size_t quantidade) {
   return quantidade == 0 ? "0 Aluno" : std::to_string(quantidade) + " Aluno(s)";
 }

@@ -43,6 +43,21 @@ class TTabelaSelecionados {
   std::vector<TAlunoSelecionado> FLinhas;
 };
 
+// One class and subject that selected rows carry, with how many rows do.
+struct TTurmaEDisciplina {
+  std::string turma;
+  std::string disciplina;
+  std::size_t alunos = 0;
+  bool operator==(const TTurmaEDisciplina&) const = default;
+};
+
+// The class and subject pairs of the table's rows, in the order first seen.
+std::vector<TTurmaEDisciplina> TurmasEDisciplinas(const TTabelaSelecionados& tabela);
+
+// The question asked before a job whose rows mix classes or subjects: one
+// line per pair, and that each copy prints its own row's.
+std::string TextoTurmasMisturadas(const std::vector<TTurmaEDisciplina>& pares);
+
 // "0 Aluno" for none, else the count followed by " Aluno(s)".
 std::string TextoContador(std::size_t quantidade);
 

@@ -175,11 +175,11 @@ TEST_P(EtiquetagemTest, CopiesInNameOrderWithTheTeachersLast) {
 }
 
 TEST_P(EtiquetagemTest, RowsSharingAnRmGetCopiesOfTheirOwn) {
-  FSelecao->AdicionaMarcados({"5001"});
-  FSelecao->AtualizaQueryAlunosDaTurma();  // the subject chosen again: unfiltered
-  FSelecao->AdicionaMarcados({"5001"});
-  ASSERT_EQ(FSelecao->Selecionados().Quantidade(), 2u);
-  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+  // Two class lists can hold one RM (a school's mistake, or two schools).
+  app::TTabelaSelecionados linhas;
+  linhas.Insere({"5001", "Bruno Dias", kDescricaoTurmaPequena, kNomeDisciplinaPequena, "1"});
+  linhas.Insere({"5001", "Bruno Dias", "outra turma", kNomeDisciplinaPequena, "7"});
+  FJob.GerarPDFEtiquetado(linhas.Linhas(), FEntrada);
   const auto paginas = test::PageTexts(FEntrada.arquivoSaida.string());
   ASSERT_EQ(paginas.size(), 4u);
   EXPECT_EQ(Ocorrencias(paginas[0], "Aluno:"), 1) << paginas[0];

@@ -104,11 +104,50 @@ TEST_F(SelecaoAlunosTest, AddOneAndAddMarked) {
   EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5004", "O'5003", "5001"}));
   EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5002", "5005"}));
 
-  // After the subject is chosen again the left list is unfiltered: marking a
-  // selected student adds that student a second time.
+  // Loading the list again (the subject chosen again) keeps the selected
+  // students hidden: marking one of them adds nobody a second time.
   FSelecao->AtualizaQueryAlunosDaTurma();
+  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5002", "5005"}));
   FSelecao->AdicionaMarcados({"5001"});
-  EXPECT_EQ(FSelecao->Selecionados().Quantidade(), 4u);
+  EXPECT_EQ(FSelecao->Selecionados().Quantidade(), 3u);
+}
+
+// A row carries the class and subject the left list was loaded under, not
+// texts set since (a class typed but not yet loaded); a list that no longer
+// belongs to what is shown is emptied, and nobody can be added from it.
+TEST_F(SelecaoAlunosTest, RowsCarryTheClassTheListWasLoadedFor) {
+  FSelecao->SetTurma("910", "outra turma, ainda não carregada");
+  FSelecao->AlunosDaTurma().Locate("RM", "5001");
+  FSelecao->AdicionaUm();
+  ASSERT_EQ(FSelecao->Selecionados().Quantidade(), 1u);
+  EXPECT_EQ(FSelecao->Selecionados().Linha(0).turma, kDescricaoTurmaPequena);
+  EXPECT_EQ(FSelecao->Selecionados().Linha(0).disciplina, kNomeDisciplinaPequena);
+  FSelecao->LimpaAlunosDaTurma();
+  EXPECT_TRUE(Esquerda().empty());
+  FSelecao->AdicionaUm();
+  FSelecao->AdicionaTodos();
+  FSelecao->AdicionaMarcados({"5002"});
+  EXPECT_EQ(FSelecao->Selecionados().Quantidade(), 1u);
+}
+
+// The class list road: rows from a file, in the file's order, labelled with
+// the texts given; the pairs of a mixed selection, in the table's order
+// (álvaro Souza first).
+TEST_F(SelecaoAlunosTest, ALocalListAndTheClassesOfASelection) {
+  FSelecao->AdicionaMarcados({"5001", "5002"});
+  FSelecao->UsaListaLocal({{"7001", "Zélia Campos", "1"}, {"7002", "Artur Lima", ""}});
+  FSelecao->SetTurma("CSV", "7º ano A");
+  FSelecao->SetDisciplina("CSV", "Artes");
+  FSelecao->AtualizaQueryAlunosDaTurma();
+  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"7001", "7002"}));
+  FSelecao->AdicionaMarcados({"7002"});
+  const auto pares = app::TurmasEDisciplinas(FSelecao->Selecionados());
+  const std::vector<app::TTurmaEDisciplina> esperados = {
+      {kDescricaoTurmaPequena, kNomeDisciplinaPequena, 2}, {"7º ano A", "Artes", 1}};
+  EXPECT_EQ(pares, esperados);
+  const std::string pergunta = app::TextoTurmasMisturadas(pares);
+  EXPECT_NE(pergunta.find("- Turma: 7º ano A, Disciplina: Artes (1 Aluno(s))"), std::string::npos)
+      << pergunta;
 }
 
 TEST_F(SelecaoAlunosTest, AClassWithoutStudentsWarns) {

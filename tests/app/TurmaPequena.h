@@ -27,9 +27,38 @@ inline constexpr TAlunoPequeno kAlunosPequenos[] = {
     {"5004", "Álvaro Souza", 4}, {"5005", "Alvaro Souza", 5},
 };
 
-inline void AdicionaTurmaPequena(const std::filesystem::path& banco) {
+inline void ExecutaNoBanco(const std::filesystem::path& banco, const std::string& sql) {
   sqlite3* db = nullptr;
   if (sqlite3_open(banco.c_str(), &db) != SQLITE_OK) throw std::runtime_error("banco de teste");
+  char* erro = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro);
+  const std::string mensagem = erro ? erro : "";
+  sqlite3_free(erro);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error("banco de teste: " + mensagem);
+}
+
+// A second class with the small class's subject and students of its own
+// (RMs 6001 to 6003), for switching classes with a subject chosen.
+inline constexpr int kOutraTurma = 910;
+inline constexpr const char* kDescricaoOutraTurma = "9º ano C - Tarde";
+
+inline void AdicionaOutraTurma(const std::filesystem::path& banco) {
+  ExecutaNoBanco(
+      banco,
+      "BEGIN;"
+      "INSERT INTO turmas VALUES (910, '2026', 'Fundamental', 'Tarde', '9', 'C', NULL, '" +
+          std::string(kDescricaoOutraTurma) +
+          "');"
+          "INSERT INTO turma_disciplinas VALUES (910, 901);"
+          "INSERT INTO alunos VALUES ('6001', 'Carla Nunes'), ('6002', 'Diego Ramos'),"
+          " ('6003', 'Elisa Prado');"
+          "INSERT INTO matriculas VALUES (910, 901, '6001', 1), (910, 901, '6002', 2),"
+          " (910, 901, '6003', 3);"
+          "COMMIT;");
+}
+
+inline void AdicionaTurmaPequena(const std::filesystem::path& banco) {
   std::string sql =
       "BEGIN;"
       "INSERT INTO turmas VALUES (900, '2026', 'Fundamental', 'Manhã', '9', 'B', NULL, '" +
@@ -46,12 +75,7 @@ inline void AdicionaTurmaPequena(const std::filesystem::path& banco) {
            std::to_string(aluno.numLinha) + ");";
   }
   sql += "COMMIT;";
-  char* erro = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro);
-  const std::string mensagem = erro ? erro : "";
-  sqlite3_free(erro);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error("turma pequena: " + mensagem);
+  ExecutaNoBanco(banco, sql);
 }
 
 }  // namespace rotulix::testes
