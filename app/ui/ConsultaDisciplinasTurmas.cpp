@@ -44,11 +44,15 @@ void TF_ConsultaDisciplinasTurmas::ExecutaBusca() {
   conexao.SetConnected(true);
   {
     remote::TSMRotulixClient proxy(conexao);
-    const QString texto = cxTextEditDisciplina->text();
-    const std::string descricao = texto.isEmpty() ? "%" : "%" + texto.toStdString() + "%";
-    proxy.ListaDisciplinasTurmas(IdTurma, descricao);
+    // The server's match minds accents; the list is narrowed here instead.
+    proxy.ListaDisciplinasTurmas(IdTurma, "%");
   }
+  FiltraSemAcentos("disciplina", cxTextEditDisciplina->text());
   ReabreDataSet();
+}
+
+QString TF_ConsultaDisciplinasTurmas::TextoDaBusca() const {
+  return cxTextEditDisciplina->text().trimmed();
 }
 
 bool TF_ConsultaDisciplinasTurmas::FormKeyDown(QKeyEvent& tecla) {

@@ -21,6 +21,7 @@ class TF_ConsultaDisciplinasTurmas : public TC_ConsultaPadrao {
  protected:
   void FormShow() override;
   void ExecutaBusca() override;
+  QString TextoDaBusca() const override;
   bool FormKeyDown(QKeyEvent& tecla) override;
 
  private:

@@ -10,10 +10,12 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "app/selecao/OrdemAlfabetica.h"
 #include "app/ui/Grade.h"
 #include "app/ui/Mensagens.h"
 #include "app/ui/ModeloDataSet.h"
 #include "app/ui/PreVisualizacaoTeclas.h"
+#include "app/ui/Sessao.h"
 #include "remote/DataModulo.h"
 
 namespace rotulix::ui {
@@ -75,7 +77,7 @@ TC_ConsultaPadrao::TC_ConsultaPadrao(remote::TDataModulo& dataModulo,
   layout->addWidget(cxGridConsultaPadrao, 1);
   layout->addWidget(BarraDeStatus(this));
 
-  connect(sbOk, &QPushButton::clicked, this, [this] { sbOkClick(TOrigem::sbOk); });
+  connect(sbOk, &QPushButton::clicked, this, [this] { Confirma(); });
   connect(sbCancela, &QPushButton::clicked, this, [this] { sbOkClick(TOrigem::sbCancela); });
   connect(cxGridConsultaPadrao, &QAbstractItemView::doubleClicked, this,
           [this] { sbOkClick(TOrigem::Grade); });
@@ -89,7 +91,26 @@ void TC_ConsultaPadrao::showEvent(QShowEvent* evento) {
 }
 
 void TC_ConsultaPadrao::btnBuscarClick() {
-  ComTratamentoPadrao(this, [this] { ExecutaBusca(); });
+  const QString texto = TextoDaBusca();
+  if (ComSessao(this, FDataModulo, [this] { ExecutaBusca(); })) FTextoBuscado = texto;
+}
+
+void TC_ConsultaPadrao::Confirma() {
+  if (FTextoBuscado != TextoDaBusca()) {
+    btnBuscarClick();
+    if (FTextoBuscado == TextoDaBusca() && FDataSet.RecordCount() == 1) sbOkClick(TOrigem::sbOk);
+    return;
+  }
+  sbOkClick(TOrigem::sbOk);
+}
+
+void TC_ConsultaPadrao::FiltraSemAcentos(const char* campo, const QString& texto) {
+  const std::string procurado = texto.trimmed().toStdString();
+  FDataSet.SetOnFilterRecord([campo = std::string(campo), procurado](const remote::TRegistro& r) {
+    const auto valor = r.FindField(campo);
+    return procurado.empty() || (valor && app::ContemSemAcentos(valor->AsString(), procurado));
+  });
+  FDataSet.SetFiltered(!procurado.empty());
 }
 
 // Reopens the data set after the search's call, and keeps the grid's
@@ -124,7 +145,7 @@ bool TC_ConsultaPadrao::FormKeyDown(QKeyEvent& tecla) {
   switch (tecla.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      sbOkClick(TOrigem::sbOk);
+      Confirma();
       return true;
     case Qt::Key_Escape:
       FResultadoConsulta = kNadaEscolhido;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class TC_ConsultaPadrao : public QDialog {
   // Asks the server again with the search fields' values; errors go to the
   // window's default error handling and the window stays open.
   void btnBuscarClick();
+  // Enter, or the Ok button: when the search fields changed since the last
+  // search the list does not show what was typed, so the search runs (and
+  // its only row, if it found one, is chosen); otherwise the current row
+  // is chosen ("%%" when the list is empty).
+  void Confirma();
 
  protected:
   TC_ConsultaPadrao(remote::TDataModulo& dataModulo, const remote::TDefinicaoDataSet& dataSet,
@@ -53,6 +59,11 @@ class TC_ConsultaPadrao : public QDialog {
   virtual void FormShow() { btnBuscarClick(); }
   // Keys the window sees before its controls; descendants add their own.
   virtual bool FormKeyDown(QKeyEvent& tecla);
+  // The search fields' texts, to tell whether the list shows them.
+  virtual QString TextoDaBusca() const = 0;
+  // Hides the rows whose field does not contain the text, accents and case
+  // aside; an empty text hides nothing.
+  void FiltraSemAcentos(const char* campo, const QString& texto);
 
   void ReabreDataSet();
   void showEvent(QShowEvent* evento) override;
@@ -66,6 +77,7 @@ class TC_ConsultaPadrao : public QDialog {
  private:
   std::string FCampoResultado;
   std::string FResultadoConsulta;
+  std::optional<QString> FTextoBuscado;
   QPushButton* sbOk;
   QPushButton* sbCancela;
 };

@@ -94,12 +94,19 @@ void TF_ConsultaTurmas::ExecutaBusca() {
   conexao.SetConnected(true);
   {
     remote::TSMRotulixClient proxy(conexao);
-    const std::string curso =
-        cxTextEditCurso->text().isEmpty() ? "%" : "%" + cxTextEditCurso->text().toStdString() + "%";
-    proxy.ListaTurmas(curso, Padrao(*cxTextEditTurno), Padrao(*cxTextEditSerie),
+    // The course is matched here, accents and case aside; the server's
+    // match minds accents.
+    proxy.ListaTurmas("%", Padrao(*cxTextEditTurno), Padrao(*cxTextEditSerie),
                       Padrao(*cxTextEditGrupo), FDataModulo.IdProfessorComoTexto());
   }
+  FiltraSemAcentos("curso", cxTextEditCurso->text());
   ReabreDataSet();
+}
+
+QString TF_ConsultaTurmas::TextoDaBusca() const {
+  return QStringList{cxTextEditCurso->text(), cxTextEditTurno->text(), cxTextEditSerie->text(),
+                     cxTextEditGrupo->text()}
+      .join(QChar(0x1f));
 }
 
 bool TF_ConsultaTurmas::FormKeyDown(QKeyEvent& tecla) {

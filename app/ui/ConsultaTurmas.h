@@ -17,6 +17,7 @@ class TF_ConsultaTurmas : public TC_ConsultaPadrao {
  protected:
   void FormShow() override;
   void ExecutaBusca() override;
+  QString TextoDaBusca() const override;
   bool FormKeyDown(QKeyEvent& tecla) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "app/ui/EditComBotao.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -18,6 +19,16 @@ TEditComBotao::TEditComBotao(QWidget* pai) : QLineEdit(pai), FBotao(new QToolBut
 void TEditComBotao::focusOutEvent(QFocusEvent* evento) {
   QLineEdit::focusOutEvent(evento);
   if (SaidaParaOutroControle(*evento)) emit Saiu();
+}
+
+void TEditComBotao::keyPressEvent(QKeyEvent* evento) {
+  const bool abre = evento->key() == Qt::Key_F4 ||
+                    (evento->key() == Qt::Key_Down && evento->modifiers() == Qt::AltModifier);
+  if (abre && !FBotao->isHidden()) {
+    emit BotaoClicado();
+    return;
+  }
+  QLineEdit::keyPressEvent(evento);
 }
 
 void TEditComBotao::resizeEvent(QResizeEvent* evento) {

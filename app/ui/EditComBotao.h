@@ -9,6 +9,7 @@ namespace rotulix::ui {
 // A line edit with an ellipsis button inside it that opens a lookup. It
 // tells when the user leaves it for another control of the same window
 // (not when another window takes the focus), like an edit's exit event.
+// F4 and Alt+Down open the lookup from the keyboard.
 class TEditComBotao : public QLineEdit {
   Q_OBJECT
  public:
@@ -22,6 +23,7 @@ class TEditComBotao : public QLineEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
 
  private:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/ui/CoresDaJanela.h"
+
 namespace rotulix::ui {
 
 namespace {
@@ -13,14 +15,14 @@ constexpr const char* kFolhaAmetista = R"(
 QMainWindow, QDialog { background: #f4effa; }
 QGroupBox {
   border: 1px solid #b79fd6; border-radius: 6px; margin-top: 14px; padding-top: 6px;
-  background: #faf7fd; font-weight: bold; color: #4b2c72;
+  background: %1; font-weight: bold; color: %2;
 }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
 QPushButton {
-  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #a98bd0, stop:1 #7b58a8);
-  color: white; border: 1px solid #5e3f8a; border-radius: 4px; padding: 5px 12px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %4);
+  color: %5; border: 1px solid #4b2c72; border-radius: 4px; padding: 5px 12px;
 }
-QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #b89ddb, stop:1 #8a66ba); }
+QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %4, stop:1 %3); }
 QPushButton:pressed { background: #5e3f8a; }
 QPushButton:focus { border: 2px solid #3c1f63; }
 QPushButton:disabled { background: #cfc3de; color: #f4effa; border-color: #b9a9cf; }
@@ -35,11 +37,11 @@ QTableView {
   selection-background-color: #7b58a8; selection-color: white; border: 1px solid #b79fd6;
 }
 QHeaderView::section {
-  background: #e6dcf2; color: #3c1f63; border: 0; border-right: 1px solid #cbb9e2;
+  background: %6; color: %2; border: 0; border-right: 1px solid #cbb9e2;
   border-bottom: 1px solid #cbb9e2; padding: 4px; font-weight: bold;
 }
-QCheckBox { color: #3c1f63; }
-QStatusBar { background: #e6dcf2; color: #3c1f63; }
+QCheckBox { color: %2; }
+QStatusBar { background: %6; color: %2; }
 QToolTip { background: #fffbe6; color: black; border: 1px solid #a98bd0; }
 )";
 
@@ -51,7 +53,11 @@ bool AplicaEstiloAmetista(QApplication& aplicacao) {
   QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
   if (fusion == nullptr) return false;
   QApplication::setStyle(fusion);
-  aplicacao.setStyleSheet(QString::fromUtf8(kFolhaAmetista));
+  const auto cor = [](const char* c) { return QString::fromUtf8(c); };
+  aplicacao.setStyleSheet(QString::fromUtf8(kFolhaAmetista)
+                              .arg(cor(kCorDoFundoDosGrupos), cor(kCorDoTextoEscuro),
+                                   cor(kCorDoBotaoEmCima), cor(kCorDoBotaoEmBaixo),
+                                   cor(kCorDoTextoDoBotao), cor(kCorDoCabecalho)));
   return true;
 }
 

@@ -39,14 +39,26 @@ TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
       FDataModulo(dataModulo),
       EditUsuario(new QLineEdit(this)),
       EditSenha(new QLineEdit(this)),
-      btnLogin(new QPushButton(QStringLiteral("Entrar"), this)),
-      btnCancela(new QPushButton(QStringLiteral("Cancelar"), this)) {
+      btnLogin(new QPushButton(QStringLiteral("&Entrar"), this)),
+      btnCancela(new QPushButton(QStringLiteral("&Cancelar"), this)),
+      btnListaDeAlunos(
+          new QPushButton(QStringLiteral("Trabalhar com uma &lista de alunos (CSV)"), this)),
+      lblMotivo(new QLabel(this)) {
   setObjectName(QStringLiteral("F_Login"));
   setWindowTitle(QStringLiteral("Identificação"));
   EditUsuario->setObjectName(QStringLiteral("EditUsuario"));
   EditSenha->setObjectName(QStringLiteral("EditSenha"));
   btnLogin->setObjectName(QStringLiteral("btnLogin"));
   btnCancela->setObjectName(QStringLiteral("btnCancela"));
+  btnListaDeAlunos->setObjectName(QStringLiteral("btnListaDeAlunos"));
+  btnListaDeAlunos->setToolTip(QStringLiteral(
+      "Sem servidor: os alunos, a turma, a disciplina e o logotipo vêm de arquivos"));
+  btnListaDeAlunos->setAutoDefault(false);
+  lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
+  lblMotivo->setWordWrap(true);
+  lblMotivo->setVisible(false);
+  EditUsuario->setAccessibleName(QStringLiteral("Usuário"));
+  EditSenha->setAccessibleName(QStringLiteral("Senha"));
   EditSenha->setStyle(new TEstiloSenha(EditSenha));
   EditSenha->setEchoMode(QLineEdit::Password);
   EditUsuario->setMinimumWidth(220);
@@ -54,19 +66,22 @@ TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
   btnCancela->setAutoDefault(false);
 
   auto* campos = new QFormLayout;
-  campos->addRow(QStringLiteral("Usuário"), EditUsuario);
-  campos->addRow(QStringLiteral("Senha"), EditSenha);
+  campos->addRow(QStringLiteral("&Usuário"), EditUsuario);
+  campos->addRow(QStringLiteral("&Senha"), EditSenha);
   auto* botoes = new QHBoxLayout;
   botoes->addStretch();
   botoes->addWidget(btnLogin);
   botoes->addWidget(btnCancela);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblMotivo);
   layout->addLayout(campos);
   layout->addLayout(botoes);
+  layout->addWidget(btnListaDeAlunos);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnLogin, &QPushButton::clicked, this, [this] { btnLoginClick(); });
   connect(btnCancela, &QPushButton::clicked, this, [this] { btnCancelaClick(); });
+  connect(btnListaDeAlunos, &QPushButton::clicked, this, [this] { btnListaDeAlunosClick(); });
   EditSenha->installEventFilter(this);
   new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) { return FormKeyDown(tecla); });
 }
@@ -75,10 +90,20 @@ std::string TF_Login::Usuario() const {
   return EditUsuario->text().toStdString();
 }
 
+void TF_Login::RetomaSessao(const QString& usuario, const QString& motivo) {
+  EditUsuario->setText(usuario);
+  EditUsuario->setReadOnly(true);
+  EditUsuario->setFocusPolicy(Qt::NoFocus);
+  lblMotivo->setText(motivo);
+  lblMotivo->setVisible(true);
+  btnListaDeAlunos->setVisible(false);
+}
+
 void TF_Login::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   FConectado = false;
   FNomeUsuarioConectado.clear();
+  if (EditUsuario->isReadOnly()) EditSenha->setFocus();
 }
 
 bool TF_Login::FormKeyDown(QKeyEvent& tecla) {
@@ -125,16 +150,27 @@ void TF_Login::btnLoginClick() {
       FNomeUsuarioConectado = proxy.BuscaProfessor(usuario, senha);
       if (!FNomeUsuarioConectado.empty()) {
         FDataModulo.SetIdProfessorLogado(proxy.RetornaID_PROFESSOR(usuario));
+        FDataModulo.SetUsuarioConectado(usuario);
         FConectado = true;
       } else {
         FConectado = false;
         FDataModulo.SetIdProfessorLogado(-1);
         MostraMensagem(this, QString::fromUtf8(kTextoRecusado), QString::fromUtf8(kTituloRecusado),
                        QMessageBox::Critical);
+        // The refused password is selected, ready to be typed again.
+        EditSenha->setFocus(Qt::OtherFocusReason);
+        EditSenha->selectAll();
       }
     });
   }
   if (FConectado) accept();
+}
+
+void TF_Login::btnListaDeAlunosClick() {
+  TF_ListaDeAlunos lista(this);
+  if (lista.exec() != QDialog::Accepted || !lista.Trabalho()) return;
+  FListaDeAlunos = lista.Trabalho();
+  accept();
 }
 
 void TF_Login::btnCancelaClick() {

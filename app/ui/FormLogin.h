@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
+#include "app/ui/FormListaDeAlunos.h"
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -14,7 +18,9 @@ namespace rotulix::ui {
 
 // The sign-in window ("Identificação"): only a user whose name and
 // password the server accepts gets past it. Enter moves to the next field,
-// leaving the password field signs in, Esc cancels.
+// leaving the password field signs in, Esc cancels. A school without a
+// server works with a class list file instead ("Trabalhar com uma lista de
+// alunos (CSV)").
 class TF_Login : public QDialog {
   Q_OBJECT
  public:
@@ -25,12 +31,19 @@ class TF_Login : public QDialog {
   TF_Login(remote::TDataModulo& dataModulo, QWidget* dono = nullptr);
 
   bool Conectado() const { return FConectado; }
+  // Set when the user chose to work with a class list file instead.
+  const std::optional<TTrabalhoComLista>& ListaDeAlunos() const { return FListaDeAlunos; }
+
+  // For a session that was lost: the user is fixed, the reason is shown
+  // and only the password is asked; no class list is offered.
+  void RetomaSessao(const QString& usuario, const QString& motivo);
   const std::string& NomeUsuarioConectado() const { return FNomeUsuarioConectado; }
   // The user name as typed (the main window looks the teacher up by it).
   std::string Usuario() const;
 
   void btnLoginClick();
   void btnCancelaClick();
+  void btnListaDeAlunosClick();
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -45,7 +58,10 @@ class TF_Login : public QDialog {
   QLineEdit* EditSenha;
   QPushButton* btnLogin;
   QPushButton* btnCancela;
+  QPushButton* btnListaDeAlunos;
+  QLabel* lblMotivo;
   bool FConectado = false;
+  std::optional<TTrabalhoComLista> FListaDeAlunos;
   std::string FNomeUsuarioConectado;
 };
 

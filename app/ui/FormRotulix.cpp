@@ -1,5 +1,7 @@
 #include "app/ui/FormRotulix.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,17 +11,23 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <stdexcept>
 
 #include "app/job/Etiquetagem.h"
+#include "app/job/VerificacaoDaOrigem.h"
+#include "app/ui/CabeNaTela.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
 #include "app/ui/ConsultaTurmas.h"
+#include "app/ui/CoresDaJanela.h"
 #include "app/ui/EditComBotao.h"
 #include "app/ui/ExecucaoEtiquetagem.h"
 #include "app/ui/FormLogin.h"
@@ -28,6 +36,7 @@
 #include "app/ui/ModeloDataSet.h"
 #include "app/ui/ModeloSelecionados.h"
 #include "app/ui/PreVisualizacaoTeclas.h"
+#include "app/ui/Sessao.h"
 #include "app/ui/Versao.h"
 #include "remote/DataModulo.h"
 #include "remote/DataSets.h"
@@ -45,22 +54,29 @@ constexpr const char* kChaveGeometria = "janela/geometria";
 constexpr const char* kChaveColunasAlunos = "janela/colunasAlunosDaTurma";
 constexpr const char* kChaveColunasSelecionados = "janela/colunasSelecionados";
 
-QLabel* RotuloPasso(const char* texto, QWidget* pai) {
+// A step's number; Alt with the number takes the focus to the step's
+// first control.
+QLabel* RotuloPasso(const char* texto, QWidget* pai, QWidget* controle = nullptr) {
   auto* rotulo = new QLabel(QString::fromUtf8(texto), pai);
-  rotulo->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold; font-size: 15px;"));
+  rotulo->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px;")
+                            .arg(QString::fromUtf8(kCorDosPassos)));
+  if (controle != nullptr) rotulo->setBuddy(controle);
   return rotulo;
 }
 
-QLabel* RotuloVermelho(const char* texto, QWidget* pai) {
+QLabel* RotuloVermelho(const char* texto, QWidget* pai, QWidget* controle) {
   auto* rotulo = new QLabel(QString::fromUtf8(texto), pai);
-  rotulo->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  rotulo->setStyleSheet(
+      QStringLiteral("color: %1; font-weight: bold;").arg(QString::fromUtf8(kCorDosPassos)));
+  rotulo->setBuddy(controle);
   return rotulo;
 }
 
 QLabel* RotuloDeDado(const char* nome, QWidget* pai) {
   auto* rotulo = new QLabel(pai);
   rotulo->setObjectName(QString::fromUtf8(nome));
-  rotulo->setStyleSheet(QStringLiteral("color: #0000c0; font-weight: bold;"));
+  rotulo->setStyleSheet(
+      QStringLiteral("color: %1; font-weight: bold;").arg(QString::fromUtf8(kCorDosDados)));
   rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return rotulo;
 }
@@ -88,6 +104,15 @@ std::string TextoDoCampo(const remote::TClientDataSet& dataSet, const char* camp
   return valor && !valor->IsNull() ? valor->AsString() : std::string();
 }
 
+void Nomeia(QWidget* controle, const char* nome, const char* descricao = nullptr) {
+  controle->setAccessibleName(QString::fromUtf8(nome));
+  if (descricao != nullptr) controle->setAccessibleDescription(QString::fromUtf8(descricao));
+}
+
+QString NomeDoArquivo(const QString& caminho) {
+  return QStringLiteral("\"") + QFileInfo(caminho).fileName() + QStringLiteral("\"");
+}
+
 }  // namespace
 
 TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
@@ -101,7 +126,9 @@ TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
       FExecucao(std::make_unique<TExecucaoEtiquetagem>()) {
   setObjectName(QStringLiteral("F_Rotulix"));
   setWindowTitle(QString::fromUtf8(kTitulo));
-  setMinimumSize(980, 600);
+  // Fits 1024 x 600 at scale 1 and 1366 x 768 at scale 1.5 with the
+  // desktop's panels; the lists take what is left.
+  setMinimumSize(kLarguraMinima, kAlturaMinima);
 
   auto* central = new QWidget(this);
   FAreaDeTrabalho = new QWidget(central);
@@ -121,7 +148,13 @@ TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
   connect(FExecucao.get(), &TExecucaoEtiquetagem::Terminou, this, &TF_Rotulix::JobTerminou);
   new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) {
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
-    FocaProximoControle(*this);
+    // Enter presses a focused button; elsewhere it moves on, like Tab.
+    if (auto* botao = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        botao != nullptr && isAncestorOf(botao)) {
+      botao->animateClick();
+    } else {
+      FocaProximoControle(*this);
+    }
     return true;
   });
   RestauraPreferencias();
@@ -135,8 +168,10 @@ QWidget* TF_Rotulix::MontaPassos() {
 
   ButtonSelecionaPDF = new QPushButton(QStringLiteral("Clique aqui e seleciona o PDF"), passos);
   ButtonSelecionaPDF->setObjectName(QStringLiteral("ButtonSelecionaPDF"));
+  Nomeia(ButtonSelecionaPDF, "Escolher o PDF", "Passo 1: o PDF que será etiquetado");
   lblPDFSelecionado = RotuloDeDado("lblPDFSelecionado", passos);
-  grade->addWidget(RotuloPasso("1 - ", passos), 0, 0);
+  Nomeia(lblPDFSelecionado, "PDF escolhido");
+  grade->addWidget(RotuloPasso("&1 - ", passos, ButtonSelecionaPDF), 0, 0);
   grade->addWidget(ButtonSelecionaPDF, 0, 1, 1, 2);
   grade->addWidget(lblPDFSelecionado, 0, 3, 1, 4);
 
@@ -144,36 +179,46 @@ QWidget* TF_Rotulix::MontaPassos() {
   cxButtonEditTurma->setObjectName(QStringLiteral("cxButtonEditTurma"));
   cxButtonEditTurma->setToolTip(QStringLiteral("Selecionar a Turma"));
   cxButtonEditTurma->setFixedWidth(130);
+  Nomeia(cxButtonEditTurma, "Turma",
+         "Passo 2: o código da turma; F4 ou Alt+Seta para baixo abre a consulta de turmas");
+  Nomeia(cxButtonEditTurma->Botao(), "Consultar turmas");
   cxDBLabel1 = RotuloDeDado("cxDBLabel1", passos);
+  Nomeia(cxDBLabel1, "Turma escolhida");
   cxButtonEditDisciplina = new TEditComBotao(passos);
   cxButtonEditDisciplina->setObjectName(QStringLiteral("cxButtonEditDisciplina"));
   cxButtonEditDisciplina->setToolTip(QStringLiteral("Selecionar a disciplina"));
   cxButtonEditDisciplina->setFixedWidth(130);
+  Nomeia(cxButtonEditDisciplina, "Disciplina",
+         "Passo 2: o código da disciplina; F4 ou Alt+Seta para baixo abre a consulta de "
+         "disciplinas da turma");
+  Nomeia(cxButtonEditDisciplina->Botao(), "Consultar disciplinas");
   cxDBLabel2 = RotuloDeDado("cxDBLabel2", passos);
+  Nomeia(cxDBLabel2, "Disciplina escolhida");
   grade->addWidget(RotuloPasso("2 - ", passos), 1, 0);
-  grade->addWidget(RotuloVermelho("Turma", passos), 1, 1);
+  grade->addWidget(RotuloVermelho("&Turma", passos, cxButtonEditTurma), 1, 1);
   grade->addWidget(cxButtonEditTurma, 1, 2);
   grade->addWidget(cxDBLabel1, 1, 3);
-  grade->addWidget(RotuloVermelho("Disciplina", passos), 1, 4);
+  grade->addWidget(RotuloVermelho("&Disciplina", passos, cxButtonEditDisciplina), 1, 4);
   grade->addWidget(cxButtonEditDisciplina, 1, 5);
   grade->addWidget(cxDBLabel2, 1, 6);
   grade->setColumnStretch(3, 1);
   grade->setColumnStretch(6, 1);
 
-  cxCheckBoxCopiaDoProfessor = new QCheckBox(QStringLiteral("Gerar cópia do professor?"), passos);
+  cxCheckBoxCopiaDoProfessor = new QCheckBox(QStringLiteral("Gerar &cópia do professor?"), passos);
   cxCheckBoxCopiaDoProfessor->setObjectName(QStringLiteral("cxCheckBoxCopiaDoProfessor"));
   grade->addWidget(cxCheckBoxCopiaDoProfessor, 2, 1, 1, 3);
   auto* opcoes = new QHBoxLayout;
-  cxCheckBoxFrenteEVerso = new QCheckBox(QStringLiteral("Frente e verso"), passos);
+  // Made in the order they stand on screen, which is the tab order.
+  cxCheckBoxCompacto = new QCheckBox(QStringLiteral("Saída co&mpacta"), passos);
+  cxCheckBoxFrenteEVerso = new QCheckBox(QStringLiteral("&Frente e verso"), passos);
   cxCheckBoxFrenteEVerso->setObjectName(QStringLiteral("cxCheckBoxFrenteEVerso"));
   cxCheckBoxFrenteEVerso->setToolTip(
       QStringLiteral("Cada cópia começa na frente de uma folha: uma página em branco segue as "
                      "cópias de número ímpar de páginas"));
-  cxCheckBoxArquivoPorAluno = new QCheckBox(QStringLiteral("Também um arquivo por aluno"), passos);
+  cxCheckBoxArquivoPorAluno = new QCheckBox(QStringLiteral("Também um &arquivo por aluno"), passos);
   cxCheckBoxArquivoPorAluno->setObjectName(QStringLiteral("cxCheckBoxArquivoPorAluno"));
   cxCheckBoxArquivoPorAluno->setToolTip(
       QStringLiteral("Além do PDF de todos, grava a cópia de cada aluno numa pasta à escolha"));
-  cxCheckBoxCompacto = new QCheckBox(QStringLiteral("Saída compacta"), passos);
   cxCheckBoxCompacto->setObjectName(QStringLiteral("cxCheckBoxCompacto"));
   cxCheckBoxCompacto->setChecked(true);
   cxCheckBoxCompacto->setToolTip(
@@ -190,22 +235,26 @@ QWidget* TF_Rotulix::MontaPassos() {
           [this] { cxButtonEditTurmaPropertiesButtonClick(); });
   connect(cxButtonEditTurma, &TEditComBotao::Saiu, this, [this] { cxButtonEditTurmaExit(); });
   connect(cxButtonEditTurma, &QLineEdit::textChanged, this, [this](const QString& texto) {
-    FSelecao.SetTurma(texto.toStdString(), cxDBLabel1->text().toStdString());
+    TurmaOuDisciplinaMudou(cxDBLabel1);
+    FSelecao.SetTurma(texto.toStdString(), {});
   });
   connect(cxButtonEditDisciplina, &TEditComBotao::BotaoClicado, this,
           [this] { cxButtonEditDisciplinaPropertiesButtonClick(); });
   connect(cxButtonEditDisciplina, &TEditComBotao::Saiu, this,
           [this] { cxButtonEditDisciplinaExit(); });
   connect(cxButtonEditDisciplina, &QLineEdit::textChanged, this, [this](const QString& texto) {
-    FSelecao.SetDisciplina(texto.toStdString(), cxDBLabel2->text().toStdString());
+    TurmaOuDisciplinaMudou(cxDBLabel2);
+    FSelecao.SetDisciplina(texto.toStdString(), {});
   });
   return passos;
 }
 
-QPushButton* TF_Rotulix::BotaoDeSelecao(const char* nome, const char* texto, const char* dica) {
+QPushButton* TF_Rotulix::BotaoDeSelecao(const char* nome, const char* texto, const char* dica,
+                                        const char* nomeAcessivel) {
   auto* botao = new QPushButton(QString::fromUtf8(texto), FAreaDeTrabalho);
   botao->setObjectName(QString::fromUtf8(nome));
   botao->setToolTip(QString::fromUtf8(dica));
+  Nomeia(botao, nomeAcessivel, dica);
   botao->setFixedWidth(72);
   return botao;
 }
@@ -214,11 +263,15 @@ QWidget* TF_Rotulix::MontaListas() {
   auto* listas = new QWidget(FAreaDeTrabalho);
   auto* linha = new QHBoxLayout(listas);
   linha->setContentsMargins(0, 0, 0, 0);
-  linha->addWidget(RotuloPasso("3 - ", listas), 0, Qt::AlignTop);
+  auto* passo3 = RotuloPasso("&3 - ", listas);
+  linha->addWidget(passo3, 0, Qt::AlignTop);
 
   auto* grupoTurma = new QGroupBox(QStringLiteral("Alunos da Turma"), listas);
   cxGridAlunosDaTurma = new TGrade(grupoTurma);
   cxGridAlunosDaTurma->setObjectName(QStringLiteral("cxGridAlunosDaTurma"));
+  Nomeia(cxGridAlunosDaTurma, "Alunos da turma",
+         "Passo 3: duplo clique ou Adicionar selecionado leva o aluno para os selecionados");
+  passo3->setBuddy(cxGridAlunosDaTurma);
   cxGridAlunosDaTurma->PermiteVariasLinhas();
   FModeloAlunosDaTurma =
       new TModeloDataSet(FSelecao.AlunosDaTurma(),
@@ -235,22 +288,26 @@ QWidget* TF_Rotulix::MontaListas() {
 
   auto* botoes = new QVBoxLayout;
   botoes->addStretch();
-  const std::tuple<const char*, const char*, const char*> definicoes[] = {
-      {"ButtonAdicionaTodos", ">>", "Adiciona Todos"},
-      {"ButtonAdicionaUm", ">", "Adiciona um"},
-      {"ButtonRemoveUm", "<", "Remove um"},
-      {"ButtonRemoveTodos", "<<", "Remove Todos"},
-      {"ButtonAdicionarTodosImpares", "Impar", "Adicionar todos os Impares"},
-      {"ButtonAdicionarTodosPares", "Par", "Adicionar todos os Pares"},
-      {"ButtonAdicionaApenasSelecionados", "#",
-       "Adicionar apenas os selecionados com a tecla Ctrl"}};
-  for (const auto& [nome, texto, dica] : definicoes)
-    botoes->addWidget(BotaoDeSelecao(nome, texto, dica));
+  const std::tuple<const char*, const char*, const char*, const char*> definicoes[] = {
+      {"ButtonAdicionaTodos", ">>", "Adiciona Todos", "Adicionar todos"},
+      {"ButtonAdicionaUm", ">", "Adiciona um", "Adicionar selecionado"},
+      {"ButtonRemoveUm", "<", "Remove um", "Remover selecionado"},
+      {"ButtonRemoveTodos", "<<", "Remove Todos", "Remover todos"},
+      {"ButtonAdicionarTodosImpares", "Impar", "Adicionar todos os Impares",
+       "Adicionar os das linhas ímpares"},
+      {"ButtonAdicionarTodosPares", "Par", "Adicionar todos os Pares",
+       "Adicionar os das linhas pares"},
+      {"ButtonAdicionaApenasSelecionados", "#", "Adicionar apenas os selecionados com a tecla Ctrl",
+       "Adicionar os marcados"}};
+  for (const auto& [nome, texto, dica, nomeAcessivel] : definicoes)
+    botoes->addWidget(BotaoDeSelecao(nome, texto, dica, nomeAcessivel));
   botoes->addStretch();
 
   auto* grupoSelecionados = new QGroupBox(QStringLiteral("Alunos Selecionados"), listas);
   cxGridSelecionados = new TGrade(grupoSelecionados);
   cxGridSelecionados->setObjectName(QStringLiteral("cxGridSelecionados"));
+  Nomeia(cxGridSelecionados, "Alunos selecionados",
+         "Uma cópia etiquetada para cada aluno desta lista, em ordem de nome");
   FModeloSelecionados = new TModeloSelecionados(FSelecao.Selecionados(), this);
   cxGridSelecionados->setModel(FModeloSelecionados);
   for (const auto& [coluna, largura] : {std::pair{0, 60}, {1, 100}, {2, 260}, {3, 160}}) {
@@ -273,38 +330,45 @@ QWidget* TF_Rotulix::MontaRodape() {
   auto* coluna = new QVBoxLayout(rodape);
   coluna->setContentsMargins(0, 0, 0, 0);
   auto* linha = new QHBoxLayout;
-  linha->addWidget(RotuloPasso("4 - ", rodape));
-  Button6 = new QPushButton(QStringLiteral("Gerar PDF Etiquetado"), FAreaDeTrabalho);
+  Button6 = new QPushButton(QStringLiteral("&Gerar PDF Etiquetado"), FAreaDeTrabalho);
   Button6->setObjectName(QStringLiteral("Button6"));
+  Nomeia(Button6, "Gerar PDF Etiquetado", "Passo 4: gera o PDF com uma cópia etiquetada por aluno");
+  linha->addWidget(RotuloPasso("&4 - ", rodape, Button6));
   Button6->setMinimumWidth(220);
   linha->addWidget(Button6);
   ButtonCancelar = new QPushButton(QStringLiteral("Cancelar"), rodape);
   ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
   ButtonCancelar->setToolTip(QStringLiteral("Parar a geração depois da cópia em andamento"));
   ButtonCancelar->setVisible(false);
+  Nomeia(ButtonCancelar, "Cancelar a geração");
   linha->addWidget(ButtonCancelar);
-  linha->addStretch();
   cxLabelVersao = new QLabel(rodape);
   cxLabelVersao->setObjectName(QStringLiteral("cxLabelVersao"));
   cxLabelVersao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   cxLabelVersao->setCursor(Qt::PointingHandCursor);
   cxLabelVersao->installEventFilter(this);
-  linha->addWidget(cxLabelVersao);
   coluna->addLayout(linha);
 
+  // Beside the job's button, so that the window stays short enough for a
+  // small screen.
   cxProgressBarPadrao = new QProgressBar(rodape);
   cxProgressBarPadrao->setObjectName(QStringLiteral("cxProgressBarPadrao"));
+  Nomeia(cxProgressBarPadrao, "Progresso da geração");
   cxProgressBarPadrao->setTextVisible(true);
   cxProgressBarPadrao->setAlignment(Qt::AlignCenter);
   cxProgressBarPadrao->setFormat(QString());
   cxProgressBarPadrao->setRange(0, 1);
   cxProgressBarPadrao->reset();
+  // The text crosses the filled part and the empty part: dark on both.
   cxProgressBarPadrao->setStyleSheet(
-      QStringLiteral("QProgressBar { color: #c00000; font-weight: bold; border: 1px solid #7b58a8;"
-                     " border-radius: 4px; background: white; min-height: 22px; }"
-                     "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                     " stop:0 #ffe14d, stop:1 #2f6fd6); }"));
-  coluna->addWidget(cxProgressBarPadrao);
+      QStringLiteral("QProgressBar { color: %1; font-weight: bold; border: 1px solid #7b58a8;"
+                     " border-radius: 4px; background: %2; min-height: 22px; }"
+                     "QProgressBar::chunk { background: %3; }")
+          .arg(QString::fromUtf8(kCorDoTextoDoProgresso), QString::fromUtf8(kCorDoFundoDoProgresso),
+               QString::fromUtf8(kCorDoProgresso)));
+  cxProgressBarPadrao->setMinimumWidth(200);
+  linha->addWidget(cxProgressBarPadrao, 1);
+  linha->addWidget(cxLabelVersao);
 
   connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
   connect(ButtonCancelar, &QPushButton::clicked, this, [this] {
@@ -323,7 +387,8 @@ void TF_Rotulix::LigaSelecao() {
   };
   const auto liga = [this](const char* nome, auto acao) {
     auto* botao = FAreaDeTrabalho->findChild<QPushButton*>(QString::fromUtf8(nome));
-    connect(botao, &QPushButton::clicked, this, [this, acao] { ComTratamentoPadrao(this, acao); });
+    connect(botao, &QPushButton::clicked, this,
+            [this, acao] { ComSessao(this, FDataModulo, acao); });
   };
   liga("ButtonAdicionaTodos", [this] { FSelecao.AdicionaTodos(); });
   liga("ButtonAdicionaUm", [this] { FSelecao.AdicionaUm(); });
@@ -341,15 +406,15 @@ void TF_Rotulix::LigaSelecao() {
 
   connect(cxGridAlunosDaTurma, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) {
-            ComTratamentoPadrao(this, [this, i] {
+            ComSessao(this, FDataModulo, [this, i] {
               FSelecao.AlunosDaTurma().SetRecNo(i.row() + 1);
               FSelecao.AdicionaUm();
             });
           });
   connect(cxGridSelecionados, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) {
-            ComTratamentoPadrao(
-                this, [this, i] { FSelecao.RemoveUm(static_cast<std::size_t>(i.row())); });
+            ComSessao(this, FDataModulo,
+                      [this, i] { FSelecao.RemoveUm(static_cast<std::size_t>(i.row())); });
           });
   connect(cxGridAlunosDaTurma->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& atual) {
@@ -386,6 +451,18 @@ void TF_Rotulix::AtualizaContadores() {
 void TF_Rotulix::Mostra() {
   if (restoreGeometry(FPreferencias.value(kChaveGeometria).toByteArray())) {
     show();
+    // The last size may come from a larger screen, or a smaller scale: the
+    // frame, title bar included, is brought within this screen.
+    if (const QScreen* tela = screen()) {
+      const QRect moldura = frameGeometry();
+      const QRect cabe = CabeNaTela(moldura, tela->availableGeometry());
+      if (cabe != moldura) {
+        const QRect cliente = geometry();
+        setGeometry(cabe.adjusted(cliente.left() - moldura.left(), cliente.top() - moldura.top(),
+                                  cliente.right() - moldura.right(),
+                                  cliente.bottom() - moldura.bottom()));
+      }
+    }
   } else {
     showMaximized();
   }
@@ -399,9 +476,14 @@ bool TF_Rotulix::FormShow() {
                              : versao);
   TF_Login login(FDataModulo, this);
   login.exec();
+  if (login.ListaDeAlunos()) {
+    TrabalhaComLista(*login.ListaDeAlunos());
+    return true;
+  }
   if (!login.Conectado()) return false;
 
   lblPDFSelecionado->clear();
+  FSenhaDaOrigem.clear();
   cdsTurma.Close();
   FSelecao.AlunosDaTurma().Close();
   FSelecao.AtualizaGradeSelecionados();
@@ -411,7 +493,7 @@ bool TF_Rotulix::FormShow() {
   if (FDataModulo.IdProfessorLogado() <= 0) {
     titulo += QString::fromStdString(login.NomeUsuarioConectado());
   } else {
-    ComTratamentoPadrao(this, [&] {
+    ComSessao(this, FDataModulo, [&] {
       remote::TSMRotulixClient proxy(FDataModulo.SQLConexaoDataSnapQueltDrevik);
       proxy.RetornaID_PROFESSOR(login.Usuario());
       cdsProfessor.Close();
@@ -436,11 +518,45 @@ void TF_Rotulix::ButtonSelecionaPDFClick() {
 
 void TF_Rotulix::SelecionaPDF(const QString& caminho) {
   const QFileInfo arquivo(caminho);
-  lblPDFSelecionado->setText(arquivo.absoluteFilePath());
   FPreferencias.setValue(kChavePastaPdf, arquivo.absolutePath());
+  std::string senha;
+  if (!ComTratamentoPadrao(this, [&] { senha = SenhaDaOrigem(arquivo.absoluteFilePath()); })) {
+    return;
+  }
+  if (senha == kSemSenhaEscolhida) return;
+  FSenhaDaOrigem = std::move(senha);
+  lblPDFSelecionado->setText(arquivo.absoluteFilePath());
+}
+
+// Opens the chosen PDF as the job will, asking for its password while it
+// needs one. The password that opens it (empty for none), or
+// kSemSenhaEscolhida when the user gave up; a PDF that cannot be used
+// raises an error in the user's words.
+std::string TF_Rotulix::SenhaDaOrigem(const QString& caminho) {
+  std::string senha;
+  QString pedido = QStringLiteral("O PDF %1 é protegido por senha. Digite a senha para abri-lo:")
+                       .arg(NomeDoArquivo(caminho));
+  for (;;) {
+    const app::TOrigemVerificada origem = app::VerificaOrigem(caminho.toStdString(), senha);
+    if (origem.estado == app::TEstadoDaOrigem::Pronta) return senha;
+    if (origem.estado == app::TEstadoDaOrigem::SenhaErrada) {
+      pedido = QStringLiteral("A senha não abre o PDF %1. Digite a senha de novo:")
+                   .arg(NomeDoArquivo(caminho));
+    }
+    QInputDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("DialogoSenhaDoPdf"));
+    dialogo.setWindowTitle(QStringLiteral("PDF protegido"));
+    dialogo.setLabelText(pedido);
+    dialogo.setTextEchoMode(QLineEdit::Password);
+    dialogo.setOkButtonText(QStringLiteral("Abrir"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialogo.exec() != QDialog::Accepted) return kSemSenhaEscolhida;
+    senha = dialogo.textValue().toStdString();
+  }
 }
 
 void TF_Rotulix::cxButtonEditTurmaPropertiesButtonClick() {
+  if (FTrabalhoComLista) return;
   TF_ConsultaTurmas consulta(FDataModulo, this);
   consulta.exec();
   const std::string& resultado = consulta.ResultadoConsulta();
@@ -450,10 +566,18 @@ void TF_Rotulix::cxButtonEditTurmaPropertiesButtonClick() {
   cxButtonEditTurma->setFocus();
 }
 
+// The class or subject typed is no longer the one the left list and the
+// description beside it were loaded for: both go at once, so that nobody is
+// selected under a class they are not in.
+void TF_Rotulix::TurmaOuDisciplinaMudou(QLabel* descricao) {
+  descricao->clear();
+  FSelecao.LimpaAlunosDaTurma();
+}
+
 void TF_Rotulix::cxButtonEditTurmaExit() {
   // The running job has the connection; the window makes no call meanwhile.
-  if (cxButtonEditTurma->text().isEmpty() || JobEmExecucao()) return;
-  ComTratamentoPadrao(this, [this] {
+  if (cxButtonEditTurma->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
+  const bool ok = ComSessao(this, FDataModulo, [this] {
     auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
     conexao.SetConnected(true);
     {
@@ -467,9 +591,13 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
   });
   cxDBLabel1->setText(QString::fromStdString(TextoDoCampo(cdsTurma, "descricao2")));
   FSelecao.SetTurma(cxButtonEditTurma->text().toStdString(), cxDBLabel1->text().toStdString());
+  // A subject already chosen is the new class's subject now: its
+  // description and the students are loaded for the new class.
+  if (ok && !cxButtonEditDisciplina->text().isEmpty()) cxButtonEditDisciplinaExit();
 }
 
 void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
+  if (FTrabalhoComLista) return;
   if (cdsTurma.IsEmpty()) {
     MostraMensagem(this, QString::fromUtf8(kTurmaPrimeiro), QStringLiteral("Atenção"),
                    QMessageBox::Warning);
@@ -490,8 +618,8 @@ void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
 }
 
 void TF_Rotulix::cxButtonEditDisciplinaExit() {
-  if (cxButtonEditDisciplina->text().isEmpty() || JobEmExecucao()) return;
-  ComTratamentoPadrao(this, [this] {
+  if (cxButtonEditDisciplina->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
+  ComSessao(this, FDataModulo, [this] {
     auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
     conexao.SetConnected(true);
     {
@@ -511,13 +639,14 @@ void TF_Rotulix::cxButtonEditDisciplinaExit() {
 
 void TF_Rotulix::Button6Click() {
   if (JobEmExecucao()) return;
-  if (!app::PodeContinuar(
-          lblPDFSelecionado->text().toStdString(), cxButtonEditTurma->text().toStdString(),
-          cxButtonEditDisciplina->text().toStdString(), FSelecao.Selecionados().Quantidade())) {
-    MostraMensagem(this, QString::fromUtf8(app::kTextoRequisitos), QStringLiteral("Atenção"),
-                   QMessageBox::Warning);
+  const std::string faltando = app::PassosFaltando(
+      lblPDFSelecionado->text().toStdString(), cxButtonEditTurma->text().toStdString(),
+      cxButtonEditDisciplina->text().toStdString(), FSelecao.Selecionados().Quantidade());
+  if (!faltando.empty()) {
+    MostraMensagem(this, faltando, QStringLiteral("Atenção"), QMessageBox::Warning);
     return;
   }
+  if (!ConfirmaTurmasMisturadas()) return;
   QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"),
                       FPreferencias.value(kChavePastaSaida).toString(),
                       QStringLiteral("Arquivos PDF (*.pdf)"));
@@ -527,12 +656,34 @@ void TF_Rotulix::Button6Click() {
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
   const QString saida = dialogo.selectedFiles().constFirst();
   FPreferencias.setValue(kChavePastaSaida, QFileInfo(saida).absolutePath());
+  if (!ComTratamentoPadrao(this, [&] { app::VerificaSaidaGravavel(saida.toStdString()); })) return;
   QString pastaPorAluno;
   if (cxCheckBoxArquivoPorAluno->isChecked()) {
     pastaPorAluno = EscolhePastaPorAluno(QFileInfo(saida).absolutePath());
     if (pastaPorAluno.isEmpty()) return;
+    if (!ComTratamentoPadrao(this, [&] {
+          app::VerificaSaidaGravavel((pastaPorAluno + QStringLiteral("/aluno.pdf")).toStdString());
+        })) {
+      return;
+    }
   }
   IniciaJob(saida, pastaPorAluno);
+}
+
+// Rows selected under different classes or subjects are labelled each with
+// its own; the user is asked whether that is meant.
+bool TF_Rotulix::ConfirmaTurmasMisturadas() {
+  const auto pares = app::TurmasEDisciplinas(FSelecao.Selecionados());
+  if (pares.size() <= 1) return true;
+  QMessageBox pergunta(
+      QMessageBox::Question, QStringLiteral("Turmas diferentes"),
+      QString::fromStdString(app::TextoTurmasMisturadas(pares)).replace('\r', '\n'),
+      QMessageBox::Yes | QMessageBox::No, this);
+  pergunta.setObjectName(QStringLiteral("PerguntaTurmasMisturadas"));
+  pergunta.setDefaultButton(QMessageBox::No);
+  pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Gerar assim mesmo"));
+  pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
+  return pergunta.exec() == QMessageBox::Yes;
 }
 
 // The folder for the students' own files; empty when the user gave up.
@@ -553,15 +704,23 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
   entrada.frenteEVerso = cxCheckBoxFrenteEVerso->isChecked();
   entrada.compacto = cxCheckBoxCompacto->isChecked();
   entrada.pastaPorAluno = pastaPorAluno.toStdString();
-  auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
+  entrada.senhaOrigem = FSenhaDaOrigem;
   FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();
+  std::function<std::string()> logotipo;
+  if (FTrabalhoComLista) {
+    logotipo = [logo = FTrabalhoComLista->logotipo] { return logo; };
+  } else {
+    logotipo = [&conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik] {
+      return remote::LogotipoDoServidor(conexao);
+    };
+  }
   BloqueiaEntrada(true);
-  FExecucao->Inicia(FSelecao.Selecionados().Linhas(), std::move(entrada),
-                    [&conexao] { return remote::LogotipoDoServidor(conexao); });
+  FExecucao->Inicia(FSelecao.Selecionados().Linhas(), std::move(entrada), std::move(logotipo));
 }
 
 void TF_Rotulix::MostraProgresso(int minimo, int maximo, int posicao, const QString& texto) {
-  cxProgressBarPadrao->setRange(minimo, std::max(minimo, maximo));
+  // An empty range would turn the bar into a busy indicator that never stops.
+  cxProgressBarPadrao->setRange(minimo, std::max(minimo + 1, maximo));
   cxProgressBarPadrao->setFormat(texto);
   if (posicao < minimo) {
     cxProgressBarPadrao->reset();
@@ -572,6 +731,7 @@ void TF_Rotulix::MostraProgresso(int minimo, int maximo, int posicao, const QStr
 
 void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, const QString& mensagem) {
   BloqueiaEntrada(false);
+  cxProgressBarPadrao->setRange(0, 1);
   cxProgressBarPadrao->reset();
   cxProgressBarPadrao->setFormat(QString());
   if (sucesso && !mensagem.isEmpty()) {
@@ -585,9 +745,38 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, const QString& mensag
   } else if (cancelado) {
     MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Information);
   } else {
-    MostraMensagem(this, app::TextoErro(mensagem.toStdString()), QStringLiteral("Erro"),
-                   QMessageBox::Critical);
+    MostraMensagem(this,
+                   QStringLiteral("Não foi possível gerar o PDF etiquetado %1: nada foi gravado. "
+                                  "Verifique o PDF escolhido e a pasta da saída e tente de novo; "
+                                  "se o erro continuar, avise o QDR da Quelt com os detalhes "
+                                  "abaixo.")
+                       .arg(NomeDoArquivo(FArquivoSaida)),
+                   QStringLiteral("Erro"), QMessageBox::Critical,
+                   QString::fromStdString(app::TextoErro(mensagem.toStdString())));
   }
+}
+
+// Without a server: the class list's students on the left, the class and
+// subject texts as the descriptions, no lookups.
+void TF_Rotulix::TrabalhaComLista(const TTrabalhoComLista& trabalho) {
+  FTrabalhoComLista = trabalho;
+  for (TEditComBotao* edit : {cxButtonEditTurma, cxButtonEditDisciplina}) {
+    const QSignalBlocker semAvisos(edit);
+    edit->setText(QStringLiteral("CSV"));
+    edit->setReadOnly(true);
+    edit->Botao()->setVisible(false);
+  }
+  cxDBLabel1->setText(QString::fromStdString(trabalho.turma));
+  cxDBLabel2->setText(QString::fromStdString(trabalho.disciplina));
+  FSelecao.SetTurma("CSV", trabalho.turma);
+  FSelecao.SetDisciplina("CSV", trabalho.disciplina);
+  FSelecao.UsaListaLocal(trabalho.alunos);
+  FSelecao.AtualizaGradeSelecionados();
+  FSelecao.AtualizaQueryAlunosDaTurma();
+  setWindowTitle(QString::fromUtf8(kTitulo) + QStringLiteral(" - Lista de alunos: ") +
+                 QFileInfo(trabalho.arquivoLista).fileName());
+  cxLabelVersao->setText(QStringLiteral("Versão: ") + QString::fromUtf8(GetVersionExe()) +
+                         QStringLiteral(" - sem servidor"));
 }
 
 bool TF_Rotulix::JobEmExecucao() const {

@@ -3,9 +3,11 @@
 #include <QMainWindow>
 #include <QSettings>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/selecao/SelecaoAlunos.h"
+#include "app/ui/FormListaDeAlunos.h"
 #include "remote/ClientDataSet.h"
 
 class QCheckBox;
@@ -34,6 +36,10 @@ class TF_Rotulix : public QMainWindow {
   static constexpr const char* kTitulo = "Etiquetar PDF para uso da Quelt";
   static constexpr const char* kTurmaPrimeiro = "É necessário selecionar a turma primeiro!";
   static constexpr const char* kTextoVersao = "Desenvolvido por Talmiro - QDR Quelt";
+  // The smallest window: 1024 x 600 at scale 1 and 1366 x 768 at scale 1.5
+  // (910 x 512) both hold it with a title bar and a panel.
+  static constexpr int kLarguraMinima = 860;
+  static constexpr int kAlturaMinima = 420;
 
   explicit TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai = nullptr);
   ~TF_Rotulix() override;
@@ -65,12 +71,17 @@ class TF_Rotulix : public QMainWindow {
   QWidget* MontaPassos();
   QWidget* MontaListas();
   QWidget* MontaRodape();
-  QPushButton* BotaoDeSelecao(const char* nome, const char* texto, const char* dica);
+  QPushButton* BotaoDeSelecao(const char* nome, const char* texto, const char* dica,
+                              const char* nomeAcessivel);
   void LigaSelecao();
 
   void AtualizaGrades();
   void AtualizaContadores();
   void SelecionaPDF(const QString& caminho);
+  std::string SenhaDaOrigem(const QString& caminho);
+  void TurmaOuDisciplinaMudou(QLabel* descricao);
+  bool ConfirmaTurmasMisturadas();
+  void TrabalhaComLista(const TTrabalhoComLista& trabalho);
   QString EscolhePastaPorAluno(const QString& pastaDaSaida);
   void IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno);
   void MostraProgresso(int minimo, int maximo, int posicao, const QString& texto);
@@ -113,6 +124,11 @@ class TF_Rotulix : public QMainWindow {
   // joined before anything it reports to is destroyed.
   std::unique_ptr<TExecucaoEtiquetagem> FExecucao;
   QString FArquivoSaida;
+  // The password that opens the chosen PDF, for this run only.
+  std::string FSenhaDaOrigem;
+  // Set when the window works from a class list file, without a server.
+  std::optional<TTrabalhoComLista> FTrabalhoComLista;
+  static constexpr const char* kSemSenhaEscolhida = "\x01";
 };
 
 }  // namespace rotulix::ui

@@ -2,14 +2,23 @@
 
 #include <QApplication>
 
+#include "app/job/ErroExplicado.h"
+
 namespace rotulix::ui {
 
+namespace {
+
+QString ComQuebras(QString texto) {
+  return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+}
+
+}  // namespace
+
 void MostraMensagem(QWidget* dono, const QString& texto, const QString& titulo,
-                    QMessageBox::Icon icone) {
-  QString comQuebras = texto;
-  comQuebras.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-  QMessageBox caixa(icone, titulo, comQuebras, QMessageBox::Ok, dono);
+                    QMessageBox::Icon icone, const QString& detalhes) {
+  QMessageBox caixa(icone, titulo, ComQuebras(texto), QMessageBox::Ok, dono);
   caixa.setObjectName(QStringLiteral("CaixaDeMensagem"));
+  if (!detalhes.isEmpty()) caixa.setDetailedText(ComQuebras(detalhes));
   caixa.exec();
 }
 
@@ -19,8 +28,10 @@ void MostraMensagem(QWidget* dono, const std::string& texto, const QString& titu
 }
 
 void MostraErroPadrao(QWidget* dono, const std::exception& erro) {
+  const auto* explicado = dynamic_cast<const app::EErroExplicado*>(&erro);
   MostraMensagem(dono, QString::fromUtf8(erro.what()), QStringLiteral("Rotulix"),
-                 QMessageBox::Critical);
+                 QMessageBox::Critical,
+                 explicado ? QString::fromStdString(explicado->Detalhes()) : QString());
 }
 
 }  // namespace rotulix::ui

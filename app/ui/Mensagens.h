@@ -12,12 +12,13 @@ namespace rotulix::ui {
 // A message box owned by a window, with the caption and icon the program
 // names for each message. Line breaks written as "\r" show as new lines.
 void MostraMensagem(QWidget* dono, const QString& texto, const QString& titulo,
-                    QMessageBox::Icon icone);
+                    QMessageBox::Icon icone, const QString& detalhes = {});
 void MostraMensagem(QWidget* dono, const std::string& texto, const QString& titulo,
                     QMessageBox::Icon icone);
 
 // What a window does with an error nobody handled: a message box with the
-// error's text, the program's name as caption and the error icon.
+// error's text, the program's name as caption and the error icon; an
+// error told in the user's words keeps its technical text under "Detalhes".
 void MostraErroPadrao(QWidget* dono, const std::exception& erro);
 
 // Runs a handler of a window; an error it raises goes to MostraErroPadrao

@@ -9,6 +9,7 @@
 #include "app/ui/EstiloAmetista.h"
 #include "app/ui/FormRotulix.h"
 #include "app/ui/Mensagens.h"
+#include "app/ui/Traducoes.h"
 #include "app/ui/Versao.h"
 #include "platform/HeapTuning.h"
 #include "remote/ConfiguracaoServidor.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("rotulix"));
   // The icon installed beside the .desktop file, where the desktop has it.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rotulix")));
+  rotulix::ui::CarregaTraducoesDoQt(aplicacao);
   const TOpcoes opcoes = LeOpcoes(aplicacao);
   rotulix::ui::AplicaEstiloAmetista(aplicacao);
 
@@ -62,9 +64,10 @@ int main(int argc, char* argv[]) {
       })) {
     return 1;
   }
-  // A server that cannot be reached now is reported; the next call tries again.
-  rotulix::remote::TDataModulo dataModulo(
-      *servidor, [](const std::exception& erro) { rotulix::ui::MostraErroPadrao(nullptr, erro); });
+  // A server that cannot be reached now is not an error yet: signing in
+  // tries again and says why it failed, and a school without a server
+  // works from a class list file.
+  rotulix::remote::TDataModulo dataModulo(*servidor, [](const std::exception&) {});
   rotulix::ui::TF_Rotulix janela(dataModulo);
   janela.Mostra();
   if (!janela.FormShow()) return 0;

@@ -37,7 +37,15 @@ inline void Digita(QLineEdit* campo, const QString& texto) {
   campo->setFocus();
   campo->selectAll();
   QTest::keyClick(campo, Qt::Key_Delete);
-  QTest::keyClicks(campo, texto);
+  for (const QChar letra : texto) {
+    // QTest's key table knows only ASCII: an accented letter goes as the
+    // text of a key event, as a keyboard layout would send it.
+    if (letra.unicode() < 0x80) {
+      QTest::keyClicks(campo, QString(letra));
+    } else {
+      QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(letra), Qt::NoModifier);
+    }
+  }
 }
 
 }  // namespace rotulix::testes

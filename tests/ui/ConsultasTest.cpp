@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/selecao/OrdemAlfabetica.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
 #include "app/ui/ConsultaTurmas.h"
 #include "app/ui/Grade.h"
@@ -157,6 +158,97 @@ void ConsultasTest::F9BuscaEEnterEscolhe() {
   QVERIFY(depois < antes || antes == static_cast<int>(esperadas.size()));
   QCOMPARE(depois, static_cast<int>(esperadas.size()));
   QCOMPARE(Q(consulta.ResultadoConsulta()), primeira);
+}
+
+// Enter after typing searches first (accents and case aside) and chooses
+// only what the list shows for the typed text: the one match at once, else
+// the current row at the next Enter. "" is nothing chosen yet: the lookup
+// stays open (and Esc then leaves it).
+void ConsultasTest::EnterEscolheOQueFoiDigitado_data() {
+  QTest::addColumn<QString>("consulta");
+  QTest::addColumn<QStringList>("campos");  // "objectName=texto", typed in this order
+  QTest::addColumn<int>("enters");
+  QTest::addColumn<QString>("escolhida");  // an id, "primeira" (first row shown) or ""
+  QTest::addColumn<QString>("contem");     // what the chosen row's description holds
+  const QString d = QStringLiteral("disciplinas"), t = QStringLiteral("turmas");
+  QTest::newRow("fís: uma só, escolhida já")
+      << d << QStringList{"cxTextEditDisciplina=fís"} << 1 << "5"
+      << "Física";
+  QTest::newRow("FIS sem acento nem caixa")
+      << d << QStringList{"cxTextEditDisciplina=FIS"} << 1 << "5"
+      << "Física";
+  QTest::newRow("ca: várias, a lista mostra e espera")
+      << d << QStringList{"cxTextEditDisciplina=ca"} << 1 << ""
+      << "";
+  QTest::newRow("ca, Enter de novo: a primeira mostrada")
+      << d << QStringList{"cxTextEditDisciplina=ca"} << 2 << "primeira"
+      << "ca";
+  QTest::newRow("nada encontrado: nada escolhido")
+      << d << QStringList{"cxTextEditDisciplina=xyz"} << 2 << ""
+      << "";
+  QTest::newRow("medio acha Médio, não Fundamental")
+      << t << QStringList{"cxTextEditCurso=medio"} << 2 << "primeira"
+      << "Médio";
+  QTest::newRow("Médio com o acento")
+      << t << QStringList{"cxTextEditCurso=Médio"} << 2 << "primeira"
+      << "Médio";
+  QTest::newRow("médio da tarde: uma só")
+      << t << QStringList{"cxTextEditCurso=médio", "cxTextEditTurno=Tarde"} << 1 << "3"
+      << "Médio";
+}
+
+void ConsultasTest::EnterEscolheOQueFoiDigitado() {
+  QFETCH(QString, consulta);
+  QFETCH(QStringList, campos);
+  QFETCH(int, enters);
+  QFETCH(QString, escolhida);
+  QFETCH(QString, contem);
+  auto dataModulo = EntraComo(*FServidor, kSecretaria);
+  std::unique_ptr<TC_ConsultaPadrao> janela;
+  if (consulta == QStringLiteral("turmas")) {
+    janela = std::make_unique<TF_ConsultaTurmas>(*dataModulo);
+  } else {
+    auto disciplinas = std::make_unique<TF_ConsultaDisciplinasTurmas>(*dataModulo);
+    disciplinas->IdTurma = 1;
+    janela = std::move(disciplinas);
+  }
+  const int colunaDescricao = consulta == QStringLiteral("turmas") ? 2 : 0;
+  QString primeira, descricaoDaPrimeira;
+  Executa(*janela, [&](QWidget& aberta) {
+    QLineEdit* ultimo = nullptr;
+    for (const QString& campo : campos) {
+      ultimo = Controle<QLineEdit>(aberta, campo.section('=', 0, 0).toUtf8().constData());
+      Digita(ultimo, campo.section('=', 1));
+    }
+    for (int i = 0; i < enters && aberta.isVisible(); ++i) {
+      if (i == enters - 1 && GradeDe(aberta).model()->rowCount() > 0) {
+        primeira = Celula(GradeDe(aberta), 0, 0);
+        descricaoDaPrimeira = Celula(GradeDe(aberta), 0, colunaDescricao);
+      }
+      QTest::keyClick(ultimo, Qt::Key_Return);
+    }
+    if (aberta.isVisible()) QTest::keyClick(ultimo, Qt::Key_Escape);
+  });
+  const QString resultado = Q(janela->ResultadoConsulta());
+  if (escolhida.isEmpty()) {
+    QCOMPARE(resultado, QStringLiteral("%%"));
+    return;
+  }
+  if (escolhida != QStringLiteral("primeira")) {
+    QCOMPARE(resultado, escolhida);
+    return;
+  }
+  // The row chosen is the first one shown, and it holds what was typed.
+  QVERIFY2(app::ContemSemAcentos(descricaoDaPrimeira.toStdString(), contem.toStdString()),
+           qPrintable(descricaoDaPrimeira));
+  if (consulta == QStringLiteral("turmas")) {
+    QCOMPARE(resultado, primeira);
+  } else {
+    const auto nome =
+        ColunaDoBanco(*FServidor, "SELECT nome FROM disciplinas WHERE id_disciplina = " +
+                                      resultado.toStdString());
+    QCOMPARE(Q(nome.at(0)), descricaoDaPrimeira);
+  }
 }
 
 void ConsultasTest::NadaEncontrado() {

@@ -19,6 +19,8 @@ class ConsultasTest : public QObject {
   void TeclasEBotoes_data();
   void TeclasEBotoes();
   void F9BuscaEEnterEscolhe();
+  void EnterEscolheOQueFoiDigitado_data();
+  void EnterEscolheOQueFoiDigitado();
   void NadaEncontrado();
   void NomeInterno();
   void DisciplinasDaTurma();

@@ -30,6 +30,7 @@
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/Ambiente.h"
+#include "tests/ui/JanelaAberta.h"
 #include "tests/ui/RoteiroDeDialogos.h"
 
 namespace rotulix::testes {
@@ -37,69 +38,8 @@ namespace rotulix::testes {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::TF_Rotulix;
 
 const fs::path kFixtures = ROTULIX_FIXTURES_DIR;
-
-void SemFalhas(const TRoteiroDeDialogos& roteiro) {
-  QVERIFY2(roteiro.Falhas().isEmpty(), qPrintable(roteiro.Falhas().join('\n')));
-  QVERIFY2(roteiro.Concluido(), "uma janela esperada não abriu");
-}
-
-// The main window, signed in as staff, shown and active.
-struct TJanelaAberta {
-  std::unique_ptr<remote::TDataModulo> DataModulo;
-  std::unique_ptr<TF_Rotulix> Janela;
-
-  // comoOPrograma: shown the way the program shows it, with the last size;
-  // otherwise at 1366 x 768, the smallest screen the window is made for.
-  explicit TJanelaAberta(const TServidorDeTeste& servidor, bool comoOPrograma = false)
-      : DataModulo(DataModuloDe(servidor)), Janela(std::make_unique<TF_Rotulix>(*DataModulo)) {
-    if (comoOPrograma) {
-      Janela->Mostra();
-    } else {
-      Janela->resize(1366, 768);
-      Janela->show();
-    }
-    TRoteiroDeDialogos roteiro;
-    roteiro.Espera("rotulix::ui::TF_Login", [](QWidget& login) {
-      Digita(Controle<QLineEdit>(login, "EditUsuario"), Q(kSecretaria.Login));
-      Digita(Controle<QLineEdit>(login, "EditSenha"), Q(kSecretaria.Senha));
-      ClicaDepois(Controle<QPushButton>(login, "btnLogin"));
-    });
-    if (!Janela->FormShow()) qFatal("a entrada da secretaria foi recusada");
-    Janela->activateWindow();
-    if (!QTest::qWaitForWindowActive(Janela.get())) qFatal("a janela principal não ficou ativa");
-  }
-
-  TF_Rotulix& operator*() { return *Janela; }
-  TF_Rotulix* operator->() { return Janela.get(); }
-  template <typename T>
-  T* operator()(const char* nome) {
-    return Controle<T>(*Janela, nome);
-  }
-};
-
-// Types an identifier into an edit and presses Enter, which moves the
-// focus on and runs the edit's exit handler.
-void DigitaEAvanca(QLineEdit* edit, const QString& texto) {
-  Digita(edit, texto);
-  QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void EscolheTurmaPequena(TJanelaAberta& janela) {
-  DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditTurma"), QString::number(kTurmaPequena));
-  DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditDisciplina"),
-                QString::number(kDisciplinaPequena));
-}
-
-QStringList Coluna(ui::TGrade* grade, int coluna) {
-  QStringList valores;
-  for (int i = 0; i < grade->model()->rowCount(); ++i) {
-    valores << grade->model()->index(i, coluna).data().toString();
-  }
-  return valores;
-}
 
 // What both lists show: the RMs on the left, the RMs on the right, and the
 // two counters.
@@ -150,15 +90,6 @@ TListas Esperado(const QStringList& esquerda, const QStringList& direita) {
           Contador(static_cast<int>(direita.size()))};
 }
 
-// Types a full path into a file dialog's name field and confirms it.
-TRoteiroDeDialogos::TPasso EscolheArquivo(const fs::path& arquivo) {
-  return [arquivo](QWidget& janela) {
-    auto* nome = Controle<QLineEdit>(janela, "fileNameEdit");
-    nome->setText(Q(arquivo.string()));
-    static_cast<QDialog&>(janela).accept();
-  };
-}
-
 // The image objects a PDF's pages show (pdfimages' object numbers): the
 // logo is one object in a compact output, one per copy otherwise.
 std::set<int> ObjetosDeImagem(const fs::path& pdf) {
@@ -174,21 +105,6 @@ std::set<int> ObjetosDeImagem(const fs::path& pdf) {
     }
   }
   return objetos;
-}
-
-void MarcaLinhas(ui::TGrade* grade, const QList<int>& linhas) {
-  grade->clearSelection();
-  for (int linha : linhas) {
-    grade->selectionModel()->select(grade->model()->index(linha, 0),
-                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  }
-}
-
-void DuploClique(ui::TGrade* grade, int linha) {
-  const QRect celula = grade->visualRect(grade->model()->index(linha, 1));
-  // A widget's double-click comes after the press and release of the first click.
-  QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
-  QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
 }
 
 }  // namespace
@@ -256,12 +172,12 @@ void JanelaPrincipalTest::BotoesDeSelecao() {
          janela.operator()<QPushButton>("ButtonRemoveUm")->click();
        },
        Esperado({"5001", "5002"}, {"O'5003", "5004", "5005"})},
-      {"escolher a disciplina de novo recarrega a esquerda sem filtro",
+      {"escolher a disciplina de novo recarrega a esquerda sem os selecionados",
        [&] {
          DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditDisciplina"),
                        QString::number(kDisciplinaPequena));
        },
-       TListas{kServidor, PorNome({"O'5003", "5004", "5005"}), Contador(5), Contador(3)}},
+       Esperado({"5001", "5002"}, {"O'5003", "5004", "5005"})},
   };
   for (const TPasso& passo : passos) {
     passo.Acao();
@@ -279,17 +195,7 @@ void JanelaPrincipalTest::BotoesDeSelecao() {
 void JanelaPrincipalTest::TurmaEDisciplinaPelasConsultas() {
   TJanelaAberta janela(*FServidor);
   TRoteiroDeDialogos roteiro;
-  const auto escolhe = [](int id) {
-    return [id](QWidget& consulta) {
-      auto* grade = Controle<ui::TGrade>(consulta, "cxGridConsultaPadrao");
-      for (int i = 0; i < grade->model()->rowCount(); ++i) {
-        if (grade->model()->index(i, 0).data().toInt() == id)
-          grade->setCurrentIndex(grade->model()->index(i, 0));
-      }
-      ClicaDepois(Controle<QPushButton>(consulta, "sbOk"));
-    };
-  };
-  roteiro.Espera("rotulix::ui::TF_ConsultaTurmas", escolhe(kTurmaPequena));
+  roteiro.Espera("rotulix::ui::TF_ConsultaTurmas", EscolheNaConsulta(kTurmaPequena));
   janela.operator()<ui::TEditComBotao>("cxButtonEditTurma")->Botao()->click();
   QCOMPARE(janela.operator()<QLineEdit>("cxButtonEditTurma")->text(),
            QString::number(kTurmaPequena));
@@ -297,7 +203,8 @@ void JanelaPrincipalTest::TurmaEDisciplinaPelasConsultas() {
   // Choosing a class alone does not load its students.
   QCOMPARE(Listas(janela), Esperado({}, {}));
 
-  roteiro.Espera("rotulix::ui::TF_ConsultaDisciplinasTurmas", escolhe(kDisciplinaPequena));
+  roteiro.Espera("rotulix::ui::TF_ConsultaDisciplinasTurmas",
+                 EscolheNaConsulta(kDisciplinaPequena));
   janela.operator()<ui::TEditComBotao>("cxButtonEditDisciplina")->Botao()->click();
   QCOMPARE(janela.operator()<QLineEdit>("cxButtonEditDisciplina")->text(),
            QString::number(kDisciplinaPequena));
@@ -350,7 +257,8 @@ void JanelaPrincipalTest::RequisitosFaltando() {
   janela.operator()<QPushButton>("Button6")->click();
   SemFalhas(roteiro);
   QCOMPARE(titulo, QStringLiteral("Atenção"));
-  QCOMPARE(texto, Q(app::kTextoRequisitos));
+  // The message names the step still missing, and only it.
+  QCOMPARE(texto, QStringLiteral("Antes de gerar o PDF falta:\n- 1 - escolher o PDF"));
 }
 
 void JanelaPrincipalTest::GeraOPdfEtiquetado() {
@@ -583,15 +491,27 @@ void JanelaPrincipalTest::FalhaDoJobDeixaAJanelaUsavel() {
 
   QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
   roteiro.Espera("QFileDialog", EscolheArquivo(saida));
-  QString titulo, texto;
-  roteiro.EsperaMensagem(&titulo, &texto, QStringLiteral("erro"));
+  QString titulo, texto, detalhes;
+  roteiro.Espera("QMessageBox", [&](QWidget& caixa) {
+    auto& mensagem = static_cast<QMessageBox&>(caixa);
+    titulo = mensagem.windowTitle();
+    texto = mensagem.text();
+    detalhes = mensagem.detailedText();
+    Fotografa(caixa, QStringLiteral("erro"));
+    mensagem.accept();
+  });
   janela.operator()<QPushButton>("Button6")->click();
   QVERIFY(terminou.wait(120000));
   QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
   SemFalhas(roteiro);
+  // What happened and what to do, naming the output; the library's text
+  // under "Detalhes".
   QCOMPARE(titulo, QStringLiteral("Erro"));
+  QVERIFY2(
+      texto.startsWith(QStringLiteral("Não foi possível gerar o PDF etiquetado \"saida.pdf\"")),
+      qPrintable(texto));
   const QString inicio = Q(app::TextoErro("")).replace('\r', '\n');
-  QVERIFY2(texto.startsWith(inicio) && texto.size() > inicio.size(), qPrintable(texto));
+  QVERIFY2(detalhes.startsWith(inicio) && detalhes.size() > inicio.size(), qPrintable(detalhes));
   QVERIFY(!fs::exists(saida));
   QCOMPARE(std::distance(fs::directory_iterator(pasta.Path()), fs::directory_iterator{}), 0);
   // The window takes input again.

@@ -9,13 +9,17 @@
 #include <memory>
 
 #include "app/ui/EstiloAmetista.h"
+#include "app/ui/Traducoes.h"
 #include "tests/ui/ConsultasTest.h"
 #include "tests/ui/EntradaTest.h"
 #include "tests/ui/JanelaPrincipalTest.h"
+#include "tests/ui/ProtecoesDaJanelaTest.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
-    std::fprintf(stderr, "uso: %s Entrada|Consultas|JanelaPrincipal [opções do QtTest]\n", argv[0]);
+    std::fprintf(stderr,
+                 "uso: %s Entrada|Consultas|JanelaPrincipal|ProtecoesDaJanela [opções do QtTest]\n",
+                 argv[0]);
     return 2;
   }
   // The program's preferences go to a folder of this run, never the user's.
@@ -26,6 +30,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("rotulix-desktop"));
   // The windows are tested, and photographed, in the program's own look.
   rotulix::ui::AplicaEstiloAmetista(aplicacao);
+  if (!rotulix::ui::CarregaTraducoesDoQt(aplicacao)) {
+    std::fprintf(stderr, "as traduções do Qt (qt6-translations-l10n) não estão instaladas\n");
+    return 2;
+  }
 
   std::unique_ptr<QObject> teste;
   const char* nome = argv[1];
@@ -34,6 +42,9 @@ int main(int argc, char* argv[]) {
     teste = std::make_unique<rotulix::testes::ConsultasTest>();
   if (std::strcmp(nome, "JanelaPrincipal") == 0) {
     teste = std::make_unique<rotulix::testes::JanelaPrincipalTest>();
+  }
+  if (std::strcmp(nome, "ProtecoesDaJanela") == 0) {
+    teste = std::make_unique<rotulix::testes::ProtecoesDaJanelaTest>();
   }
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);
