@@ -14,6 +14,10 @@ fail() {
   exit 1
 }
 
+# The server started below, stopped however the script ends.
+server=
+trap '[ -z "$server" ] || kill -KILL "$server" 2> /dev/null || true' EXIT
+
 # "mode owner:group" of a path.
 rights() { stat -c '%a %U:%G' "$1"; }
 
@@ -43,6 +47,40 @@ check_install() {
   [ -z "$(find /etc/systemd -name 'rotulix*' 2> /dev/null)" ] || fail "the service was enabled"
   [ -f /usr/share/applications/rotulix.desktop ] || fail "no menu entry"
   [ -f /usr/share/icons/hicolor/scalable/apps/rotulix.svg ] || fail "no icon"
+}
+
+# The package owning a file, also where the file's path goes through the
+# /lib -> /usr/lib link.
+owner() {
+  local found
+  found=$(dpkg -S "$1" 2> /dev/null || dpkg -S "/usr$1" 2> /dev/null) || true
+  head -n 1 <<< "$found" | cut -d: -f1
+}
+
+# " a b c ": the names of the packages a package depends on.
+depends_of() {
+  echo " $(dpkg-query -W -f='${Depends}' "$1" | sed 's/([^)]*)//g; s/[,|]/ /g' | xargs) "
+}
+
+# The root holds everything already, so a missing dependency would go
+# unnoticed: every library a program links and the font of the labels
+# must come from a package that its package depends on.
+check_dependencies() {
+  local package program library path needed
+  for program in /usr/bin/rotulix /usr/bin/rotulix-cli /usr/bin/rotulix-server; do
+    package=$(owner "$program")
+    for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+      path=$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 }')
+      [ -n "$path" ] || fail "$program cannot find $library"
+      needed=$(owner "$path")
+      [ -n "$needed" ] || fail "no package has $path"
+      [[ $(depends_of "$package") == *" $needed "* ]] ||
+        fail "$package needs $needed for $library, but does not depend on it"
+    done
+  done
+  needed=$(owner "$(fc-match -f '%{file}' Carlito)")
+  [[ $(depends_of rotulix) == *" $needed "* ]] ||
+    fail "rotulix does not depend on ${needed:-a package with Carlito}, the labels' font"
 }
 
 # The programs answer --help without a display, and their manual pages
@@ -127,7 +165,8 @@ label_sample() {
 
 stop_server() {
   kill -TERM "$server"
-  wait "$server" || fail "the server ended with $?: $(cat /run/rotulix-server.log)"
+  wait "$server" || fail "the server ended with $?: $(tail -n 5 /run/rotulix-server.log)"
+  server=
   grep -q "stopped" /run/rotulix-server.log || fail "the server did not stop cleanly"
 }
 
@@ -141,6 +180,7 @@ enable_like_systemctl() {
 echo "-- install"
 install_packages
 check_install
+check_dependencies
 check_help_and_manuals
 check_unit
 

@@ -75,7 +75,7 @@ head -n 1 "$source_dir/packaging/debian/changelog" | grep -q "^rotulix ($version
 
 if command -v lintian > /dev/null; then
   step "lintian"
-  lintian --fail-on error --no-tag-display-limit "${debs[@]}" || fail "lintian found errors"
+  lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian found errors"
 else
   echo "lintian is not installed: the packages are not linted"
 fi
