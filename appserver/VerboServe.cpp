@@ -1,7 +1,9 @@
 #include <iostream>
+#include <set>
 #include <stdexcept>
 
 #include "appserver/Argumentos.h"
+#include "appserver/ArquivoDeOpcoes.h"
 #include "appserver/Servidor.h"
 #include "appserver/Verbos.h"
 #include "remote/ConfiguracaoServidor.h"
@@ -31,15 +33,39 @@ std::chrono::seconds Segundos(const TArgumentos& argumentos, const std::string& 
   return std::chrono::seconds(Numero(argumentos, nome, 1, static_cast<int>(padrao.count())));
 }
 
+const std::set<std::string> kOpcoesServe{"--db",
+                                         "--listen",
+                                         "--threads",
+                                         "--tls-cert",
+                                         "--tls-key",
+                                         "--max-connections",
+                                         "--max-connections-per-address",
+                                         "--idle-timeout",
+                                         "--signin-timeout",
+                                         "--frame-timeout",
+                                         "--hash-threads",
+                                         "--hash-queue",
+                                         "--signin-free-failures",
+                                         "--signin-lockout-failures",
+                                         "--signin-lockout-seconds",
+                                         "--signin-login-interval-ms"};
+
+// The arguments with the settings of the --config file in front, so that
+// the command line has the last word.
+TArgs ComArquivoDeOpcoes(const TArgs& args, const std::set<std::string>& comValor) {
+  const auto arquivo = TArgumentos(args, comValor).Opcao("--config");
+  if (!arquivo) return args;
+  auto juntos = OpcoesDoArquivo(*arquivo, kOpcoesServe);
+  juntos.insert(juntos.end(), args.begin(), args.end());
+  return juntos;
+}
+
 }  // namespace
 
 int VerboServe(const TArgs& args) {
-  const TArgumentos argumentos(
-      args,
-      {"--db", "--listen", "--threads", "--tls-cert", "--tls-key", "--max-connections",
-       "--max-connections-per-address", "--idle-timeout", "--signin-timeout", "--frame-timeout",
-       "--hash-threads", "--hash-queue", "--signin-free-failures", "--signin-lockout-failures",
-       "--signin-lockout-seconds", "--signin-login-interval-ms"});
+  auto comValor = kOpcoesServe;
+  comValor.insert("--config");
+  const TArgumentos argumentos(ComArquivoDeOpcoes(args, comValor), comValor);
   const auto banco = argumentos.Opcao("--db");
   if (!banco || !argumentos.Posicionais().empty())
     throw std::invalid_argument("--db DB is required");

@@ -20,7 +20,8 @@ struct TVerbo {
 const std::map<std::string, TVerbo>& Verbos() {
   static const std::map<std::string, TVerbo> verbos{
       {"serve",
-       {"serve --db DB [--listen HOST:PORT] [--threads N] [--tls-cert CERT.pem --tls-key KEY.pem]\n"
+       {"serve --db DB [--config FILE] [--listen HOST:PORT] [--threads N] [--tls-cert CERT.pem "
+        "--tls-key KEY.pem]\n"
         "        [--max-connections N] [--max-connections-per-address N] [--idle-timeout S]\n"
         "        [--signin-timeout S] [--frame-timeout S] [--hash-threads N] [--hash-queue N]\n"
         "        [--signin-free-failures N] [--signin-lockout-failures N] "
@@ -44,7 +45,10 @@ void Ajuda(std::ostream& saida) {
   saida << "rotulix-server " << rotulix::kVersion
         << " - the Rotulix application server\n\nUsage:\n";
   for (const auto& [nome, verbo] : Verbos()) saida << "  rotulix-server " << verbo.Uso << "\n";
-  saida << "\nPasswords are read from --password-file, the ROTULIX_PASSWORD variable or the "
+  saida << "\nserve --config FILE reads \"name = value\" lines, one per option without its "
+           "\"--\"\n(db, listen, tls-cert, ...); the options of the command line win over the "
+           "file's.\n"
+           "Passwords are read from --password-file, the ROTULIX_PASSWORD variable or the "
            "terminal,\n"
            "and must have at least 10 characters.\n"
            "serve defaults: at most 512 connections (32 per address group); a connection must sign "

@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils
   clang-format
+  dpkg-dev lintian systemd
 )
 
 missing=()

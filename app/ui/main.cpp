@@ -9,6 +9,7 @@
 #include "app/ui/EstiloAmetista.h"
 #include "app/ui/FormRotulix.h"
 #include "app/ui/Mensagens.h"
+#include "app/ui/PedidoDeAjuda.h"
 #include "app/ui/Traducoes.h"
 #include "app/ui/Versao.h"
 #include "platform/HeapTuning.h"
@@ -22,7 +23,7 @@ struct TOpcoes {
   bool Tls = false;
 };
 
-TOpcoes LeOpcoes(const QApplication& aplicacao) {
+TOpcoes LeOpcoes(const QCoreApplication& aplicacao) {
   QCommandLineParser leitor;
   leitor.setApplicationDescription(QStringLiteral("Etiquetar PDF para os alunos de uma turma."));
   leitor.addHelpOption();
@@ -45,6 +46,12 @@ TOpcoes LeOpcoes(const QApplication& aplicacao) {
 
 int main(int argc, char* argv[]) {
   rotulix::platform::TuneHeapForDocumentWork();
+  if (rotulix::ui::PedeAjudaOuVersao(argc, argv)) {
+    // Answered without a display: the parser prints the text and ends the program.
+    QCoreApplication nucleo(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(rotulix::ui::GetVersionExe()));
+    LeOpcoes(nucleo);
+  }
   QApplication aplicacao(argc, argv);
   // Preferences go to ~/.config/rotulix/rotulix-desktop.conf, beside the
   // server settings that rotulix.conf holds.

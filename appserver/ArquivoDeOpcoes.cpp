@@ -1,0 +1,59 @@
+#include "appserver/ArquivoDeOpcoes.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace rotulix::appserver {
+namespace {
+
+std::string_view SemBrancos(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r");
+  if (inicio == std::string_view::npos) return {};
+  return texto.substr(inicio, texto.find_last_not_of(" \t\r") - inicio + 1);
+}
+
+std::string Conteudo(const std::filesystem::path& arquivo) {
+  std::ifstream entrada(arquivo, std::ios::binary);
+  if (!entrada) throw std::runtime_error("cannot read " + arquivo.string());
+  std::string conteudo;
+  conteudo.resize(kMaiorArquivoDeOpcoes + 1);
+  entrada.read(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+  conteudo.resize(static_cast<std::size_t>(entrada.gcount()));
+  if (conteudo.size() > kMaiorArquivoDeOpcoes) {
+    throw std::runtime_error(arquivo.string() + " is longer than " +
+                             std::to_string(kMaiorArquivoDeOpcoes / 1024) + " KiB");
+  }
+  return conteudo;
+}
+
+}  // namespace
+
+std::vector<std::string> OpcoesDoArquivo(const std::filesystem::path& arquivo,
+                                         const std::set<std::string>& permitidas) {
+  std::istringstream linhas(Conteudo(arquivo));
+  std::vector<std::string> opcoes;
+  std::string linha;
+  for (int numero = 1; std::getline(linhas, linha); ++numero) {
+    const auto conteudo = SemBrancos(linha);
+    if (conteudo.empty() || conteudo.front() == '#') continue;
+    const auto onde = arquivo.string() + ":" + std::to_string(numero);
+    const auto igual = conteudo.find('=');
+    if (igual == std::string_view::npos)
+      throw std::invalid_argument(onde + ": expected \"name = value\"");
+    const auto nome = "--" + std::string(SemBrancos(conteudo.substr(0, igual)));
+    if (!permitidas.contains(nome)) {
+      // Only the name is repeated, cut short: the rest of the line may be anything.
+      throw std::invalid_argument(onde + ": unknown setting \"" + nome.substr(2, 40) + "\"");
+    }
+    const auto valor = SemBrancos(conteudo.substr(igual + 1));
+    if (valor.empty()) continue;
+    opcoes.push_back(nome);
+    opcoes.emplace_back(valor);
+  }
+  return opcoes;
+}
+
+}  // namespace rotulix::appserver
