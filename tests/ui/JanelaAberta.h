@@ -2,10 +2,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <memory>
 
+#include "app/ui/ExecucaoEtiquetagem.h"
 #include "app/ui/FormRotulix.h"
 #include "app/ui/Grade.h"
 #include "tests/app/TurmaPequena.h"
@@ -97,6 +99,19 @@ inline TRoteiroDeDialogos::TPasso EscolheNaConsulta(int id) {
     }
     ClicaDepois(Controle<QPushButton>(consulta, "sbOk"));
   };
+}
+
+// Presses "Gerar PDF Etiquetado", saves as `saida`, and waits for the job
+// and its success message (steps queued before run first, in order).
+inline void GeraESalva(TF_Rotulix& janela, TRoteiroDeDialogos& roteiro,
+                       const std::filesystem::path& saida) {
+  QSignalSpy terminou(&janela.Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
+  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
+  roteiro.EsperaMensagem();
+  Controle<QPushButton>(janela, "Button6")->click();
+  QVERIFY(terminou.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
+  SemFalhas(roteiro);
 }
 
 inline void MarcaLinhas(ui::TGrade* grade, const QList<int>& linhas) {

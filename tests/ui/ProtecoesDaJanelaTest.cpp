@@ -218,16 +218,11 @@ void ProtecoesDaJanelaTest::TurmasMisturadasSoDePropositoNoMesmoPdf() {
            qPrintable(pergunta));
   QVERIFY(!fs::exists(saida));
 
-  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
   roteiro.Espera("QMessageBox", [](QWidget& caixa) {
     static_cast<QMessageBox&>(caixa).button(QMessageBox::Yes)->click();
   });
-  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
-  roteiro.EsperaMensagem();
-  janela.operator()<QPushButton>("Button6")->click();
-  QVERIFY(terminou.wait(120000));
-  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
-  SemFalhas(roteiro);
+  GeraESalva(*janela, roteiro, saida);
+  if (QTest::currentTestFailed()) return;
   const auto paginas = test::PageTexts(saida.string());
   QCOMPARE(static_cast<int>(paginas.size()), 6);
   for (const std::string& pagina : paginas) {
@@ -370,13 +365,8 @@ void ProtecoesDaJanelaTest::PdfProtegidoPedeASenhaEOJobAUsa() {
   QVERIFY(segundoPedido.startsWith(QStringLiteral("A senha não abre")));
   QCOMPARE(rotulo->text(), Q(protegido.string()));
 
-  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
-  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
-  roteiro.EsperaMensagem();
-  janela.operator()<QPushButton>("Button6")->click();
-  QVERIFY(terminou.wait(120000));
-  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
-  SemFalhas(roteiro);
+  GeraESalva(*janela, roteiro, saida);
+  if (QTest::currentTestFailed()) return;
   // The output keeps the source's protection, and opens with its password.
   QVERIFY(!test::QpdfAccepts(saida.string()));
   QVERIFY(test::QpdfAccepts(saida.string(), "aluno"));
@@ -581,16 +571,11 @@ void ProtecoesDaJanelaTest::ListaDeAlunosSemServidor() {
   QCOMPARE(Coluna(esquerda, 1), (QStringList{"7001", "7002"}));
   QCOMPARE(Coluna(esquerda, 2), (QStringList{QStringLiteral("Zélia Campos"), "Artur Lima"}));
   Controle<QPushButton>(janela, "ButtonAdicionaTodos")->click();
-  QSignalSpy terminou(&janela.Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
   roteiro.Espera("QFileDialog", EscolheArquivo(kFixtures / "sample.pdf"));
   Controle<QPushButton>(janela, "ButtonSelecionaPDF")->click();
   Fotografa(janela, QStringLiteral("janela-com-lista"));
-  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
-  roteiro.EsperaMensagem();
-  Controle<QPushButton>(janela, "Button6")->click();
-  QVERIFY(terminou.wait(120000));
-  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
-  SemFalhas(roteiro);
+  GeraESalva(janela, roteiro, saida);
+  if (QTest::currentTestFailed()) return;
   QVERIFY(test::QpdfAccepts(saida.string()));
   const auto paginas = test::PageTexts(saida.string());
   QCOMPARE(static_cast<int>(paginas.size()), 2);
