@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <stdexcept>
 
+#include "remote/RemoteErrors.h"
+
 namespace rotulix::ui {
 
 TExecucaoEtiquetagem::TExecucaoEtiquetagem(QObject* pai) : QObject(pai) {}
@@ -29,6 +31,7 @@ void TExecucaoEtiquetagem::Inicia(std::vector<app::TAlunoSelecionado> alunos,
   FThread = std::thread([this, alunos = std::move(alunos), entrada = std::move(entrada)] {
     bool sucesso = false;
     bool cancelado = false;
+    bool doServidor = false;
     QString mensagem;
     std::string avisos;
     FJob->OnAviso = [&avisos](const std::string& aviso) { avisos += aviso + "\r"; };
@@ -39,11 +42,17 @@ void TExecucaoEtiquetagem::Inicia(std::vector<app::TAlunoSelecionado> alunos,
     } catch (const app::ECancelado& erro) {
       cancelado = true;
       mensagem = QString::fromUtf8(erro.what());
+    } catch (const remote::ERemoteError& erro) {
+      doServidor = true;
+      mensagem = QString::fromUtf8(erro.what());
     } catch (const std::exception& erro) {
       mensagem = QString::fromUtf8(erro.what());
     }
     QMetaObject::invokeMethod(
-        this, [this, sucesso, cancelado, mensagem] { Conclui(sucesso, cancelado, mensagem); },
+        this,
+        [this, sucesso, cancelado, doServidor, mensagem] {
+          Conclui(sucesso, cancelado, doServidor, mensagem);
+        },
         Qt::QueuedConnection);
   });
 }
@@ -54,10 +63,11 @@ void TExecucaoEtiquetagem::Cancela() {
 
 // Back on the owner's thread: the worker has finished its last statement
 // but its thread must be joined before the next job can start.
-void TExecucaoEtiquetagem::Conclui(bool sucesso, bool cancelado, const QString& mensagem) {
+void TExecucaoEtiquetagem::Conclui(bool sucesso, bool cancelado, bool doServidor,
+                                   const QString& mensagem) {
   if (FThread.joinable()) FThread.join();
   FJob.reset();
-  emit Terminou(sucesso, cancelado, mensagem);
+  emit Terminou(sucesso, cancelado, doServidor, mensagem);
 }
 
 }  // namespace rotulix::ui

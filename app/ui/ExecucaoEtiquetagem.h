@@ -36,12 +36,12 @@ class TExecucaoEtiquetagem : public QObject {
   void AbreSaida(const QString& caminho);
   // sucesso: the output is in place, and mensagem holds the run's warnings
   // (names cut short, pages too small for the label), if any. Otherwise
-  // mensagem is the error's text, and cancelado tells a cancel from a
-  // failure.
-  void Terminou(bool sucesso, bool cancelado, const QString& mensagem);
+  // mensagem is the error's text, cancelado tells a cancel from a failure,
+  // and doServidor a failure of the server or the connection to it.
+  void Terminou(bool sucesso, bool cancelado, bool doServidor, const QString& mensagem);
 
  private:
-  void Conclui(bool sucesso, bool cancelado, const QString& mensagem);
+  void Conclui(bool sucesso, bool cancelado, bool doServidor, const QString& mensagem);
 
   std::unique_ptr<app::TGeradorPdfEtiquetado> FJob;
   std::thread FThread;

@@ -647,6 +647,14 @@ void TF_Rotulix::Button6Click() {
     return;
   }
   if (!ConfirmaTurmasMisturadas()) return;
+  // The job works on the window's connection and cannot sign in again on
+  // its own: a lost session is taken up here, before any copy, and the
+  // school's logo is known to be there.
+  if (!FTrabalhoComLista && !ComSessao(this, FDataModulo, [this] {
+        remote::LogotipoDoServidor(FDataModulo.SQLConexaoDataSnapQueltDrevik);
+      })) {
+    return;
+  }
   QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"),
                       FPreferencias.value(kChavePastaSaida).toString(),
                       QStringLiteral("Arquivos PDF (*.pdf)"));
@@ -729,7 +737,8 @@ void TF_Rotulix::MostraProgresso(int minimo, int maximo, int posicao, const QStr
   }
 }
 
-void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, const QString& mensagem) {
+void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, bool doServidor,
+                             const QString& mensagem) {
   BloqueiaEntrada(false);
   cxProgressBarPadrao->setRange(0, 1);
   cxProgressBarPadrao->reset();
@@ -745,12 +754,18 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, const QString& mensag
   } else if (cancelado) {
     MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Information);
   } else {
+    const QString oQueFazer = doServidor
+                                  ? QStringLiteral(
+                                        "A conexão com o servidor foi perdida durante a geração. "
+                                        "Gere o PDF de novo: o Rotulix pedirá a senha, se preciso.")
+                                  : QStringLiteral(
+                                        "Verifique o PDF escolhido e a pasta da saída e tente de "
+                                        "novo; se o erro continuar, avise o QDR da Quelt com os "
+                                        "detalhes abaixo.");
     MostraMensagem(this,
-                   QStringLiteral("Não foi possível gerar o PDF etiquetado %1: nada foi gravado. "
-                                  "Verifique o PDF escolhido e a pasta da saída e tente de novo; "
-                                  "se o erro continuar, avise o QDR da Quelt com os detalhes "
-                                  "abaixo.")
-                       .arg(NomeDoArquivo(FArquivoSaida)),
+                   QStringLiteral("Não foi possível gerar o PDF etiquetado %1: nada foi gravado. ")
+                           .arg(NomeDoArquivo(FArquivoSaida)) +
+                       oQueFazer,
                    QStringLiteral("Erro"), QMessageBox::Critical,
                    QString::fromStdString(app::TextoErro(mensagem.toStdString())));
   }

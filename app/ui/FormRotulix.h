@@ -85,7 +85,7 @@ class TF_Rotulix : public QMainWindow {
   QString EscolhePastaPorAluno(const QString& pastaDaSaida);
   void IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno);
   void MostraProgresso(int minimo, int maximo, int posicao, const QString& texto);
-  void JobTerminou(bool sucesso, bool cancelado, const QString& mensagem);
+  void JobTerminou(bool sucesso, bool cancelado, bool doServidor, const QString& mensagem);
   void BloqueiaEntrada(bool bloqueia);
   std::vector<std::string> RmsMarcados() const;
 

@@ -236,27 +236,39 @@ void ProtecoesDaJanelaTest::TurmasMisturadasSoDePropositoNoMesmoPdf() {
 
 // The server forgets the session (a restart, or an idle connection it
 // closed): the next action brings the sign-in back for the same user, and
-// once signed in the action completes.
+// once signed in the action completes. Asking for the labelled PDF takes
+// the session up before the job, which cannot sign in on its own.
 void ProtecoesDaJanelaTest::SessaoPerdidaVoltaAEntrar_data() {
   QTest::addColumn<bool>("reinicia");
-  QTest::newRow("o servidor reiniciou") << true;
-  QTest::newRow("o servidor fechou a conexão ociosa") << false;
+  QTest::addColumn<bool>("aoGerar");
+  QTest::newRow("o servidor reiniciou, ao escolher a turma") << true << false;
+  QTest::newRow("o servidor fechou a conexão ociosa, ao escolher a turma") << false << false;
+  QTest::newRow("o servidor reiniciou, ao gerar o PDF") << true << true;
 }
 
 void ProtecoesDaJanelaTest::SessaoPerdidaVoltaAEntrar() {
   QFETCH(bool, reinicia);
+  QFETCH(bool, aoGerar);
   TOpcoesDeTeste opcoes;
   if (!reinicia) opcoes.Argumentos = {"--idle-timeout", "1"};
   TServidorDeTeste servidor(opcoes);
   AdicionaTurmaPequena(servidor.Banco());
   TJanelaAberta janela(servidor);
+  test::TempDir pasta;
+  TRoteiroDeDialogos roteiro;
+  if (aoGerar) {
+    EscolheTurmaPequena(janela);
+    janela.operator()<QPushButton>("ButtonAdicionaTodos")->click();
+    roteiro.Espera("QFileDialog", EscolheArquivo(kFixtures / "sample.pdf"));
+    janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+    SemFalhas(roteiro);
+  }
   if (reinicia) {
     servidor.Para();
     servidor.Inicia();
   } else {
     QTest::qWait(2500);
   }
-  TRoteiroDeDialogos roteiro;
   QString usuario, motivo;
   bool usuarioFixo = false;
   roteiro.Espera("rotulix::ui::TF_Login", [&](QWidget& login) {
@@ -268,17 +280,25 @@ void ProtecoesDaJanelaTest::SessaoPerdidaVoltaAEntrar() {
     Digita(Controle<QLineEdit>(login, "EditSenha"), Q(kSecretaria.Senha));
     ClicaDepois(Controle<QPushButton>(login, "btnLogin"));
   });
-  DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditTurma"), QString::number(kTurmaPequena));
-  SemFalhas(roteiro);
-  QCOMPARE(janela.operator()<QLabel>("cxDBLabel1")->text(), Q(kDescricaoTurmaPequena));
-  VoltaParaAJanela(janela);
-  DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditDisciplina"),
-                QString::number(kDisciplinaPequena));
+  if (aoGerar) {
+    const fs::path saida = pasta.Path() / "depois-da-sessao.pdf";
+    GeraESalva(*janela, roteiro, saida);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(static_cast<int>(test::PageTexts(saida.string()).size()), 5);
+  } else {
+    DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditTurma"),
+                  QString::number(kTurmaPequena));
+    SemFalhas(roteiro);
+    QCOMPARE(janela.operator()<QLabel>("cxDBLabel1")->text(), Q(kDescricaoTurmaPequena));
+    VoltaParaAJanela(janela);
+    DigitaEAvanca(janela.operator()<QLineEdit>("cxButtonEditDisciplina"),
+                  QString::number(kDisciplinaPequena));
+    QCOMPARE(janela.operator()<QLabel>("cxDBLabel2")->text(), Q(kNomeDisciplinaPequena));
+    QCOMPARE(Esquerda(janela)->model()->rowCount(), 5);
+  }
   QCOMPARE(usuario, Q(kSecretaria.Login));
   QVERIFY(usuarioFixo);
   QVERIFY2(motivo.contains(QStringLiteral("senha")), qPrintable(motivo));
-  QCOMPARE(janela.operator()<QLabel>("cxDBLabel2")->text(), Q(kNomeDisciplinaPequena));
-  QCOMPARE(Esquerda(janela)->model()->rowCount(), 5);
 }
 
 // A PDF that cannot be used is refused when chosen, an output folder that
