@@ -39,7 +39,7 @@ int VerboServe(const TArgs& args) {
       {"--db", "--listen", "--threads", "--tls-cert", "--tls-key", "--max-connections",
        "--max-connections-per-address", "--idle-timeout", "--signin-timeout", "--frame-timeout",
        "--hash-threads", "--hash-queue", "--signin-free-failures", "--signin-lockout-failures",
-       "--signin-lockout-seconds", "--signin-login-interval-ms"});
+       "--signin-lockout-seconds", "--signin-login-interval-ms", "--db-connections"});
   const auto banco = argumentos.Opcao("--db");
   if (!banco || !argumentos.Posicionais().empty())
     throw std::invalid_argument("--db DB is required");
@@ -54,6 +54,7 @@ int VerboServe(const TArgs& args) {
     opcoes.Porta = portaZero ? 0 : endereco.Porta;
   }
   opcoes.Threads = Numero(argumentos, "--threads", 0, opcoes.Threads);
+  opcoes.ConexoesBanco = Numero(argumentos, "--db-connections", 1, opcoes.ConexoesBanco);
   opcoes.CertificadoTls = argumentos.Opcao("--tls-cert").value_or("");
   opcoes.ChaveTls = argumentos.Opcao("--tls-key").value_or("");
   opcoes.MaxConexoes = Numero(argumentos, "--max-connections", 1, opcoes.MaxConexoes);
