@@ -27,7 +27,27 @@ std::int64_t Milissegundos(TInstante instante) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(instante.time_since_epoch()).count();
 }
 
-constexpr const char* kAgora = "(extract(epoch FROM clock_timestamp()) * 1000)::bigint";
+#define ROTULIX_AGORA "(extract(epoch FROM clock_timestamp()) * 1000)::bigint"
+
+// Every record of an attempt exists before it is locked, so that
+// simultaneous decisions wait for one another rather than each make it.
+constexpr const char* kCriaRegistros =
+    "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "
+    "ultima_conferencia_suja) VALUES (?1, 0, " ROTULIX_AGORA ", 0, 0, 0), (?2, 0, " ROTULIX_AGORA
+    ", 0, 0, 0), (?3, 0, " ROTULIX_AGORA ", 0, 0, 0) ON CONFLICT DO NOTHING";
+constexpr const char* kTravaRegistros =
+    "SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
+    "ultima_conferencia_suja, " ROTULIX_AGORA
+    " FROM controle_entradas WHERE chave IN (?1, ?2, ?3) ORDER BY chave FOR UPDATE";
+constexpr const char* kEsqueceQuietos =
+    "DELETE FROM controle_entradas WHERE chave IN (SELECT chave FROM controle_entradas WHERE "
+    "ultima < " ROTULIX_AGORA " - ?1 AND liberado_em < " ROTULIX_AGORA " FOR UPDATE SKIP LOCKED)";
+constexpr const char* kEsqueceSucessos =
+    "DELETE FROM sucessos_entrada WHERE grupo IN (SELECT grupo FROM sucessos_entrada WHERE "
+    "quando < " ROTULIX_AGORA
+    " - ?1 OR grupo IN (SELECT grupo FROM sucessos_entrada ORDER BY "
+    "quando DESC OFFSET ?2) FOR UPDATE SKIP LOCKED)";
+#undef ROTULIX_AGORA
 
 }  // namespace
 
@@ -40,20 +60,8 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
       : FBanco(banco), FGrupo(grupo), FBloqueio(bloqueio) {
     std::array<std::string, 3> ordem{chaves.Login, chaves.Grupo, chaves.Par};
     std::ranges::sort(ordem);
-    FBanco
-        .Comando(std::string("INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, "
-                             "em_conferencia, ultima_conferencia_suja) VALUES "
-                             "(?1, 0, ") +
-                 kAgora + ", 0, 0, 0), (?2, 0, " + kAgora + ", 0, 0, 0), (?3, 0, " + kAgora +
-                 ", 0, 0, 0) ON CONFLICT DO NOTHING")
-        .Liga(1, ordem[0])
-        .Liga(2, ordem[1])
-        .Liga(3, ordem[2])
-        .Executa();
-    auto linhas = FBanco.Comando(
-        std::string("SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
-                    "ultima_conferencia_suja, ") +
-        kAgora + " FROM controle_entradas WHERE chave IN (?1, ?2, ?3) ORDER BY chave FOR UPDATE");
+    FBanco.Comando(kCriaRegistros).Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]).Executa();
+    auto linhas = FBanco.Comando(kTravaRegistros);
     linhas.Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]);
     while (linhas.Passo()) {
       TRegistroDeEntrada registro{
@@ -91,7 +99,8 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
 
   void LembraSucesso(const std::string&, TInstante agora) override { FNovoSucesso = agora; }
 
-  // Writes the records back; those forgotten are deleted.
+  // Writes the records back (also one that a clean-up deleted meanwhile);
+  // those forgotten are deleted.
   void Grava(const TChavesDeEntrada& chaves) {
     for (const auto& chave : {chaves.Login, chaves.Grupo, chaves.Par}) {
       const auto achado = FRegistros.find(chave);
@@ -102,8 +111,11 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
       const auto& registro = achado->second;
       FBanco
           .Comando(
-              "UPDATE controle_entradas SET falhas = ?2, ultima = ?3, liberado_em = ?4, "
-              "em_conferencia = ?5, ultima_conferencia_suja = ?6 WHERE chave = ?1")
+              "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "
+              "ultima_conferencia_suja) VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (chave) DO "
+              "UPDATE SET falhas = excluded.falhas, ultima = excluded.ultima, "
+              "liberado_em = excluded.liberado_em, em_conferencia = excluded.em_conferencia, "
+              "ultima_conferencia_suja = excluded.ultima_conferencia_suja")
           .Liga(1, chave)
           .Liga(2, registro.Falhas)
           .Liga(3, Milissegundos(registro.Ultima))
@@ -196,24 +208,14 @@ void TControleCompartilhado::Arruma() {
     const auto quieto =
         std::max<std::int64_t>(std::chrono::milliseconds(FRegras.Politica().Bloqueio).count(),
                                std::chrono::milliseconds(kConferenciaPerdida).count());
-    banco
-        ->Comando(std::string("DELETE FROM controle_entradas WHERE chave IN (SELECT chave FROM "
-                              "controle_entradas WHERE ultima < ") +
-                  kAgora + " - ?1 AND liberado_em < " + kAgora + " FOR UPDATE SKIP LOCKED)")
-        .Liga(1, quieto)
-        .Executa();
+    banco->Comando(kEsqueceQuietos).Liga(1, quieto).Executa();
     banco
         ->Comando(
             "DELETE FROM controle_entradas WHERE chave IN (SELECT chave FROM "
             "controle_entradas ORDER BY ultima DESC OFFSET ?1 FOR UPDATE SKIP LOCKED)")
         .Liga(1, static_cast<std::int64_t>(FMaximo))
         .Executa();
-    banco
-        ->Comando(std::string("DELETE FROM sucessos_entrada WHERE grupo IN (SELECT grupo FROM "
-                              "sucessos_entrada WHERE quando < ") +
-                  kAgora +
-                  " - ?1 OR grupo IN (SELECT grupo FROM sucessos_entrada ORDER BY "
-                  "quando DESC OFFSET ?2) FOR UPDATE SKIP LOCKED)")
+    banco->Comando(kEsqueceSucessos)
         .Liga(1, std::chrono::duration_cast<std::chrono::milliseconds>(kMemoriaDeSucesso).count())
         .Liga(2, static_cast<std::int64_t>(FMaximo))
         .Executa();

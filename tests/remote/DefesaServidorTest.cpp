@@ -21,6 +21,7 @@
 #include "remote/Mensagens.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PalpitesSimultaneos.h"
 #include "tests/remote/support/PorBackend.h"
 #include "tests/remote/support/SocketCru.h"
 
@@ -235,22 +236,7 @@ TEST_P(Limitador, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
                                     "100", "--max-connections", "200"}));
   for (const int n : {1, 6, 32, 64}) {
     SCOPED_TRACE(n);
-    const std::string login = "alvo." + std::to_string(n);
-    std::vector<std::unique_ptr<TSocketCru>> sockets;
-    for (int i = 0; i < n; ++i) {
-      sockets.push_back(std::make_unique<TSocketCru>(servidor.Porta()));
-      sockets.back()->Saudacao();
-    }
-    for (auto& socket : sockets) {
-      socket->EnviaJson(
-          Chamada("TSMRotulix.BuscaProfessor", json::array({Texto(login), Texto("senha-errada")})));
-    }
-    int conferidas = 0;
-    for (auto& socket : sockets) {
-      const auto resposta = socket->Recebe(30000);
-      ASSERT_TRUE(resposta.has_value());
-      if (!resposta->contains("error")) ++conferidas;
-    }
+    const int conferidas = PalpitesSimultaneos({servidor.Porta()}, "alvo." + std::to_string(n), n);
     EXPECT_GE(conferidas, 1);
     EXPECT_LE(conferidas, 5 + 1);
   }

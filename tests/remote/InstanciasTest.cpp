@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PalpitesSimultaneos.h"
 #include "tests/remote/support/SocketCru.h"
 
 namespace rotulix::testes {
@@ -78,23 +79,8 @@ TEST(DuasInstancias, SimultaneousGuessesThroughBothAreChargedOnce) {
                               "--max-connections", "200"});
   for (const int n : {6, 32, 64}) {
     SCOPED_TRACE(n);
-    const std::string login = "alvo." + std::to_string(n);
-    std::vector<std::unique_ptr<TSocketCru>> sockets;
-    for (int i = 0; i < n; ++i) {
-      sockets.push_back(
-          std::make_unique<TSocketCru>(i % 2 ? servidores.A.Porta() : servidores.B.Porta()));
-      sockets.back()->Saudacao();
-    }
-    for (auto& socket : sockets) {
-      socket->EnviaJson(
-          Chamada("TSMRotulix.BuscaProfessor", json::array({Texto(login), Texto("senha-errada")})));
-    }
-    int conferidas = 0;
-    for (auto& socket : sockets) {
-      const auto resposta = socket->Recebe(30000);
-      ASSERT_TRUE(resposta.has_value());
-      conferidas += Conferida(*resposta);
-    }
+    const int conferidas = PalpitesSimultaneos({servidores.A.Porta(), servidores.B.Porta()},
+                                               "alvo." + std::to_string(n), n);
     EXPECT_GE(conferidas, 1);
     EXPECT_LE(conferidas, 5 + 1);
   }
