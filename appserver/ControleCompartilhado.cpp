@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "appserver/Diario.h"
 #include "appserver/PoolBancoDados.h"
@@ -47,7 +49,23 @@ constexpr const char* kEsqueceSucessos =
     "quando < " ROTULIX_AGORA
     " - ?1 OR grupo IN (SELECT grupo FROM sucessos_entrada ORDER BY "
     "quando DESC OFFSET ?2) FOR UPDATE SKIP LOCKED)";
+constexpr const char* kHora = "SELECT " ROTULIX_AGORA;
 #undef ROTULIX_AGORA
+
+// Writes 1, 2 or 3 records in one statement.
+#define ROTULIX_GRAVA(VALORES)                                                              \
+  "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "     \
+  "ultima_conferencia_suja) VALUES " VALORES                                                \
+  " ON CONFLICT (chave) DO UPDATE SET falhas = excluded.falhas, ultima = excluded.ultima, " \
+  "liberado_em = excluded.liberado_em, em_conferencia = excluded.em_conferencia, "          \
+  "ultima_conferencia_suja = excluded.ultima_conferencia_suja"
+const std::array<const char*, 3> kGravaRegistros{
+    ROTULIX_GRAVA("(?1, ?2, ?3, ?4, ?5, ?6)"),
+    ROTULIX_GRAVA("(?1, ?2, ?3, ?4, ?5, ?6), (?7, ?8, ?9, ?10, ?11, ?12)"),
+    ROTULIX_GRAVA("(?1, ?2, ?3, ?4, ?5, ?6), (?7, ?8, ?9, ?10, ?11, ?12), "
+                  "(?13, ?14, ?15, ?16, ?17, ?18)"),
+};
+#undef ROTULIX_GRAVA
 
 }  // namespace
 
@@ -55,26 +73,39 @@ constexpr const char* kEsqueceSucessos =
 // transaction and written back at its end.
 class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
  public:
+  // cria: the records are made first where missing (a decision that may
+  // charge them); otherwise those missing stay missing.
   TNoBanco(TBancoDados& banco, const TChavesDeEntrada& chaves, const std::string& grupo,
-           std::chrono::seconds bloqueio)
+           std::chrono::seconds bloqueio, bool cria)
       : FBanco(banco), FGrupo(grupo), FBloqueio(bloqueio) {
     std::array<std::string, 3> ordem{chaves.Login, chaves.Grupo, chaves.Par};
     std::ranges::sort(ordem);
-    FBanco.Comando(kCriaRegistros).Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]).Executa();
+    if (cria) {
+      FBanco.Comando(kCriaRegistros)
+          .Liga(1, ordem[0])
+          .Liga(2, ordem[1])
+          .Liga(3, ordem[2])
+          .Executa();
+    }
     auto linhas = FBanco.Comando(kTravaRegistros);
     linhas.Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]);
+    bool temHora = false;
     while (linhas.Passo()) {
       TRegistroDeEntrada registro{
           static_cast<int>(linhas.ColunaInteiro(1)), Instante(linhas.ColunaInteiro(2)),
           Instante(linhas.ColunaInteiro(3)), static_cast<int>(linhas.ColunaInteiro(4)),
           Instante(linhas.ColunaInteiro(5))};
       FAgora = Instante(linhas.ColunaInteiro(6));
+      temHora = true;
       if (registro.EmConferencia > 0 && FAgora - registro.Ultima >= kConferenciaPerdida)
         registro.EmConferencia = 0;
       FRegistros.emplace(linhas.ColunaTexto(0), registro);
     }
-    auto sucesso = FBanco.Comando("SELECT quando FROM sucessos_entrada WHERE grupo = ?1");
-    if (sucesso.Liga(1, grupo).Passo()) FSucesso = Instante(sucesso.ColunaInteiro(0));
+    FLidos = FRegistros;
+    if (!temHora) {
+      auto hora = FBanco.Comando(kHora);
+      if (hora.Passo()) FAgora = Instante(hora.ColunaInteiro(0));
+    }
   }
 
   TInstante Agora() const { return FAgora; }
@@ -95,34 +126,41 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
 
   void Esquece(const std::string& chave) override { FRegistros.erase(chave); }
 
-  std::optional<TInstante> UltimoSucesso(const std::string&) override { return FSucesso; }
+  std::optional<TInstante> UltimoSucesso(const std::string&) override {
+    auto sucesso = FBanco.Comando("SELECT quando FROM sucessos_entrada WHERE grupo = ?1");
+    if (!sucesso.Liga(1, FGrupo).Passo()) return std::nullopt;
+    return Instante(sucesso.ColunaInteiro(0));
+  }
 
   void LembraSucesso(const std::string&, TInstante agora) override { FNovoSucesso = agora; }
 
-  // Writes the records back (also one that a clean-up deleted meanwhile);
-  // those forgotten are deleted.
-  void Grava(const TChavesDeEntrada& chaves) {
-    for (const auto& chave : {chaves.Login, chaves.Grupo, chaves.Par}) {
-      const auto achado = FRegistros.find(chave);
-      if (achado == FRegistros.end()) {
-        FBanco.Comando("DELETE FROM controle_entradas WHERE chave = ?1").Liga(1, chave).Executa();
-        continue;
+  // Writes back the records that changed, in one statement (also one that a
+  // clean-up deleted meanwhile), and deletes those forgotten.
+  void Grava() {
+    std::vector<std::pair<const std::string*, const TRegistroDeEntrada*>> mudados;
+    for (const auto& [chave, registro] : FRegistros) {
+      const auto lido = FLidos.find(chave);
+      if (lido == FLidos.end() || !(lido->second == registro))
+        mudados.emplace_back(&chave, &registro);
+    }
+    if (!mudados.empty()) {
+      auto comando = FBanco.Comando(kGravaRegistros.at(mudados.size() - 1));
+      int posicao = 0;
+      for (const auto& [chave, registro] : mudados) {
+        comando.Liga(posicao + 1, *chave);
+        comando.Liga(posicao + 2, registro->Falhas);
+        comando.Liga(posicao + 3, Milissegundos(registro->Ultima));
+        comando.Liga(posicao + 4, Milissegundos(registro->LiberadoEm));
+        comando.Liga(posicao + 5, registro->EmConferencia);
+        comando.Liga(posicao + 6, Milissegundos(registro->UltimaConferenciaSuja));
+        posicao += 6;
       }
-      const auto& registro = achado->second;
-      FBanco
-          .Comando(
-              "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "
-              "ultima_conferencia_suja) VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (chave) DO "
-              "UPDATE SET falhas = excluded.falhas, ultima = excluded.ultima, "
-              "liberado_em = excluded.liberado_em, em_conferencia = excluded.em_conferencia, "
-              "ultima_conferencia_suja = excluded.ultima_conferencia_suja")
-          .Liga(1, chave)
-          .Liga(2, registro.Falhas)
-          .Liga(3, Milissegundos(registro.Ultima))
-          .Liga(4, Milissegundos(registro.LiberadoEm))
-          .Liga(5, registro.EmConferencia)
-          .Liga(6, Milissegundos(registro.UltimaConferenciaSuja))
-          .Executa();
+      comando.Executa();
+    }
+    for (const auto& [chave, registro] : FLidos) {
+      if (!FRegistros.contains(chave)) {
+        FBanco.Comando("DELETE FROM controle_entradas WHERE chave = ?1").Liga(1, chave).Executa();
+      }
     }
     if (FNovoSucesso) {
       FBanco
@@ -141,7 +179,7 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
   const std::chrono::seconds FBloqueio;
   TInstante FAgora{};
   std::map<std::string, TRegistroDeEntrada> FRegistros;
-  std::optional<TInstante> FSucesso;
+  std::map<std::string, TRegistroDeEntrada> FLidos;
   std::optional<TInstante> FNovoSucesso;
 };
 
@@ -158,10 +196,10 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
   try {
     auto banco = FBancos.Empresta();
     TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio);
+    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio, true);
     const auto espera = FRegras.Admite(registros, chaves, grupo, prioridade, registros.Agora());
     if (espera) return espera;  // nothing changed: rolled back
-    registros.Grava(chaves);
+    registros.Grava();
     transacao.Confirma();
     return std::nullopt;
   } catch (const EBancoDados& erro) {
@@ -177,9 +215,9 @@ void TControleCompartilhado::Conferido(std::string_view login, const std::string
   try {
     auto banco = FBancos.Empresta();
     TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio);
+    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio, false);
     FRegras.Conferido(registros, chaves, grupo, entrou, registros.Agora());
-    registros.Grava(chaves);
+    registros.Grava();
     transacao.Confirma();
   } catch (const EBancoDados& erro) {
     RegistraEvento("a sign-in check could not be recorded (" + CampoDeDiario(erro.what()) + ")");
@@ -191,9 +229,9 @@ void TControleCompartilhado::NaoConferido(std::string_view login, const std::str
   try {
     auto banco = FBancos.Empresta();
     TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio);
+    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio, false);
     FRegras.NaoConferido(registros, chaves);
-    registros.Grava(chaves);
+    registros.Grava();
     transacao.Confirma();
   } catch (const EBancoDados& erro) {
     RegistraEvento("a sign-in charge could not be given back (" + CampoDeDiario(erro.what()) + ")");

@@ -22,6 +22,8 @@ struct TRegistroDeEntrada {
   // failing pair was admitted.
   int EmConferencia = 0;
   TInstante UltimaConferenciaSuja;
+
+  bool operator==(const TRegistroDeEntrada&) const = default;
 };
 
 // Where the records live: in one server's memory, or in the database that
