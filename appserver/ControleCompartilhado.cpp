@@ -37,6 +37,9 @@ constexpr const char* kCriaRegistros =
     "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "
     "ultima_conferencia_suja) VALUES (?1, 0, " ROTULIX_AGORA ", 0, 0, 0), (?2, 0, " ROTULIX_AGORA
     ", 0, 0, 0), (?3, 0, " ROTULIX_AGORA ", 0, 0, 0) ON CONFLICT DO NOTHING";
+constexpr const char* kLeRegistros =
+    "SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
+    "ultima_conferencia_suja, " ROTULIX_AGORA " FROM controle_entradas WHERE chave IN (?1, ?2, ?3)";
 constexpr const char* kTravaRegistros =
     "SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
     "ultima_conferencia_suja, " ROTULIX_AGORA
@@ -73,21 +76,24 @@ const std::array<const char*, 3> kGravaRegistros{
 // transaction and written back at its end.
 class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
  public:
-  // cria: the records are made first where missing (a decision that may
-  // charge them); otherwise those missing stay missing.
+  // How the records are read: only looked at (no lock, nothing is written
+  // back); locked; or made where missing and locked (a decision that may
+  // charge them).
+  enum class TLeitura { Espia, Trava, CriaETrava };
+
   TNoBanco(TBancoDados& banco, const TChavesDeEntrada& chaves, const std::string& grupo,
-           std::chrono::seconds bloqueio, bool cria)
-      : FBanco(banco), FGrupo(grupo), FBloqueio(bloqueio) {
+           std::chrono::seconds bloqueio, TLeitura leitura)
+      : FBanco(banco), FGrupo(grupo), FBloqueio(bloqueio), FEspia(leitura == TLeitura::Espia) {
     std::array<std::string, 3> ordem{chaves.Login, chaves.Grupo, chaves.Par};
     std::ranges::sort(ordem);
-    if (cria) {
+    if (leitura == TLeitura::CriaETrava) {
       FBanco.Comando(kCriaRegistros)
           .Liga(1, ordem[0])
           .Liga(2, ordem[1])
           .Liga(3, ordem[2])
           .Executa();
     }
-    auto linhas = FBanco.Comando(kTravaRegistros);
+    auto linhas = FBanco.Comando(FEspia ? kLeRegistros : kTravaRegistros);
     linhas.Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]);
     bool temHora = false;
     while (linhas.Passo()) {
@@ -127,6 +133,7 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
   void Esquece(const std::string& chave) override { FRegistros.erase(chave); }
 
   std::optional<TInstante> UltimoSucesso(const std::string&) override {
+    if (FEspia) return std::nullopt;  // the priority of a look is not used
     auto sucesso = FBanco.Comando("SELECT quando FROM sucessos_entrada WHERE grupo = ?1");
     if (!sucesso.Liga(1, FGrupo).Passo()) return std::nullopt;
     return Instante(sucesso.ColunaInteiro(0));
@@ -177,6 +184,7 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
   TBancoDados& FBanco;
   const std::string& FGrupo;
   const std::chrono::seconds FBloqueio;
+  const bool FEspia;
   TInstante FAgora{};
   std::map<std::string, TRegistroDeEntrada> FRegistros;
   std::map<std::string, TRegistroDeEntrada> FLidos;
@@ -195,8 +203,18 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
   const auto chaves = ChavesDeEntrada(login, grupo);
   try {
     auto banco = FBancos.Empresta();
+    const auto bloqueio = FRegras.Politica().Bloqueio;
+    {
+      // A look without locks first: an attempt that has to wait (most of a
+      // flood, or of many sign-ins at once) is refused without queueing for
+      // the locks. One that may go is decided again under them.
+      TNoBanco espiados(*banco, chaves, grupo, bloqueio, TNoBanco::TLeitura::Espia);
+      auto ignorada = TPrioridadeEntrada::Falhando;
+      if (const auto espera = FRegras.Admite(espiados, chaves, grupo, ignorada, espiados.Agora()))
+        return espera;
+    }
     TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio, true);
+    TNoBanco registros(*banco, chaves, grupo, bloqueio, TNoBanco::TLeitura::CriaETrava);
     const auto espera = FRegras.Admite(registros, chaves, grupo, prioridade, registros.Agora());
     if (espera) return espera;  // nothing changed: rolled back
     registros.Grava();
@@ -215,7 +233,8 @@ void TControleCompartilhado::Conferido(std::string_view login, const std::string
   try {
     auto banco = FBancos.Empresta();
     TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio, false);
+    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio,
+                       TNoBanco::TLeitura::Trava);
     FRegras.Conferido(registros, chaves, grupo, entrou, registros.Agora());
     registros.Grava();
     transacao.Confirma();
@@ -229,7 +248,8 @@ void TControleCompartilhado::NaoConferido(std::string_view login, const std::str
   try {
     auto banco = FBancos.Empresta();
     TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio, false);
+    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio,
+                       TNoBanco::TLeitura::Trava);
     FRegras.NaoConferido(registros, chaves);
     registros.Grava();
     transacao.Confirma();

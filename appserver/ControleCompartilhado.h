@@ -17,7 +17,8 @@ class TPoolBancoDados;
 // that several servers behind a load balancer allow together no more
 // guesses than one would. Each decision runs in one transaction that locks
 // the attempt's records (in key order, so decisions never deadlock) and
-// reads the time from the database's clock, which all servers share. A
+// reads the time from the database's clock, which all servers share; an
+// attempt that has to wait is refused after a look without locks. A
 // check in flight on a server that stopped is taken as finished once its
 // login has been quiet for a minute. When the database cannot be reached,
 // attempts are refused. Records are forgotten after a quiet Bloqueio, and
