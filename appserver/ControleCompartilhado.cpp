@@ -229,32 +229,32 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
 
 void TControleCompartilhado::Conferido(std::string_view login, const std::string& grupo,
                                        bool entrou) {
-  const auto chaves = ChavesDeEntrada(login, grupo);
-  try {
-    auto banco = FBancos.Empresta();
-    TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio,
-                       TNoBanco::TLeitura::Trava);
-    FRegras.Conferido(registros, chaves, grupo, entrou, registros.Agora());
-    registros.Grava();
-    transacao.Confirma();
-  } catch (const EBancoDados& erro) {
-    RegistraEvento("a sign-in check could not be recorded (" + CampoDeDiario(erro.what()) + ")");
-  }
+  MudaTravados(login, grupo, "a sign-in check could not be recorded",
+               [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
+                   TRegistroDeEntrada::TInstante agora) {
+                 FRegras.Conferido(registros, chaves, grupo, entrou, agora);
+               });
 }
 
 void TControleCompartilhado::NaoConferido(std::string_view login, const std::string& grupo) {
+  MudaTravados(login, grupo, "a sign-in charge could not be given back",
+               [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
+                   TRegistroDeEntrada::TInstante) { FRegras.NaoConferido(registros, chaves); });
+}
+
+void TControleCompartilhado::MudaTravados(std::string_view login, const std::string& grupo,
+                                          const char* seFalhar, const TMudanca& muda) {
   const auto chaves = ChavesDeEntrada(login, grupo);
   try {
     auto banco = FBancos.Empresta();
     TTransacao transacao(*banco);
     TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio,
                        TNoBanco::TLeitura::Trava);
-    FRegras.NaoConferido(registros, chaves);
+    muda(registros, chaves, registros.Agora());
     registros.Grava();
     transacao.Confirma();
   } catch (const EBancoDados& erro) {
-    RegistraEvento("a sign-in charge could not be given back (" + CampoDeDiario(erro.what()) + ")");
+    RegistraEvento(std::string(seFalhar) + " (" + CampoDeDiario(erro.what()) + ")");
   }
 }
 

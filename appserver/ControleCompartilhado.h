@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ class TControleCompartilhado : public TLimitadorDeEntradas {
 
  private:
   class TNoBanco;
+  using TMudanca = std::function<void(TRegistrosDeEntrada&, const TChavesDeEntrada&,
+                                      TRegistroDeEntrada::TInstante)>;
+  // Changes the attempt's records, locked, in one transaction; logs
+  // seFalhar when the database fails.
+  void MudaTravados(std::string_view login, const std::string& grupo, const char* seFalhar,
+                    const TMudanca& muda);
   void Arruma();
 
   TRegrasDeEntrada FRegras;
