@@ -122,7 +122,10 @@ int ImportaDisciplina(TBancoDados& banco, const TCampos& c) {
       .Liga(1, idDisciplina)
       .Liga(2, c[2])
       .Executa();
-  banco.Comando("INSERT OR IGNORE INTO turma_disciplinas (id_turma, id_disciplina) VALUES (?1, ?2)")
+  banco
+      .Comando(
+          "INSERT INTO turma_disciplinas (id_turma, id_disciplina) VALUES (?1, ?2) "
+          "ON CONFLICT DO NOTHING")
       .Liga(1, Inteiro(c[0], "id_turma"))
       .Liga(2, idDisciplina)
       .Executa();

@@ -1,27 +1,72 @@
 #pragma once
 
-#include <filesystem>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "appserver/BancoDados.h"
 
 namespace rotulix::appserver {
 
-// Gives every worker thread its own SQLite connection to the same file,
-// opened on first use, so requests on different threads never share one.
-class TPoolBancoDados {
- public:
-  explicit TPoolBancoDados(std::filesystem::path arquivo);
+class TPoolBancoDados;
 
-  TBancoDados& DaThread();
+// A connection borrowed from the pool for one piece of work; it goes back
+// when this object does.
+class TEmprestimoBanco {
+ public:
+  TEmprestimoBanco(TPoolBancoDados& pool, TBancoDados& banco, bool devolve)
+      : FPool(&pool), FBanco(&banco), FDevolve(devolve) {}
+  ~TEmprestimoBanco();
+  TEmprestimoBanco(TEmprestimoBanco&& outro) noexcept
+      : FPool(outro.FPool), FBanco(outro.FBanco), FDevolve(outro.FDevolve) {
+    outro.FDevolve = false;
+  }
+  TEmprestimoBanco(const TEmprestimoBanco&) = delete;
+  TEmprestimoBanco& operator=(const TEmprestimoBanco&) = delete;
+  TEmprestimoBanco& operator=(TEmprestimoBanco&&) = delete;
+
+  TBancoDados& operator*() const { return *FBanco; }
+  TBancoDados* operator->() const { return FBanco; }
 
  private:
-  std::filesystem::path FArquivo;
+  TPoolBancoDados* FPool;
+  TBancoDados* FBanco;
+  bool FDevolve;
+};
+
+// The server's connections to its database. A SQLite file gets one
+// connection per worker thread, opened on first use and kept by that
+// thread. A PostgreSQL database gets at most Tamanho connections, opened
+// as needed and lent to one piece of work at a time; a connection found
+// broken is dropped and a new one opened on demand. Opening the pool
+// upgrades an older schema of this server and refuses anything else.
+class TPoolBancoDados {
+ public:
+  TPoolBancoDados(std::string endereco, int tamanho);
+  ~TPoolBancoDados();
+
+  TEmprestimoBanco Empresta();
+  TTipoBanco Tipo() const { return FTipo; }
+
+ private:
+  friend class TEmprestimoBanco;
+  void Devolve(TBancoDados& banco);
+
+  const std::string FEndereco;
+  const std::size_t FTamanho;
+  TTipoBanco FTipo;
   std::mutex FTrava;
-  std::map<std::thread::id, std::unique_ptr<TBancoDados>> FConexoes;
+  std::condition_variable FDevolvido;
+  std::map<std::thread::id, std::unique_ptr<TBancoDados>> FDasThreads;
+  std::vector<std::unique_ptr<TBancoDados>> FLivres;
+  std::map<TBancoDados*, std::unique_ptr<TBancoDados>> FEmprestados;
+  // Connections being opened, which count as lent.
+  std::size_t FAbrindo = 0;
 };
 
 }  // namespace rotulix::appserver

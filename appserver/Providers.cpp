@@ -17,6 +17,39 @@ constexpr auto kBlob = TTipoDado::tdBlob;
 // the query has one).
 #define ROTULIX_TURMA_VISIVEL "(:professor_sessao < 0 OR t.id_professor = :professor_sessao)"
 
+// A client's pattern, where % and _ are the only wildcards and ASCII case
+// does not count: SQLite's LIKE, PostgreSQL's ILIKE without an escape
+// character.
+#define ROTULIX_COMO_SQLITE(texto, padrao) texto " LIKE " padrao
+#define ROTULIX_COMO_POSTGRES(texto, padrao) texto " ILIKE " padrao " ESCAPE ''"
+
+#define ROTULIX_SQL_LISTA_TURMAS(COMO) \
+  "SELECT t.id_turma, t.periodo, t.curso, t.turno, t.serie, t.grupo, COALESCE(p.nome, '') "      \
+  "FROM turmas t LEFT JOIN professores p ON p.id_professor = t.id_professor "                    \
+  "WHERE " COMO("t.curso", ":p1") " AND " COMO("t.turno", ":p2") " AND " COMO(                   \
+      "t.serie", ":p3") " AND " COMO("t.grupo", ":p4") " "                                       \
+  "AND (:professor_sessao >= 0 OR " COMO("COALESCE(CAST(t.id_professor AS TEXT), '')",           \
+                                         ":p5") ") "                                             \
+  "AND " ROTULIX_TURMA_VISIVEL " "                                                               \
+  "ORDER BY t.periodo DESC, t.curso, t.serie, t.grupo, t.turno, t.id_turma"
+
+#define ROTULIX_SQL_SELECIONA_TURMA(COMO) \
+  "SELECT t.id_turma, t.descricao, t.periodo, t.curso, t.turno, t.serie, t.grupo, "              \
+  "t.id_professor, COALESCE(p.nome, '') "                                                        \
+  "FROM turmas t LEFT JOIN professores p ON p.id_professor = t.id_professor "                    \
+  "WHERE t.id_turma = :p1 "                                                                      \
+  "AND (:professor_sessao >= 0 OR " COMO("COALESCE(CAST(t.id_professor AS TEXT), '')",           \
+                                         ":p2") ") "                                             \
+  "AND " ROTULIX_TURMA_VISIVEL
+
+#define ROTULIX_SQL_DISCIPLINAS_TURMA(COMO)                                             \
+  "SELECT d.id_disciplina, d.nome "                                                     \
+  "FROM turma_disciplinas td JOIN disciplinas d ON d.id_disciplina = td.id_disciplina " \
+  "JOIN turmas t ON t.id_turma = td.id_turma "                                          \
+  "WHERE td.id_turma = :p1 AND " COMO("d.nome", ":p2") " AND " ROTULIX_TURMA_VISIVEL    \
+                                                       " "                              \
+                                                       "ORDER BY d.nome, d.id_disciplina"
+
 const std::vector<TProvider>& Providers() {
   static const std::vector<TProvider> providers{
       {"TSMGeral.dspFDLogotipoQuelt",
@@ -30,12 +63,8 @@ const std::vector<TProvider>& Providers() {
         {"serie", kTexto},
         {"grupo", kTexto},
         {"nome_professor", kTexto}},
-       "SELECT t.id_turma, t.periodo, t.curso, t.turno, t.serie, t.grupo, COALESCE(p.nome, '') "
-       "FROM turmas t LEFT JOIN professores p ON p.id_professor = t.id_professor "
-       "WHERE t.curso LIKE :p1 AND t.turno LIKE :p2 AND t.serie LIKE :p3 AND t.grupo LIKE :p4 "
-       "AND (:professor_sessao >= 0 OR COALESCE(CAST(t.id_professor AS TEXT), '') LIKE :p5) "
-       "AND " ROTULIX_TURMA_VISIVEL " "
-       "ORDER BY t.periodo DESC, t.curso, t.serie, t.grupo, t.turno, t.id_turma"},
+       ROTULIX_SQL_LISTA_TURMAS(ROTULIX_COMO_SQLITE),
+       ROTULIX_SQL_LISTA_TURMAS(ROTULIX_COMO_POSTGRES)},
       {"TSMRotulix.dspSelecionaTurma",
        {{"ID_TURMA", kInteiro},
         {"descricao2", kTexto},
@@ -46,12 +75,8 @@ const std::vector<TProvider>& Providers() {
         {"grupo", kTexto},
         {"ID_PROFESSOR", kInteiro},
         {"nome_professor", kTexto}},
-       "SELECT t.id_turma, t.descricao, t.periodo, t.curso, t.turno, t.serie, t.grupo, "
-       "t.id_professor, COALESCE(p.nome, '') "
-       "FROM turmas t LEFT JOIN professores p ON p.id_professor = t.id_professor "
-       "WHERE t.id_turma = :p1 "
-       "AND (:professor_sessao >= 0 OR COALESCE(CAST(t.id_professor AS TEXT), '') LIKE :p2) "
-       "AND " ROTULIX_TURMA_VISIVEL},
+       ROTULIX_SQL_SELECIONA_TURMA(ROTULIX_COMO_SQLITE),
+       ROTULIX_SQL_SELECIONA_TURMA(ROTULIX_COMO_POSTGRES)},
       {"TSMRotulix.dspSelecionaDisciplinaTurma",
        {{"ID_TURMA", kInteiro}, {"ID_DISCIPLINA", kInteiro}, {"disciplina", kTexto}},
        "SELECT td.id_turma, d.id_disciplina, d.nome "
@@ -69,15 +94,17 @@ const std::vector<TProvider>& Providers() {
        "SELECT id_professor, nome FROM professores WHERE id_professor = :professor_sessao"},
       {"TSMRotulix.dspListaDisciplinaTurma",
        {{"ID_DISCIPLINA", kInteiro}, {"disciplina", kTexto}},
-       "SELECT d.id_disciplina, d.nome "
-       "FROM turma_disciplinas td JOIN disciplinas d ON d.id_disciplina = td.id_disciplina "
-       "JOIN turmas t ON t.id_turma = td.id_turma "
-       "WHERE td.id_turma = :p1 AND d.nome LIKE :p2 AND " ROTULIX_TURMA_VISIVEL " "
-       "ORDER BY d.nome, d.id_disciplina"},
+       ROTULIX_SQL_DISCIPLINAS_TURMA(ROTULIX_COMO_SQLITE),
+       ROTULIX_SQL_DISCIPLINAS_TURMA(ROTULIX_COMO_POSTGRES)},
   };
   return providers;
 }
 
+#undef ROTULIX_SQL_DISCIPLINAS_TURMA
+#undef ROTULIX_SQL_SELECIONA_TURMA
+#undef ROTULIX_SQL_LISTA_TURMAS
+#undef ROTULIX_COMO_POSTGRES
+#undef ROTULIX_COMO_SQLITE
 #undef ROTULIX_TURMA_VISIVEL
 
 void LigaParametro(TComandoSql& comando, const std::string& nome, const remote::TValor& valor) {
@@ -119,7 +146,9 @@ const TProvider* ProcuraProvider(std::string_view nome) {
 remote::TResultadoBusca ExecutaProvider(TBancoDados& banco, const TProvider& provider,
                                         const std::vector<remote::TValor>& parametros,
                                         const TUsuario& usuario) {
-  auto comando = banco.Comando(provider.Sql);
+  const bool postgres = banco.Dialeto().Tipo == TTipoBanco::Postgres;
+  auto comando = banco.Comando(postgres && !provider.SqlPostgres.empty() ? provider.SqlPostgres
+                                                                         : provider.Sql);
   for (std::size_t i = 0; i < parametros.size(); ++i) {
     LigaParametro(comando, ":p" + std::to_string(i + 1), parametros[i]);
   }

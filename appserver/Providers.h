@@ -14,11 +14,13 @@ struct TUsuario;
 // query that returns its rows. The query takes the stored call parameters as
 // :p1, :p2, ... and the signed-in user's teacher identifier as
 // :professor_sessao (-1 for staff), so a teacher only ever gets rows of the
-// classes that the database gives that teacher.
+// classes that the database gives that teacher. A query that matches
+// patterns has a PostgreSQL form apart, where LIKE would tell case apart.
 struct TProvider {
   std::string_view Nome;
   std::vector<remote::TCampoDef> Campos;
   std::string_view Sql;
+  std::string_view SqlPostgres = {};
 };
 
 // Nothing when the name is unknown.

@@ -15,6 +15,8 @@
 #include <asio/ssl.hpp>
 
 #include "appserver/Atendimento.h"
+#include "appserver/ControleCompartilhado.h"
+#include "appserver/ControleDeEntradas.h"
 #include "appserver/Diario.h"
 #include "appserver/DiarioDeRecusas.h"
 #include "appserver/HashSenha.h"
@@ -128,7 +130,7 @@ struct TServicos {
   const TOpcoesServidor& Opcoes;
   TPoolBancoDados& Bancos;
   TPoolDeHash& Hash;
-  TControleDeEntradas& Controle;
+  TLimitadorDeEntradas& Controle;
   TDiarioDeRecusas& Recusas;
   TVagas& Vagas;
   const std::string& HashFicticio;
@@ -251,8 +253,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
 
   void QuadroLido() {
     const bool tinhaUsuario = FSessao.Usuario.has_value();
-    auto resposta =
-        AtendeQuadro(FServicos.Bancos.DaThread(), FSessao, FConteudo, FServicos.HashFicticio);
+    auto resposta = Atende();
     // Signed out (a new sign-in signs out first): the short deadline of a
     // connection without a user applies again, counted from now.
     if (tinhaUsuario && !FSessao.Usuario) {
@@ -261,6 +262,18 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     FConteudo = std::string();
     if (resposta.Entrada) return ConfereEntrada(std::move(*resposta.Entrada));
     Responde(std::move(resposta));
+  }
+
+  TResposta Atende() {
+    try {
+      auto banco = FServicos.Bancos.Empresta();
+      return AtendeQuadro(*banco, FSessao, FConteudo, FServicos.HashFicticio);
+    } catch (const EBancoDados&) {
+      // No connection to the database could be had: the frame is answered as
+      // any other database failure is, and the session stays as it was.
+      return {remote::SerializaMensagem(
+          remote::RespostaDeErro(nullptr, "erro no banco de dados do servidor"))};
+    }
   }
 
   std::string Quem(const TPedidoDeEntrada& pedido) const {
@@ -395,6 +408,25 @@ int Processadores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+int ThreadsDoServidor(const TOpcoesServidor& opcoes) {
+  return opcoes.Threads > 0 ? opcoes.Threads : std::max(2, Processadores());
+}
+
+// One connection for each thread that answers frames and one for the
+// sign-in counters, unless a size is set.
+int ConexoesDoBanco(const TOpcoesServidor& opcoes) {
+  return opcoes.ConexoesBanco > 0 ? opcoes.ConexoesBanco : ThreadsDoServidor(opcoes) + 1;
+}
+
+// The servers over one PostgreSQL database share their sign-in counters
+// there; a SQLite file has one server, which keeps them in memory.
+std::unique_ptr<TLimitadorDeEntradas> Limitador(const TPoliticaEntradas& politica,
+                                                TPoolBancoDados& bancos) {
+  if (bancos.Tipo() == TTipoBanco::Postgres)
+    return std::make_unique<TControleCompartilhado>(politica, bancos);
+  return std::make_unique<TControleDeEntradas>(politica);
+}
+
 }  // namespace
 
 class TServidor::TImpl {
@@ -402,9 +434,9 @@ class TServidor::TImpl {
   explicit TImpl(const TOpcoesServidor& opcoes)
       : FOpcoes(opcoes),
         FVagas(LimiteDeConexoes(opcoes.MaxConexoes), std::max(1, opcoes.MaxConexoesPorEndereco)),
-        FControle(opcoes.Entradas),
-        FBancos(opcoes.Banco),
-        FHashFicticio(HashFicticio(FBancos.DaThread())),
+        FBancos(opcoes.Banco.string(), ConexoesDoBanco(opcoes)),
+        FControle(Limitador(opcoes.Entradas, FBancos)),
+        FHashFicticio(HashFicticio(*FBancos.Empresta())),
         FTls(ContextoTls(opcoes)),
         FAceitador(FContexto, tcp::endpoint(asio::ip::make_address(opcoes.Host), opcoes.Porta)),
         FSinais(FContexto, SIGINT, SIGTERM),
@@ -412,9 +444,9 @@ class TServidor::TImpl {
         FDescargaDoDiario(FContexto),
         FPoolHash(opcoes.ThreadsHash > 0 ? opcoes.ThreadsHash : std::max(1, Processadores() / 2),
                   std::max<std::size_t>(1, opcoes.FilaHash)),
-        FServicos{FOpcoes,  FBancos, FPoolHash,     FControle,
+        FServicos{FOpcoes,  FBancos, FPoolHash,     *FControle,
                   FRecusas, FVagas,  FHashFicticio, FTls ? &*FTls : nullptr},
-        FThreads(opcoes.Threads > 0 ? opcoes.Threads : std::max(2, Processadores())) {
+        FThreads(ThreadsDoServidor(opcoes)) {
     FSinais.async_wait([this](const asio::error_code& erro, int) {
       if (!erro) FContexto.stop();
     });
@@ -482,9 +514,9 @@ class TServidor::TImpl {
 
   const TOpcoesServidor FOpcoes;
   TVagas FVagas;
-  TControleDeEntradas FControle;
   TDiarioDeRecusas FRecusas;
   TPoolBancoDados FBancos;
+  std::unique_ptr<TLimitadorDeEntradas> FControle;
   const std::string FHashFicticio;
   std::optional<asio::ssl::context> FTls;
   asio::io_context FContexto;

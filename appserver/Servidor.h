@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "appserver/ControleDeEntradas.h"
+#include "appserver/PoliticaEntradas.h"
 
 namespace rotulix::appserver {
 
 struct TOpcoesServidor {
+  // A SQLite file, or a PostgreSQL URL ("postgresql://...").
   std::filesystem::path Banco;
+  // PostgreSQL connections at most (0: one per thread, and one more).
+  int ConexoesBanco = 0;
   std::string Host = "127.0.0.1";
   std::uint16_t Porta = 2017;  // 0: any free port
   int Threads = 0;             // 0: one per processor, at least two

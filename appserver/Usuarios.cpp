@@ -28,11 +28,7 @@ void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
       (usuario.IdProfessor >= 0 && !ProfessorExiste(banco, usuario.IdProfessor))) {
     throw EBancoDados("não existe o professor " + std::to_string(usuario.IdProfessor));
   }
-  banco
-      .Comando(
-          "INSERT INTO usuarios (login, senha_hash, nome, id_professor) VALUES (?1, ?2, ?3, ?4) "
-          "ON CONFLICT (login) DO UPDATE SET senha_hash = excluded.senha_hash, "
-          "nome = excluded.nome, id_professor = excluded.id_professor")
+  banco.Comando(banco.Dialeto().GravaUsuario)
       .Liga(1, usuario.Login)
       .Liga(2, GeraHashSenha(usuario.Senha, usuario.Iteracoes))
       .Liga(3, usuario.Nome)
@@ -41,8 +37,7 @@ void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
 }
 
 std::optional<TCredenciais> BuscaCredenciais(TBancoDados& banco, std::string_view login) {
-  auto comando =
-      banco.Comando("SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE login = ?1");
+  auto comando = banco.Comando(banco.Dialeto().BuscaCredenciais);
   if (!comando.Liga(1, login).Passo()) return std::nullopt;
   return TCredenciais{
       {comando.ColunaTexto(0), comando.ColunaTexto(2), static_cast<int>(comando.ColunaInteiro(3))},
@@ -52,7 +47,7 @@ std::optional<TCredenciais> BuscaCredenciais(TBancoDados& banco, std::string_vie
 std::string HashFicticio(TBancoDados& banco) {
   int iteracoes = kIteracoesPadrao;
   {
-    auto comando = banco.Comando("SELECT senha_hash FROM usuarios ORDER BY rowid DESC LIMIT 1");
+    auto comando = banco.Comando(banco.Dialeto().UltimoHash);
     if (comando.Passo())
       iteracoes = IteracoesDoHash(comando.ColunaTexto(0)).value_or(kIteracoesPadrao);
   }

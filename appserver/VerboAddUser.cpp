@@ -1,8 +1,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "appserver/AberturaDeBanco.h"
 #include "appserver/Argumentos.h"
-#include "appserver/BancoDados.h"
 #include "appserver/Esquema.h"
 #include "appserver/Usuarios.h"
 #include "appserver/Verbos.h"
@@ -19,10 +19,11 @@ int VerboAddUser(const TArgs& args) {
   if (professor.has_value() == argumentos.Marcado("--staff")) {
     throw std::invalid_argument("give either --teacher ID or --staff");
   }
-  TBancoDados banco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
-  PreparaEsquema(banco);
+  const auto banco = AbreBanco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
+  PreparaEsquema(*banco);
   const auto senha = remote::LeSenha({argumentos.Opcao("--password-file"), "ROTULIX_PASSWORD", "Nova senha: "});
-  GravaUsuario(banco, {argumentos.Posicionais()[1], senha, *nome, professor ? std::stoi(*professor) : -1});
+  GravaUsuario(*banco,
+               {argumentos.Posicionais()[1], senha, *nome, professor ? std::stoi(*professor) : -1});
   std::cout << "User " << argumentos.Posicionais()[1] << " saved.\n";
   return kSaidaOk;
 }

@@ -1,8 +1,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "appserver/AberturaDeBanco.h"
 #include "appserver/Argumentos.h"
-#include "appserver/BancoDados.h"
 #include "appserver/Esquema.h"
 #include "appserver/Importacao.h"
 #include "appserver/Verbos.h"
@@ -17,9 +17,9 @@ int VerboImport(const TArgs& args) {
   TArquivosImportacao arquivos{argumentos.Opcao("--teachers"), argumentos.Opcao("--classes"),
                                argumentos.Opcao("--subjects"), argumentos.Opcao("--students")};
   arquivos.Codificacao = platform::EncodingChoiceOption(argumentos.Opcao("--encoding"));
-  TBancoDados banco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
-  PreparaEsquema(banco);
-  const auto totais = Importa(banco, arquivos);
+  const auto banco = AbreBanco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
+  PreparaEsquema(*banco);
+  const auto totais = Importa(*banco, arquivos);
   for (const std::string& leitura : totais.Leituras) std::cerr << leitura << "\n";
   std::cout << "Imported " << totais.Professores << " teacher(s), " << totais.Turmas << " class(es), "
             << totais.Disciplinas << " class subject(s), " << totais.Matriculas << " enrolment(s).\n";

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "appserver/AberturaDeBanco.h"
 #include "appserver/Argumentos.h"
-#include "appserver/BancoDados.h"
 #include "appserver/EscolaDemo.h"
 #include "appserver/Esquema.h"
 #include "appserver/HashSenha.h"
@@ -15,14 +15,18 @@ namespace rotulix::appserver {
 int VerboInitDemo(const TArgs& args) {
   const TArgumentos argumentos(args, {});
   if (argumentos.Posicionais().size() != 1) throw std::invalid_argument("one database file is required");
-  const std::filesystem::path arquivo = argumentos.Posicionais()[0];
-  if (std::filesystem::exists(arquivo)) {
-    throw std::runtime_error(arquivo.string() + " already exists; the demo school needs a new file");
+  const std::string endereco = argumentos.Posicionais()[0];
+  if (!EnderecoPostgres(endereco) && std::filesystem::exists(endereco)) {
+    throw std::runtime_error(endereco + " already exists; the demo school needs a new file");
   }
-  TBancoDados banco(arquivo, TBancoDados::TModo::bmCriarSeFaltar);
-  PreparaEsquema(banco);
-  const auto usuarios = CriaEscolaDemo(banco, [](std::string_view) { return GeraSenhaAleatoria(); });
-  std::cout << "Demo school created in " << arquivo.string() << ".\n"
+  const auto banco = AbreBanco(endereco, TBancoDados::TModo::bmCriarSeFaltar);
+  if (PreparaEsquema(*banco) != 0) {
+    throw std::runtime_error(EnderecoParaMostrar(endereco) +
+                             " already holds a school; the demo school needs an empty database");
+  }
+  const auto usuarios =
+      CriaEscolaDemo(*banco, [](std::string_view) { return GeraSenhaAleatoria(); });
+  std::cout << "Demo school created in " << EnderecoParaMostrar(endereco) << ".\n"
             << "Demo users (the passwords are shown only now; keep them):\n";
   for (const auto& usuario : usuarios) {
     std::cout << "  " << std::left << std::setw(16) << usuario.Login << std::setw(18) << usuario.Senha

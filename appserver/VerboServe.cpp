@@ -48,7 +48,7 @@ const std::set<std::string> kOpcoesServe{"--db",
                                          "--signin-free-failures",
                                          "--signin-lockout-failures",
                                          "--signin-lockout-seconds",
-                                         "--signin-login-interval-ms"};
+                                         "--signin-login-interval-ms", "--db-connections"};
 
 // The arguments with the settings of the --config file in front, so that
 // the command line has the last word.
@@ -80,6 +80,7 @@ int VerboServe(const TArgs& args) {
     opcoes.Porta = portaZero ? 0 : endereco.Porta;
   }
   opcoes.Threads = Numero(argumentos, "--threads", 0, opcoes.Threads);
+  opcoes.ConexoesBanco = Numero(argumentos, "--db-connections", 1, opcoes.ConexoesBanco);
   opcoes.CertificadoTls = argumentos.Opcao("--tls-cert").value_or("");
   opcoes.ChaveTls = argumentos.Opcao("--tls-key").value_or("");
   opcoes.MaxConexoes = Numero(argumentos, "--max-connections", 1, opcoes.MaxConexoes);

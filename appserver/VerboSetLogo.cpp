@@ -3,8 +3,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "appserver/AberturaDeBanco.h"
 #include "appserver/Argumentos.h"
-#include "appserver/BancoDados.h"
 #include "appserver/Esquema.h"
 #include "appserver/Logotipo.h"
 #include "appserver/Verbos.h"
@@ -17,9 +17,9 @@ int VerboSetLogo(const TArgs& args) {
   std::ifstream arquivo(argumentos.Posicionais()[1], std::ios::binary);
   if (!arquivo) throw std::runtime_error("cannot read " + argumentos.Posicionais()[1]);
   const std::string jpeg(std::istreambuf_iterator<char>(arquivo), {});
-  TBancoDados banco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
-  PreparaEsquema(banco);
-  GravaLogotipo(banco, jpeg);
+  const auto banco = AbreBanco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
+  PreparaEsquema(*banco);
+  GravaLogotipo(*banco, jpeg);
   std::cout << "Logo saved (" << jpeg.size() << " bytes).\n";
   return kSaidaOk;
 }

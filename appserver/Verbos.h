@@ -14,6 +14,8 @@ int VerboInitDemo(const TArgs& args);
 int VerboAddUser(const TArgs& args);
 int VerboSetLogo(const TArgs& args);
 int VerboImport(const TArgs& args);
+int VerboMigrate(const TArgs& args);
+int VerboCopy(const TArgs& args);
 
 inline constexpr int kSaidaOk = 0;
 inline constexpr int kSaidaFalha = 1;

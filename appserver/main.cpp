@@ -20,8 +20,8 @@ struct TVerbo {
 const std::map<std::string, TVerbo>& Verbos() {
   static const std::map<std::string, TVerbo> verbos{
       {"serve",
-       {"serve --db DB [--config FILE] [--listen HOST:PORT] [--threads N] [--tls-cert CERT.pem "
-        "--tls-key KEY.pem]\n"
+       {"serve --db DB [--config FILE] [--listen HOST:PORT] [--threads N] [--db-connections N]\n"
+        "        [--tls-cert CERT.pem --tls-key KEY.pem]\n"
         "        [--max-connections N] [--max-connections-per-address N] [--idle-timeout S]\n"
         "        [--signin-timeout S] [--frame-timeout S] [--hash-threads N] [--hash-queue N]\n"
         "        [--signin-free-failures N] [--signin-lockout-failures N] "
@@ -37,6 +37,8 @@ const std::map<std::string, TVerbo>& Verbos() {
        {"import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students FILE] "
         "[--encoding utf-8|windows-1252|utf-16]",
         VerboImport}},
+      {"migrate", {"migrate --db DB", VerboMigrate}},
+      {"copy", {"copy --from DB --to DB [--replace]", VerboCopy}},
   };
   return verbos;
 }
@@ -45,6 +47,12 @@ void Ajuda(std::ostream& saida) {
   saida << "rotulix-server " << rotulix::kVersion
         << " - the Rotulix application server\n\nUsage:\n";
   for (const auto& [nome, verbo] : Verbos()) saida << "  rotulix-server " << verbo.Uso << "\n";
+  saida << "\nDB is a SQLite file (the default) or a PostgreSQL URL, "
+           "postgresql://USER@HOST:PORT/DB\n"
+           "(libpq's form: ?sslmode=verify-full asks for TLS; keep passwords in ~/.pgpass).\n"
+           "Every verb creates or upgrades the schema (serve only upgrades one of its own);\n"
+           "copy moves a school between databases and refuses a target with rows unless "
+           "--replace.\n";
   saida << "\nserve --config FILE reads \"name = value\" lines, one per option without its "
            "\"--\"\n(db, listen, tls-cert, ...); the options of the command line win over the "
            "file's.\n"

@@ -14,6 +14,7 @@ packages=(
   libturbojpeg0-dev
   libasio-dev nlohmann-json3-dev
   libsqlite3-dev
+  libpq-dev postgresql
   qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils

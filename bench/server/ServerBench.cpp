@@ -4,7 +4,14 @@
 // percentiles of one pair, errors, and the server's peak resident memory.
 //
 //   server_bench [--clients 200] [--seconds 10] [--server-threads 0] [--iterations 10000]
-//                [--attackers 32] [--attacker-addresses 8]
+//                [--attackers 32] [--attacker-addresses 8] [--postgres URL]
+//
+// Without --postgres the server keeps the school in a SQLite file. With it
+// (an empty PostgreSQL database, which the run fills), the runs are made on
+// SQLite, on one server over PostgreSQL, and on two servers over that one
+// database with the clients, the attackers and the honest user spread over
+// both, as behind a load balancer; the shared sign-in counters are cleared
+// before each run.
 //
 // The run is made three times, each against a fresh server: quiet; while
 // --attackers connections from --attacker-addresses loopback addresses
@@ -41,7 +48,7 @@
 #include <thread>
 #include <vector>
 
-#include "appserver/BancoDados.h"
+#include "appserver/AberturaDeBanco.h"
 #include "appserver/EscolaDemo.h"
 #include "appserver/Esquema.h"
 #include "appserver/HashSenha.h"
@@ -70,14 +77,17 @@ struct TOpcoes {
   int Iteracoes = 10000;
   int Atacantes = 32;
   int EnderecosAtacantes = 8;
+  std::string Postgres;
 };
 
 constexpr const char* kUso =
     "usage: server_bench [--clients N] [--seconds N] [--server-threads N] [--iterations N]\n"
-    "                    [--attackers N] [--attacker-addresses N]\n"
+    "                    [--attackers N] [--attacker-addresses N] [--postgres URL]\n"
     "Measures rotulix-server with N clients repeating a call and fetch, quiet and under a\n"
     "wrong-password attack (with and without the sign-in throttle). Defaults: 200 clients,\n"
-    "10 s, server threads auto (0), PBKDF2 iterations 10000, 32 attackers from 8 addresses.\n";
+    "10 s, server threads auto (0), PBKDF2 iterations 10000, 32 attackers from 8 addresses.\n"
+    "With --postgres URL (an empty PostgreSQL database) it also measures one and two servers\n"
+    "over PostgreSQL.\n";
 
 // Each option takes a whole number in its range; anything else is an error.
 TOpcoes LeOpcoes(int argc, char** argv) {
@@ -96,6 +106,12 @@ TOpcoes LeOpcoes(int argc, char** argv) {
       {"--attacker-addresses", {&opcoes.EnderecosAtacantes, 1, 200}}};
   for (int i = 1; i < argc; i += 2) {
     const std::string nome = argv[i];
+    if (nome == "--postgres" && i + 1 < argc) {
+      opcoes.Postgres = argv[i + 1];
+      if (!appserver::EnderecoPostgres(opcoes.Postgres))
+        throw std::invalid_argument("--postgres needs a postgresql:// URL");
+      continue;
+    }
     const auto achado = nomes.find(nome);
     if (achado == nomes.end()) throw std::invalid_argument("unknown option " + nome);
     if (i + 1 >= argc) throw std::invalid_argument(nome + " needs a value");
@@ -121,14 +137,14 @@ TOpcoes LeOpcoes(int argc, char** argv) {
 // rotulix-server in the background, its first output line read through a pipe.
 class TServidor {
  public:
-  TServidor(const std::filesystem::path& banco, int threads,
+  TServidor(const std::string& banco, const std::filesystem::path& diario, int threads,
             const std::vector<std::string>& extras) {
     int canal[2];
     if (pipe(canal) != 0) throw std::runtime_error("pipe");
     std::vector<std::string> args{ROTULIX_SERVER_PATH,
                                   "serve",
                                   "--db",
-                                  banco.string(),
+                                  banco,
                                   "--listen",
                                   "127.0.0.1:0",
                                   "--threads",
@@ -145,7 +161,6 @@ class TServidor {
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_adddup2(&acoes, canal[1], STDOUT_FILENO);
     // One line per failed sign-in would drown the figures.
-    const auto diario = banco.parent_path() / "server.log";
     posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, diario.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_addclose(&acoes, canal[0]);
@@ -356,8 +371,30 @@ struct TMedida {
   double MemoriaMiB = 0;
 };
 
-TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TCenario& cenario) {
-  TServidor servidor(banco, opcoes.ThreadsServidor, cenario.OpcoesServidor);
+// Where the school is kept and how many servers serve it.
+struct TArranjo {
+  const char* Nome;
+  std::string Banco;
+  int Servidores;
+};
+
+TMedida Mede(const TOpcoes& opcoes, const TArranjo& arranjo, const std::filesystem::path& pasta,
+             const TCenario& cenario) {
+  if (appserver::EnderecoPostgres(arranjo.Banco)) {
+    // Each run starts with no sign-in history, as a fresh server in memory does.
+    const auto banco =
+        appserver::AbreBanco(arranjo.Banco, appserver::TBancoDados::TModo::bmAbrirExistente);
+    banco->ExecutaFixo("DELETE FROM controle_entradas; DELETE FROM sucessos_entrada");
+  }
+  std::vector<std::unique_ptr<TServidor>> servidores;
+  for (int i = 0; i < arranjo.Servidores; ++i) {
+    servidores.push_back(std::make_unique<TServidor>(
+        arranjo.Banco, pasta / "server.log", opcoes.ThreadsServidor, cenario.OpcoesServidor));
+  }
+  // Connection i goes to server i mod n, as a load balancer spreads them.
+  const auto porta = [&servidores](int i) {
+    return servidores[static_cast<std::size_t>(i) % servidores.size()]->Porta();
+  };
   std::vector<TResultadoCliente> resultados(static_cast<std::size_t>(opcoes.Clientes));
   std::latch prontos(opcoes.Clientes + 1);
   std::atomic<bool> parar{false};
@@ -367,19 +404,20 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
   const auto inicioEntrada = Clock::now();
   std::vector<std::thread> clientes;
   for (int i = 0; i < opcoes.Clientes; ++i) {
-    clientes.emplace_back(Cliente, servidor.Porta(), i % 2 == 0, std::ref(prontos), std::ref(parar),
+    clientes.emplace_back(Cliente, porta(i / 2), i % 2 == 0, std::ref(prontos), std::ref(parar),
                           std::ref(resultados[static_cast<std::size_t>(i)]));
   }
   prontos.arrive_and_wait();
   medida.EntradaS = std::chrono::duration<double>(Clock::now() - inicioEntrada).count();
   // The honest user of 127.0.0.2 signed in there once before.
-  TClienteCru(servidor.Porta(), "127.0.0.2").Entra("secretaria", "bench-password-secretaria");
+  for (int i = 0; i < arranjo.Servidores; ++i)
+    TClienteCru(porta(i), "127.0.0.2").Entra("secretaria", "bench-password-secretaria");
   // The attack starts once every honest client has signed in, and runs a
   // second before the measured interval so that it is in full swing.
   std::vector<std::thread> atacantes;
   for (int i = 0; i < cenario.Atacantes; ++i) {
     const std::string origem = "127.0.0." + std::to_string(10 + i % opcoes.EnderecosAtacantes);
-    atacantes.emplace_back(Atacante, servidor.Porta(), origem, i, std::ref(pararAtaque),
+    atacantes.emplace_back(Atacante, porta(i), origem, i, std::ref(pararAtaque),
                            std::ref(contagem));
   }
   if (cenario.Atacantes > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -390,8 +428,8 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
   const long respondidasAntes = contagem.Respondidas;
   const long conferidasAntes = contagem.Conferidas;
   const auto inicio = Clock::now();
-  std::thread honesta(EntradaHonesta, servidor.Porta(), std::ref(parar),
-                      std::ref(medida.PiorEntradaMs), std::ref(medida.EntradasFalhas));
+  std::thread honesta(EntradaHonesta, porta(1), std::ref(parar), std::ref(medida.PiorEntradaMs),
+                      std::ref(medida.EntradasFalhas));
   std::this_thread::sleep_for(std::chrono::seconds(opcoes.Segundos));
   parar = true;
   honesta.join();
@@ -413,8 +451,50 @@ TMedida Mede(const TOpcoes& opcoes, const std::filesystem::path& banco, const TC
   medida.P50 = Percentil(latencias, 0.50);
   medida.P99 = Percentil(latencias, 0.99);
   medida.Maximo = Percentil(latencias, 1.0);
-  medida.MemoriaMiB = static_cast<double>(servidor.PicoDeMemoriaKiB()) / 1024.0;
+  for (const auto& servidor : servidores) {
+    medida.MemoriaMiB =
+        std::max(medida.MemoriaMiB, static_cast<double>(servidor->PicoDeMemoriaKiB()) / 1024.0);
+  }
   return medida;
+}
+
+// The demo school with a reduced iteration count, and the attacked login.
+void CriaEscola(const std::string& endereco, int iteracoes) {
+  const auto db = appserver::AbreBanco(endereco, appserver::TBancoDados::TModo::bmCriarSeFaltar);
+  if (appserver::PreparaEsquema(*db) != 0)
+    throw std::runtime_error("the database for the benchmark must be empty");
+  appserver::CriaEscolaDemo(
+      *db,
+      [](std::string_view login) {
+        return "bench-password-" + std::string(login.substr(0, login.find('.')));
+      },
+      iteracoes);
+  // The login under attack, added last: the server's stand-in hash for
+  // unknown logins takes its (production) iteration count.
+  appserver::GravaUsuario(*db, {std::string(kLoginAtacado), "bench-target-password", "Alvo", -1});
+}
+
+void Imprime(const char* arranjo, const std::vector<TCenario>& cenarios,
+             const std::vector<TMedida>& medidas) {
+  std::printf("  %-28s", arranjo);
+  for (const auto& cenario : cenarios) std::printf("%22s", cenario.Nome);
+  std::printf("\n");
+  const auto linha = [&](const char* nome, const char* formato, auto valor) {
+    std::printf("  %-28s", nome);
+    for (const auto& medida : medidas) std::printf(formato, valor(medida));
+    std::printf("\n");
+  };
+  linha("sign-in of all clients (s)", "%22.2f", [](const TMedida& m) { return m.EntradaS; });
+  linha("pairs done (call + fetch)", "%22zu", [](const TMedida& m) { return m.Pares; });
+  linha("throughput (pairs/s)", "%22.0f", [](const TMedida& m) { return m.Vazao; });
+  linha("latency p50 (ms)", "%22.2f", [](const TMedida& m) { return m.P50; });
+  linha("latency p99 (ms)", "%22.2f", [](const TMedida& m) { return m.P99; });
+  linha("latency max (ms)", "%22.2f", [](const TMedida& m) { return m.Maximo; });
+  linha("honest sign-in, slowest (ms)", "%22.1f", [](const TMedida& m) { return m.PiorEntradaMs; });
+  linha("errors (pairs, sign-ins)", "%22d", [](const TMedida& m) { return m.Erros; });
+  linha("guesses answered", "%22ld", [](const TMedida& m) { return m.Respondidas; });
+  linha("guesses checked (hashed)", "%22ld", [](const TMedida& m) { return m.Conferidas; });
+  linha("server peak memory (MiB)", "%22.1f", [](const TMedida& m) { return m.MemoriaMiB; });
 }
 
 }  // namespace
@@ -434,19 +514,18 @@ int main(int argc, char** argv) {
   char modelo[] = "/tmp/rotulix-bench-XXXXXX";
   if (mkdtemp(modelo) == nullptr) return 1;
   const std::filesystem::path pasta = modelo;
-  const auto banco = pasta / "escola.db";
-  {
-    appserver::TBancoDados db(banco, appserver::TBancoDados::TModo::bmCriarSeFaltar);
-    appserver::PreparaEsquema(db);
-    appserver::CriaEscolaDemo(
-        db,
-        [](std::string_view login) {
-          return "bench-password-" + std::string(login.substr(0, login.find('.')));
-        },
-        opcoes.Iteracoes);
-    // The login under attack, added last: the server's stand-in hash for
-    // unknown logins takes its (production) iteration count.
-    appserver::GravaUsuario(db, {std::string(kLoginAtacado), "bench-target-password", "Alvo", -1});
+  std::vector<TArranjo> arranjos{{"SQLite, one server", (pasta / "escola.db").string(), 1}};
+  if (!opcoes.Postgres.empty()) {
+    arranjos.push_back({"PostgreSQL, one server", opcoes.Postgres, 1});
+    arranjos.push_back({"PostgreSQL, two servers", opcoes.Postgres, 2});
+  }
+  try {
+    CriaEscola(arranjos[0].Banco, opcoes.Iteracoes);
+    if (!opcoes.Postgres.empty()) CriaEscola(opcoes.Postgres, opcoes.Iteracoes);
+  } catch (const std::exception& erro) {
+    std::cerr << "server_bench: " << erro.what() << "\n";
+    std::filesystem::remove_all(pasta);
+    return 1;
   }
   const std::vector<TCenario> cenarios{
       {"quiet", 0, {}},
@@ -456,34 +535,19 @@ int main(int argc, char** argv) {
        {"--signin-free-failures", "1000000", "--signin-lockout-failures", "1000000",
         "--signin-login-interval-ms", "0"}},
   };
-  std::vector<TMedida> medidas;
-  for (const auto& cenario : cenarios) medidas.push_back(Mede(opcoes, banco, cenario));
-
   std::printf(
       "rotulix-server benchmark: %d clients, %d s, server threads %s, PBKDF2 iterations %d "
       "(attacked login %d), %d attackers from %d addresses\n",
       opcoes.Clientes, opcoes.Segundos,
       opcoes.ThreadsServidor > 0 ? std::to_string(opcoes.ThreadsServidor).c_str() : "auto",
       opcoes.Iteracoes, appserver::kIteracoesPadrao, opcoes.Atacantes, opcoes.EnderecosAtacantes);
-  std::printf("  %-28s", "");
-  for (const auto& cenario : cenarios) std::printf("%22s", cenario.Nome);
-  std::printf("\n");
-  const auto linha = [&](const char* nome, const char* formato, auto valor) {
-    std::printf("  %-28s", nome);
-    for (const auto& medida : medidas) std::printf(formato, valor(medida));
-    std::printf("\n");
-  };
-  linha("sign-in of all clients (s)", "%22.2f", [](const TMedida& m) { return m.EntradaS; });
-  linha("pairs done (call + fetch)", "%22zu", [](const TMedida& m) { return m.Pares; });
-  linha("throughput (pairs/s)", "%22.0f", [](const TMedida& m) { return m.Vazao; });
-  linha("latency p50 (ms)", "%22.2f", [](const TMedida& m) { return m.P50; });
-  linha("latency p99 (ms)", "%22.2f", [](const TMedida& m) { return m.P99; });
-  linha("latency max (ms)", "%22.2f", [](const TMedida& m) { return m.Maximo; });
-  linha("honest sign-in, slowest (ms)", "%22.1f", [](const TMedida& m) { return m.PiorEntradaMs; });
-  linha("errors (pairs, sign-ins)", "%22d", [](const TMedida& m) { return m.Erros; });
-  linha("guesses answered", "%22ld", [](const TMedida& m) { return m.Respondidas; });
-  linha("guesses checked (hashed)", "%22ld", [](const TMedida& m) { return m.Conferidas; });
-  linha("server peak memory (MiB)", "%22.1f", [](const TMedida& m) { return m.MemoriaMiB; });
+  std::vector<TMedida> medidas;
+  for (const auto& arranjo : arranjos) {
+    std::vector<TMedida> doArranjo;
+    for (const auto& cenario : cenarios) doArranjo.push_back(Mede(opcoes, arranjo, pasta, cenario));
+    Imprime(arranjo.Nome, cenarios, doArranjo);
+    medidas.insert(medidas.end(), doArranjo.begin(), doArranjo.end());
+  }
   int erros = 0;
   for (const auto& medida : medidas) erros += medida.Erros;
   const int codigo = erros == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PorBackend.h"
 
 namespace rotulix::testes {
 namespace {
@@ -17,7 +18,7 @@ namespace ds = remote::datasets;
 
 // The students of class 1, subject 2 (40 rows, one RM with an apostrophe),
 // through a real fetch.
-class ClientDataSetTest : public ::testing::Test {
+class ClientDataSetTest : public TPorBackend {
  protected:
   void SetUp() override {
     FDataModulo = Entra(FServidor, kAna);
@@ -27,13 +28,13 @@ class ClientDataSetTest : public ::testing::Test {
     ASSERT_EQ(FRms.size(), 40u);
   }
 
-  TServidorDeTeste FServidor;
+  TServidorDeTeste FServidor{Opcoes()};
   std::unique_ptr<remote::TDataModulo> FDataModulo;
   std::unique_ptr<TClientDataSet> FAlunos;
   std::vector<std::string> FRms;
 };
 
-TEST_F(ClientDataSetTest, NavigationAndRecordNumbers) {
+TEST_P(ClientDataSetTest, NavigationAndRecordNumbers) {
   auto& alunos = *FAlunos;
   alunos.First();
   EXPECT_TRUE(alunos.Bof());
@@ -63,7 +64,7 @@ TEST_F(ClientDataSetTest, NavigationAndRecordNumbers) {
   EXPECT_THROW(alunos.FieldByName("RM"), remote::EDatabaseError);
 }
 
-TEST_F(ClientDataSetTest, FieldsAreFoundWithoutRegardToCaseAndMissingOnesGiveNothing) {
+TEST_P(ClientDataSetTest, FieldsAreFoundWithoutRegardToCaseAndMissingOnesGiveNothing) {
   for (const char* nome : {"RM", "rm", "Rm", "ALUNO", "aluno", "NUM_LINHA", "num_linha"}) {
     EXPECT_TRUE(FAlunos->FindField(nome).has_value()) << nome;
   }
@@ -73,7 +74,7 @@ TEST_F(ClientDataSetTest, FieldsAreFoundWithoutRegardToCaseAndMissingOnesGiveNot
   EXPECT_THROW(FAlunos->FieldByName("ALUNO").AsInteger(), remote::EDatabaseError);
 }
 
-TEST_F(ClientDataSetTest, TheRegistrationNumberWithAnApostropheIsFoundAndFiltered) {
+TEST_P(ClientDataSetTest, TheRegistrationNumberWithAnApostropheIsFoundAndFiltered) {
   const std::string comAspas = "2024'0107";
   ASSERT_EQ(std::ranges::count(FRms, comAspas), 1);
   ASSERT_TRUE(FAlunos->Locate("RM", comAspas));
@@ -110,7 +111,7 @@ TEST_F(ClientDataSetTest, TheRegistrationNumberWithAnApostropheIsFoundAndFiltere
   EXPECT_EQ(Reabre(*FAlunos, "RM").size(), 37u);
 }
 
-TEST_F(ClientDataSetTest, FilteringKeepsTheCurrentRecordWhenItStaysVisible) {
+TEST_P(ClientDataSetTest, FilteringKeepsTheCurrentRecordWhenItStaysVisible) {
   FAlunos->SetRecNo(10);
   const auto atual = FAlunos->FieldByName("RM").AsString();
   const auto escondido = FRms[0];
@@ -120,6 +121,8 @@ TEST_F(ClientDataSetTest, FilteringKeepsTheCurrentRecordWhenItStaysVisible) {
   EXPECT_EQ(FAlunos->FieldByName("RM").AsString(), atual);
   EXPECT_EQ(FAlunos->RecNo(), 9);
 }
+
+ROTULIX_EM_CADA_BACKEND(ClientDataSetTest);
 
 }  // namespace
 }  // namespace rotulix::testes

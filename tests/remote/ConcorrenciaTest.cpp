@@ -7,6 +7,7 @@
 #include "remote/DataSets.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PorBackend.h"
 
 namespace rotulix::testes {
 namespace {
@@ -14,12 +15,14 @@ namespace {
 // Fifty clients at once, teachers and staff mixed, each interleaving calls
 // and fetches for classes of its own: every fetch must return the rows of
 // that client's own last call, and a teacher never another teacher's class.
-TEST(Concorrencia, FiftyClientsAtOnceEachSeeTheirOwnSelection) {
+class Concorrencia : public TPorBackend {};
+
+TEST_P(Concorrencia, FiftyClientsAtOnceEachSeeTheirOwnSelection) {
   // Fifty sign-ins at once as three logins from one address look like
   // guessing to the sign-in throttle, and are more connections than one
   // address may hold by default; neither is what this test is about.
-  TServidorDeTeste servidor({{"--signin-free-failures", "1000", "--signin-login-interval-ms", "0",
-                              "--max-connections-per-address", "64"}});
+  TServidorDeTeste servidor(Opcoes({"--signin-free-failures", "1000", "--signin-login-interval-ms",
+                                    "0", "--max-connections-per-address", "64"}));
   const TContaDeTeste contas[] = {kAna, kJoao, kSecretaria};
   // The expected students of each class, subject 1, read from the file.
   std::map<int, std::vector<std::string>> esperados;
@@ -80,6 +83,8 @@ TEST(Concorrencia, FiftyClientsAtOnceEachSeeTheirOwnSelection) {
   EXPECT_EQ(falhas.load(), 0);
   EXPECT_EQ(pares.load(), kClientes * kRodadas);
 }
+
+ROTULIX_EM_CADA_BACKEND(Concorrencia);
 
 }  // namespace
 }  // namespace rotulix::testes

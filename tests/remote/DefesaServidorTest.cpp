@@ -21,6 +21,8 @@
 #include "remote/Mensagens.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PalpitesSimultaneos.h"
+#include "tests/remote/support/PorBackend.h"
 #include "tests/remote/support/SocketCru.h"
 
 namespace rotulix::testes {
@@ -182,9 +184,13 @@ TEST(DefesaServidor, AFloodOfWrongPasswordsDoesNotHoldUpOtherRequests) {
 // owner, from another address, still gets in, and so do other logins.
 // Every failure and refusal is logged with login and address, never with
 // the password.
-TEST(DefesaServidor, RepeatedFailuresAreThrottledLockedOutAndLogged) {
-  TServidorDeTeste servidor({{"--signin-free-failures", "2", "--signin-lockout-failures", "3",
-                              "--signin-lockout-seconds", "600"}});
+// The sign-in throttle, with its counters in the server's memory (SQLite)
+// or in the database the servers share (PostgreSQL).
+class Limitador : public TPorBackend {};
+
+TEST_P(Limitador, RepeatedFailuresAreThrottledLockedOutAndLogged) {
+  TServidorDeTeste servidor(Opcoes({"--signin-free-failures", "2", "--signin-lockout-failures", "3",
+                                    "--signin-lockout-seconds", "600"}));
   TSocketCru socket(servidor.Porta());
   socket.Saudacao();
   const std::string errada = "senha-errada-secreta";
@@ -225,27 +231,12 @@ TEST(DefesaServidor, RepeatedFailuresAreThrottledLockedOutAndLogged) {
 // Wrong passwords sent for one login all at once, from one address: each
 // is charged when it arrives, so no more are checked than the allowance
 // and the rest are refused at once, whatever their number.
-TEST(DefesaServidor, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
-  TServidorDeTeste servidor({{"--signin-free-failures", "5", "--max-connections-per-address", "100",
-                              "--max-connections", "200"}});
+TEST_P(Limitador, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
+  TServidorDeTeste servidor(Opcoes({"--signin-free-failures", "5", "--max-connections-per-address",
+                                    "100", "--max-connections", "200"}));
   for (const int n : {1, 6, 32, 64}) {
     SCOPED_TRACE(n);
-    const std::string login = "alvo." + std::to_string(n);
-    std::vector<std::unique_ptr<TSocketCru>> sockets;
-    for (int i = 0; i < n; ++i) {
-      sockets.push_back(std::make_unique<TSocketCru>(servidor.Porta()));
-      sockets.back()->Saudacao();
-    }
-    for (auto& socket : sockets) {
-      socket->EnviaJson(
-          Chamada("TSMRotulix.BuscaProfessor", json::array({Texto(login), Texto("senha-errada")})));
-    }
-    int conferidas = 0;
-    for (auto& socket : sockets) {
-      const auto resposta = socket->Recebe(30000);
-      ASSERT_TRUE(resposta.has_value());
-      if (!resposta->contains("error")) ++conferidas;
-    }
+    const int conferidas = PalpitesSimultaneos({servidor.Porta()}, "alvo." + std::to_string(n), n);
     EXPECT_GE(conferidas, 1);
     EXPECT_LE(conferidas, 5 + 1);
   }
@@ -253,8 +244,8 @@ TEST(DefesaServidor, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
 
 // Eight addresses guessing a login do not keep its owner out: from an
 // address that has not failed for it, the right password gets in at once.
-TEST(DefesaServidor, StrangersGuessingALoginDoNotLockItsOwnerOut) {
-  TServidorDeTeste servidor;
+TEST_P(Limitador, StrangersGuessingALoginDoNotLockItsOwnerOut) {
+  TServidorDeTeste servidor(Opcoes());
   TAtaque ataque(servidor.Porta(), 8, 8, [](int) { return std::string(kJoao.Login); });
   ataque.EsperaRespostas(200);
   TSocketCru dono(servidor.Porta(), "127.0.0.2");
@@ -348,9 +339,9 @@ TEST(DefesaServidor, HonestSignInsAreCheckedBeforeAFloodOfGuesses) {
 
 // A user who guesses other logins from an address and then signs in as
 // itself does not wipe the address's failures: the spray goes on waiting.
-TEST(DefesaServidor, OnesOwnSignInDoesNotResetASpray) {
+TEST_P(Limitador, OnesOwnSignInDoesNotResetASpray) {
   // An address group may fail 4 times over all logins before it waits.
-  TServidorDeTeste servidor({{"--signin-free-failures", "1"}});
+  TServidorDeTeste servidor(Opcoes({"--signin-free-failures", "1"}));
   TSocketCru socket(servidor.Porta(), "127.0.0.3");
   socket.Saudacao();
   for (const char* login : {"alvo.a", "alvo.b", "alvo.c"}) {
@@ -549,6 +540,8 @@ TEST(DefesaServidor, AFullQueueOfChecksAnswersBusy) {
   EXPECT_GE(ocupado, 1);
   EXPECT_GE(recusadas, 1);
 }
+
+ROTULIX_EM_CADA_BACKEND(Limitador);
 
 }  // namespace
 }  // namespace rotulix::testes

@@ -6,6 +6,7 @@
 #include "remote/SMGeralClient.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PorBackend.h"
 
 namespace rotulix::testes {
 namespace {
@@ -13,12 +14,12 @@ namespace {
 using remote::EServerError;
 using remote::TSMRotulixClient;
 
-class EntradaTest : public ::testing::Test {
+class EntradaTest : public TPorBackend {
  protected:
-  TServidorDeTeste FServidor;
+  TServidorDeTeste FServidor{Opcoes()};
 };
 
-TEST_F(EntradaTest, BuscaProfessorAnswersTheDisplayNameOnlyForRightCredentials) {
+TEST_P(EntradaTest, BuscaProfessorAnswersTheDisplayNameOnlyForRightCredentials) {
   const struct {
     std::string usuario;
     std::string senha;
@@ -43,7 +44,7 @@ TEST_F(EntradaTest, BuscaProfessorAnswersTheDisplayNameOnlyForRightCredentials) 
 
 // Before a successful sign-in, and again after a refused one, every other
 // method and every provider is refused.
-TEST_F(EntradaTest, OnlyBuscaProfessorIsServedWithoutASignIn) {
+TEST_P(EntradaTest, OnlyBuscaProfessorIsServedWithoutASignIn) {
   remote::TDataModulo dataModulo(FServidor.Configuracao());
   auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
   auto tentaTudo = [&conexao] {
@@ -72,7 +73,7 @@ TEST_F(EntradaTest, OnlyBuscaProfessorIsServedWithoutASignIn) {
   tentaTudo();
 }
 
-TEST_F(EntradaTest, RetornaIdProfessorGivesTheSessionsTeacherAndFeedsCdsProfessor) {
+TEST_P(EntradaTest, RetornaIdProfessorGivesTheSessionsTeacherAndFeedsCdsProfessor) {
   const struct {
     TContaDeTeste conta;
     std::vector<std::string> nomeProfessor;
@@ -97,7 +98,7 @@ TEST_F(EntradaTest, RetornaIdProfessorGivesTheSessionsTeacherAndFeedsCdsProfesso
 
 // A refused attempt followed by a successful one leaves the identifier of
 // the successful one, as the sign-in window relies on.
-TEST_F(EntradaTest, RefusedThenAcceptedSignInOnOneConnection) {
+TEST_P(EntradaTest, RefusedThenAcceptedSignInOnOneConnection) {
   remote::TDataModulo dataModulo(FServidor.Configuracao());
   TSMRotulixClient proxy(dataModulo.SQLConexaoDataSnapQueltDrevik);
   EXPECT_EQ(dataModulo.IdProfessorLogado(), 0);
@@ -109,6 +110,8 @@ TEST_F(EntradaTest, RefusedThenAcceptedSignInOnOneConnection) {
   EXPECT_EQ(dataModulo.IdProfessorLogado(), kJoao.IdProfessor);
   EXPECT_EQ(dataModulo.IdProfessorComoTexto(), std::to_string(kJoao.IdProfessor));
 }
+
+ROTULIX_EM_CADA_BACKEND(EntradaTest);
 
 }  // namespace
 }  // namespace rotulix::testes

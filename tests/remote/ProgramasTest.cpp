@@ -12,6 +12,7 @@
 #include "remote/SMGeralClient.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PorBackend.h"
 #include "tests/support/SpreadsheetSavings.h"
 
 namespace rotulix::testes {
@@ -172,12 +173,16 @@ TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistin
   EXPECT_EQ(servidor.Termina(), 0);
 }
 
+// The verbs that fill a school's database, on each backend.
+class ProgramaPorBackend : public TPorBackend {};
+
 // A school loads its own data from CSV files, sets its logo and adds users;
 // the client then reads exactly that data.
-TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
+TEST_P(ProgramaPorBackend, ImportSetLogoAndAddUserFeedTheServer) {
   TPastaTemporaria pasta;
   const auto& p = pasta.Caminho();
-  const auto banco = p / "escola.db";
+  std::unique_ptr<TBancoPostgresDeTeste> postgres;
+  const auto banco = NovoBanco(GetParam(), p, postgres);
   std::ofstream(p / "professores.csv") << "id_professor,nome\n7,\"Maria D'Ávila, Jr.\"\n";
   std::ofstream(p / "turmas.csv")
       << "id_turma,periodo,curso,turno,serie,grupo,id_professor,descricao\r\n"
@@ -189,32 +194,29 @@ TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
                                      "70,,R'01,\"Zé \"\"Bala\"\" Silva\",2\n"
                                      "70,1,R02,Ângela Souza,1\n";
   const auto importacao = Executa(
-      {ProgramaServidor().string(), "import", banco.string(), "--teachers",
-       (p / "professores.csv").string(), "--classes", (p / "turmas.csv").string(), "--subjects",
-       (p / "disciplinas.csv").string(), "--students", (p / "alunos.csv").string()});
+      {ProgramaServidor().string(), "import", banco, "--teachers", (p / "professores.csv").string(),
+       "--classes", (p / "turmas.csv").string(), "--subjects", (p / "disciplinas.csv").string(),
+       "--students", (p / "alunos.csv").string()});
   ASSERT_EQ(importacao.Codigo, 0) << importacao.Erros;
 
   const auto logo = p / "logo.jpg";
   std::ofstream(logo, std::ios::binary) << "\xFF\xD8\xFF\xE0 outro logotipo \xFF\xD9";
-  ASSERT_EQ(
-      Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
+  ASSERT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco, logo.string()}).Codigo, 0);
   const auto naoJpeg = p / "logo.png";
   std::ofstream(naoJpeg, std::ios::binary) << "\x89PNG\r\n";
-  EXPECT_EQ(
-      Executa({ProgramaServidor().string(), "set-logo", banco.string(), naoJpeg.string()}).Codigo,
-      1);
+  EXPECT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco, naoJpeg.string()}).Codigo, 1);
 
   const auto senha = p / "senha";
   std::ofstream(senha) << "senha-da-maria\n";
   const auto adiciona = [&](const std::string& professor) {
-    return Executa({ProgramaServidor().string(), "add-user", banco.string(), "maria", "--name",
-                    "Maria", "--teacher", professor, "--password-file", senha.string()});
+    return Executa({ProgramaServidor().string(), "add-user", banco, "maria", "--name", "Maria",
+                    "--teacher", professor, "--password-file", senha.string()});
   };
   EXPECT_EQ(adiciona("8").Codigo, 1);  // no such teacher
   ASSERT_EQ(adiciona("7").Codigo, 0);
 
   TProcessoFilho servidor(
-      {ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
+      {ProgramaServidor().string(), "serve", "--db", banco, "--listen", "127.0.0.1:0"});
   const auto linha = servidor.LeLinha();
   ASSERT_NE(linha.find("listening on"), std::string::npos) << linha;
   remote::TDataModulo dataModulo(
@@ -247,8 +249,7 @@ TEST(ServidorProgramaTest, ImportSetLogoAndAddUserFeedTheServer) {
   geral.RetornaLogotipoQuelt();
   EXPECT_EQ(Reabre(cdsLogotipoQuelt, "ARQUIVO"), std::vector<std::string>{LeArquivo(logo)});
   std::ofstream(logo, std::ios::binary | std::ios::trunc) << "\xFF\xD8\xFF\xE1 terceiro \xFF\xD9";
-  ASSERT_EQ(
-      Executa({ProgramaServidor().string(), "set-logo", banco.string(), logo.string()}).Codigo, 0);
+  ASSERT_EQ(Executa({ProgramaServidor().string(), "set-logo", banco, logo.string()}).Codigo, 0);
   geral.RetornaLogotipoQuelt();
   EXPECT_EQ(Reabre(cdsLogotipoQuelt, "ARQUIVO"), std::vector<std::string>{LeArquivo(logo)});
 }
@@ -308,13 +309,14 @@ TEST(ServidorProgramaTest, TheDatabaseAndItsJournalsAreForTheOwnerOnly) {
   }
 }
 
-TEST(ServidorProgramaTest, AddUserRefusesShortPasswords) {
+TEST_P(ProgramaPorBackend, AddUserRefusesShortPasswords) {
   TPastaTemporaria pasta;
-  const auto banco = pasta.Caminho() / "escola.db";
+  std::unique_ptr<TBancoPostgresDeTeste> postgres;
+  const auto banco = NovoBanco(GetParam(), pasta.Caminho(), postgres);
   const auto adiciona = [&](const std::string& senha) {
-    return Executa({ProgramaServidor().string(), "add-user", banco.string(), "maria", "--name",
-                    "Maria", "--staff"},
-                   {{"ROTULIX_PASSWORD", senha}});
+    return Executa(
+        {ProgramaServidor().string(), "add-user", banco, "maria", "--name", "Maria", "--staff"},
+        {{"ROTULIX_PASSWORD", senha}});
   };
   for (const std::string curta : {"1", "123456789", "çãõéíóúâê"}) {
     const auto recusada = adiciona(curta);
@@ -327,13 +329,14 @@ TEST(ServidorProgramaTest, AddUserRefusesShortPasswords) {
   EXPECT_EQ(ColunaDoBanco(banco, "SELECT login FROM usuarios"), std::vector<std::string>{"maria"});
 }
 
-TEST(ServidorProgramaTest, ImportRejectsABadRowAndKeepsNothing) {
+TEST_P(ProgramaPorBackend, ImportRejectsABadRowAndKeepsNothing) {
   TPastaTemporaria pasta;
   const auto& p = pasta.Caminho();
-  const auto banco = p / "escola.db";
+  std::unique_ptr<TBancoPostgresDeTeste> postgres;
+  const auto banco = NovoBanco(GetParam(), p, postgres);
   std::ofstream(p / "professores.csv") << "id_professor,nome\n1,Ana\nx,Beto\n";
-  const auto resultado = Executa({ProgramaServidor().string(), "import", banco.string(),
-                                  "--teachers", (p / "professores.csv").string()});
+  const auto resultado = Executa({ProgramaServidor().string(), "import", banco, "--teachers",
+                                  (p / "professores.csv").string()});
   EXPECT_EQ(resultado.Codigo, 1);
   EXPECT_NE(resultado.Erros.find("professores.csv:3"), std::string::npos) << resultado.Erros;
   EXPECT_TRUE(ColunaDoBanco(banco, "SELECT nome FROM professores").empty());
@@ -404,6 +407,8 @@ TEST(ServidorProgramaTest, ImportReadsTheEncodingsSpreadsheetsSaveIn) {
     }
   }
 }
+
+ROTULIX_EM_CADA_BACKEND(ProgramaPorBackend);
 
 }  // namespace
 }  // namespace rotulix::testes

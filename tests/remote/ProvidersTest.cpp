@@ -10,6 +10,7 @@
 #include "remote/SMGeralClient.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PorBackend.h"
 
 namespace rotulix::testes {
 namespace {
@@ -20,16 +21,16 @@ namespace ds = remote::datasets;
 
 // Every pair of a selecting call and the data set that fetches its rows,
 // signed in as staff, compared with the school's file read directly.
-class ProvidersTest : public ::testing::Test {
+class ProvidersTest : public TPorBackend {
  protected:
   void SetUp() override { FDataModulo = Entra(FServidor, kSecretaria); }
   remote::TConexaoServidor& Conexao() { return FDataModulo->SQLConexaoDataSnapQueltDrevik; }
 
-  TServidorDeTeste FServidor;
+  TServidorDeTeste FServidor{Opcoes()};
   std::unique_ptr<remote::TDataModulo> FDataModulo;
 };
 
-TEST_F(ProvidersTest, AlunosDaTurmaThenCdsAlunosDaTurmaGivesTheStudentsByLineNumber) {
+TEST_P(ProvidersTest, AlunosDaTurmaThenCdsAlunosDaTurmaGivesTheStudentsByLineNumber) {
   TClientDataSet cdsAlunosDaTurma(ds::cdsAlunosDaTurma, Conexao());
   for (const auto& [turma, disciplina] : {std::pair{1, 2}, {3, 7}, {6, 11}}) {
     TSMRotulixClient proxy(Conexao());
@@ -51,7 +52,7 @@ TEST_F(ProvidersTest, AlunosDaTurmaThenCdsAlunosDaTurmaGivesTheStudentsByLineNum
   for (std::size_t i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i], std::to_string(i + 1));
 }
 
-TEST_F(ProvidersTest, SelecionaTurmaThenCdsTurmaGivesTheDescription) {
+TEST_P(ProvidersTest, SelecionaTurmaThenCdsTurmaGivesTheDescription) {
   TClientDataSet cdsTurma(ds::cdsTurma, Conexao());
   for (const int turma : {1, 4, 6}) {
     TSMRotulixClient(Conexao()).SelecionaTurma(turma, "%");
@@ -62,7 +63,7 @@ TEST_F(ProvidersTest, SelecionaTurmaThenCdsTurmaGivesTheDescription) {
   EXPECT_TRUE(Reabre(cdsTurma, "descricao2").empty());
 }
 
-TEST_F(ProvidersTest, SelecionaDisciplinaTurmaThenCdsDisciplinasTurmasGivesTheSubjectName) {
+TEST_P(ProvidersTest, SelecionaDisciplinaTurmaThenCdsDisciplinasTurmasGivesTheSubjectName) {
   TClientDataSet cdsDisciplinasTurmas(ds::cdsDisciplinasTurmas, Conexao());
   TSMRotulixClient(Conexao()).SelecionaDisciplinaTurma(1, 5);
   EXPECT_EQ(Reabre(cdsDisciplinasTurmas, "disciplina"),
@@ -72,7 +73,7 @@ TEST_F(ProvidersTest, SelecionaDisciplinaTurmaThenCdsDisciplinasTurmasGivesTheSu
   EXPECT_TRUE(Reabre(cdsDisciplinasTurmas, "disciplina").empty());
 }
 
-TEST_F(ProvidersTest, ListaTurmasThenCdsListaTurmaGivesEveryGridColumn) {
+TEST_P(ProvidersTest, ListaTurmasThenCdsListaTurmaGivesEveryGridColumn) {
   TClientDataSet cdsListaTurma(ds::cdsListaTurma, Conexao());
   TSMRotulixClient(Conexao()).ListaTurmas("%", "%", "%", "%", "%");
   const auto ids = Reabre(cdsListaTurma, "ID_TURMA");
@@ -96,7 +97,8 @@ TEST_F(ProvidersTest, ListaTurmasThenCdsListaTurmaGivesEveryGridColumn) {
   }
 }
 
-TEST_F(ProvidersTest, ListaDisciplinasTurmasThenCdsListaDisciplinaTurmaGivesTheClassSubjectsByName) {
+TEST_P(ProvidersTest,
+       ListaDisciplinasTurmasThenCdsListaDisciplinaTurmaGivesTheClassSubjectsByName) {
   TClientDataSet cdsListaDisciplinaTurma(ds::cdsListaDisciplinaTurma, Conexao());
   TSMRotulixClient(Conexao()).ListaDisciplinasTurmas(4, "%");
   const auto sql =
@@ -106,7 +108,7 @@ TEST_F(ProvidersTest, ListaDisciplinasTurmasThenCdsListaDisciplinaTurmaGivesTheC
             ColunaDoBanco(FServidor, "SELECT d.id_disciplina" + std::string(sql)));
 }
 
-TEST_F(ProvidersTest, RetornaLogotipoQueltThenCdsLogotipoQueltGivesTheJpegBytes) {
+TEST_P(ProvidersTest, RetornaLogotipoQueltThenCdsLogotipoQueltGivesTheJpegBytes) {
   TClientDataSet cdsLogotipoQuelt(ds::cdsLogotipoQuelt, Conexao());
   remote::TSMGeralClient(Conexao()).RetornaLogotipoQuelt();
   cdsLogotipoQuelt.Close();
@@ -116,7 +118,7 @@ TEST_F(ProvidersTest, RetornaLogotipoQueltThenCdsLogotipoQueltGivesTheJpegBytes)
   EXPECT_EQ(cdsLogotipoQuelt.FieldByName("arquivo").AsBytes(), appserver::LogotipoDemo());
 }
 
-TEST_F(ProvidersTest, GeneralServicesAnswer) {
+TEST_P(ProvidersTest, GeneralServicesAnswer) {
   remote::TSMGeralClient geral(Conexao());
   const std::time_t agora = std::time(nullptr);
   std::tm local{};
@@ -128,7 +130,7 @@ TEST_F(ProvidersTest, GeneralServicesAnswer) {
 // The provider answers what the last call on this connection selected:
 // before any call it has the fields and no rows, and a later call replaces
 // the earlier selection.
-TEST_F(ProvidersTest, AFetchReturnsTheRowsOfTheLastCallOnThisConnection) {
+TEST_P(ProvidersTest, AFetchReturnsTheRowsOfTheLastCallOnThisConnection) {
   TClientDataSet cdsAlunosDaTurma(ds::cdsAlunosDaTurma, Conexao());
   cdsAlunosDaTurma.Open();
   EXPECT_TRUE(cdsAlunosDaTurma.IsEmpty());
@@ -146,6 +148,8 @@ TEST_F(ProvidersTest, AFetchReturnsTheRowsOfTheLastCallOnThisConnection) {
   TSMRotulixClient(outro->SQLConexaoDataSnapQueltDrevik).AlunosDaTurma(3, 2);
   EXPECT_EQ(Reabre(cdsAlunosDaTurma, "RM").front().substr(0, 6), "202402");
 }
+
+ROTULIX_EM_CADA_BACKEND(ProvidersTest);
 
 }  // namespace
 }  // namespace rotulix::testes

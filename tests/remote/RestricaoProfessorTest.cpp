@@ -6,6 +6,7 @@
 #include "remote/DataSets.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/PorBackend.h"
 
 namespace rotulix::testes {
 namespace {
@@ -19,19 +20,19 @@ std::vector<std::string> Ordenados(std::vector<std::string> valores) {
   return valores;
 }
 
-class RestricaoProfessorTest : public ::testing::Test {
+class RestricaoProfessorTest : public TPorBackend {
  protected:
   std::vector<std::string> TurmasDoBanco(const std::string& condicao) {
     return Ordenados(ColunaDoBanco(FServidor, "SELECT id_turma FROM turmas WHERE " + condicao));
   }
 
-  TServidorDeTeste FServidor;
+  TServidorDeTeste FServidor{Opcoes()};
 };
 
 // A teacher sees only the classes the school's data gives that teacher,
 // whatever identifier the client sends; staff see every class, or one
 // teacher's when they ask for it.
-TEST_F(RestricaoProfessorTest, ListaTurmasFollowsTheSignedInUserNotTheSentIdentifier) {
+TEST_P(RestricaoProfessorTest, ListaTurmasFollowsTheSignedInUserNotTheSentIdentifier) {
   const struct {
     TContaDeTeste conta;
     std::string enviado;
@@ -57,7 +58,7 @@ TEST_F(RestricaoProfessorTest, ListaTurmasFollowsTheSignedInUserNotTheSentIdenti
 }
 
 // Every class-bound provider answers nothing for another teacher's class.
-TEST_F(RestricaoProfessorTest, ATeacherCannotSelectAnotherTeachersClass) {
+TEST_P(RestricaoProfessorTest, ATeacherCannotSelectAnotherTeachersClass) {
   auto ana = Entra(FServidor, kAna);
   auto& conexao = ana->SQLConexaoDataSnapQueltDrevik;
   const int propria = std::stoi(TurmasDoBanco("id_professor = 1").front());
@@ -82,7 +83,7 @@ TEST_F(RestricaoProfessorTest, ATeacherCannotSelectAnotherTeachersClass) {
 
 // "%" stands for any value; "%text%" finds text anywhere; other texts must
 // match as typed (letters without regard to case).
-TEST_F(RestricaoProfessorTest, ListaTurmasWildcards) {
+TEST_P(RestricaoProfessorTest, ListaTurmasWildcards) {
   const struct {
     const char* curso;
     const char* turno;
@@ -111,7 +112,7 @@ TEST_F(RestricaoProfessorTest, ListaTurmasWildcards) {
   }
 }
 
-TEST_F(RestricaoProfessorTest, ListaDisciplinasTurmasFindsTheTextAnywhereInTheName) {
+TEST_P(RestricaoProfessorTest, ListaDisciplinasTurmasFindsTheTextAnywhereInTheName) {
   auto dataModulo = Entra(FServidor, kAna);
   auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
   TClientDataSet cdsListaDisciplinaTurma(ds::cdsListaDisciplinaTurma, conexao);
@@ -133,6 +134,8 @@ TEST_F(RestricaoProfessorTest, ListaDisciplinasTurmasFindsTheTextAnywhereInTheNa
     EXPECT_EQ(Reabre(cdsListaDisciplinaTurma, "disciplina"), esperadas) << trecho;
   }
 }
+
+ROTULIX_EM_CADA_BACKEND(RestricaoProfessorTest);
 
 }  // namespace
 }  // namespace rotulix::testes

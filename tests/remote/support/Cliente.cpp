@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "appserver/AberturaDeBanco.h"
 #include "remote/SMRotulixClient.h"
 
 namespace rotulix::testes {
@@ -33,12 +34,18 @@ std::vector<std::string> ColunaDoBanco(const TServidorDeTeste& servidor, const s
   return ColunaDoBanco(servidor.Banco(), sql);
 }
 
-std::vector<std::string> ColunaDoBanco(const std::filesystem::path& arquivo, const std::string& sql) {
-  appserver::TBancoDados banco(arquivo, appserver::TBancoDados::TModo::bmAbrirExistente);
-  auto comando = banco.Comando(sql);
+std::vector<std::string> ColunaDoBanco(const std::string& endereco, const std::string& sql) {
+  const auto banco =
+      appserver::AbreBanco(endereco, appserver::TBancoDados::TModo::bmAbrirExistente);
+  auto comando = banco->Comando(sql);
   std::vector<std::string> valores;
   while (comando.Passo()) valores.push_back(comando.ColunaTexto(0));
   return valores;
+}
+
+void ExecutaNoBanco(const std::string& endereco, const std::string& sql) {
+  appserver::AbreBanco(endereco, appserver::TBancoDados::TModo::bmAbrirExistente)
+      ->ExecutaFixo(sql.c_str());
 }
 
 }  // namespace rotulix::testes

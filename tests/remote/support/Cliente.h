@@ -22,7 +22,9 @@ std::vector<std::string> Coluna(remote::TClientDataSet& dataSet, const std::stri
 
 // Reads the test school's file directly, as the expected answer of a query:
 // the first column of every row, as text.
-std::vector<std::string> ColunaDoBanco(const std::filesystem::path& banco, const std::string& sql);
+std::vector<std::string> ColunaDoBanco(const std::string& banco, const std::string& sql);
 std::vector<std::string> ColunaDoBanco(const TServidorDeTeste& servidor, const std::string& sql);
+// Changes the school's data directly (fixed SQL of the test).
+void ExecutaNoBanco(const std::string& banco, const std::string& sql);
 
 }  // namespace rotulix::testes

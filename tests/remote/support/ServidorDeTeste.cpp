@@ -1,23 +1,26 @@
 #include "tests/remote/support/ServidorDeTeste.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "appserver/BancoDados.h"
+#include <unistd.h>
+
+#include "appserver/AberturaDeBanco.h"
 #include "appserver/EscolaDemo.h"
 #include "appserver/Esquema.h"
 
 namespace rotulix::testes {
-namespace {
 
 // A fast hash keeps the many sign-ins of the tests cheap; the hash format
 // and its check are the same as with the production iteration count.
-void CriaBanco(const std::filesystem::path& arquivo, int iteracoes) {
-  appserver::TBancoDados banco(arquivo, appserver::TBancoDados::TModo::bmCriarSeFaltar);
-  appserver::PreparaEsquema(banco);
+void CriaEscolaDeTeste(const std::string& endereco, int iteracoes) {
+  const auto banco = appserver::AbreBanco(endereco, appserver::TBancoDados::TModo::bmCriarSeFaltar);
+  appserver::PreparaEsquema(*banco);
   appserver::CriaEscolaDemo(
-      banco,
+      *banco,
       [](std::string_view login) -> std::string {
         for (const auto& conta : {kSecretaria, kAna, kJoao}) {
           if (login == conta.Login) return conta.Senha;
@@ -27,11 +30,59 @@ void CriaBanco(const std::filesystem::path& arquivo, int iteracoes) {
       iteracoes);
 }
 
+namespace {
+
+std::string UrlDoCluster() {
+  const char* url = std::getenv("ROTULIX_TEST_PG_URL");
+  if (url == nullptr || *url == '\0') {
+    throw std::runtime_error(
+        "ROTULIX_TEST_PG_URL is not set: run the tests through ctest or scripts/test.sh, which "
+        "start a private PostgreSQL cluster");
+  }
+  return url;
+}
+
+void ExecutaNoCluster(const std::string& sql) {
+  appserver::AbreBanco(UrlDoCluster() + "postgres", appserver::TBancoDados::TModo::bmAbrirExistente)
+      ->ExecutaFixo(sql.c_str());
+}
+
 }  // namespace
 
-TServidorDeTeste::TServidorDeTeste(TOpcoesDeTeste opcoes)
-    : FOpcoes(std::move(opcoes)), FBanco(FPasta.Caminho() / "escola.db") {
-  CriaBanco(FBanco, FOpcoes.Iteracoes);
+std::string NomeDoBackend(TBackend backend) {
+  return backend == TBackend::Postgres ? "PostgreSQL" : "SQLite";
+}
+
+TBancoPostgresDeTeste::TBancoPostgresDeTeste() {
+  static std::atomic<int> contador{0};
+  // The name is the test's own: process and counter, no outside text.
+  FNome = "rotulix_teste_" + std::to_string(::getpid()) + "_" + std::to_string(++contador);
+  ExecutaNoCluster("CREATE DATABASE " + FNome);
+  FUrl = UrlDoCluster() + FNome;
+}
+
+TBancoPostgresDeTeste::~TBancoPostgresDeTeste() {
+  try {
+    ExecutaNoCluster("DROP DATABASE IF EXISTS " + FNome + " WITH (FORCE)");
+  } catch (const std::exception&) {
+    // The cluster goes away at the end of the run anyway.
+  }
+}
+
+std::string NovoBanco(TBackend backend, const std::filesystem::path& pasta,
+                      std::unique_ptr<TBancoPostgresDeTeste>& banco) {
+  if (backend == TBackend::Sqlite) return (pasta / "escola.db").string();
+  banco = std::make_unique<TBancoPostgresDeTeste>();
+  return banco->Url();
+}
+
+TServidorDeTeste::TServidorDeTeste(TOpcoesDeTeste opcoes) : FOpcoes(std::move(opcoes)) {
+  if (FOpcoes.BancoExistente.empty()) {
+    FBanco = NovoBanco(FOpcoes.Backend, FPasta.Caminho(), FPostgres);
+    CriaEscolaDeTeste(FBanco, FOpcoes.Iteracoes);
+  } else {
+    FBanco = FOpcoes.BancoExistente;
+  }
   Inicia();
 }
 
@@ -48,7 +99,7 @@ void TServidorDeTeste::Para() {
 
 void TServidorDeTeste::Inicia() {
   std::vector<std::string> argv{
-      ProgramaServidor().string(),           "serve",     "--db", FBanco.string(), "--listen",
+      ProgramaServidor().string(),           "serve",     "--db", FBanco, "--listen",
       "127.0.0.1:" + std::to_string(FPorta), "--threads", "4"};
   argv.insert(argv.end(), FOpcoes.Argumentos.begin(), FOpcoes.Argumentos.end());
   if (FOpcoes.LimiteArquivos) {

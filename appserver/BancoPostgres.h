@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appserver/BancoDados.h"
+
+struct pg_conn;
+
+namespace rotulix::appserver {
+
+class TComandoPostgres;
+
+// One connection to a school network's PostgreSQL database, through libpq.
+// The URL is libpq's own ("postgresql://user@host:port/db?sslmode=require"),
+// so TLS to the database, its certificate checks and the password file
+// follow libpq's settings. Statements are prepared once per connection.
+class TBancoPostgres : public TBancoDados {
+ public:
+  explicit TBancoPostgres(const std::string& url);
+  ~TBancoPostgres() override;
+
+  void ExecutaFixo(const char* sql) override;
+  const TDialeto& Dialeto() const override;
+  void Inicia() override;
+  int VersaoEsquema() override;
+  const std::vector<const char*>& PassosDoEsquema() const override;
+  void GravaVersaoEsquema(int versao) override;
+  void TravaEsquema() override;
+  bool Utilizavel() const override;
+
+  pg_conn* Conexao() const { return FConexao; }
+  std::string UltimoErro() const;
+
+ protected:
+  TComandoPreparado& Prepara(std::string_view sql) override;
+
+ private:
+  pg_conn* FConexao = nullptr;
+  std::map<std::string, std::unique_ptr<TComandoPostgres>, std::less<>> FCache;
+};
+
+// The PostgreSQL schema, step by step (see TBancoDados::PassosDoEsquema).
+const std::vector<const char*>& PassosDoEsquemaPostgres();
+
+}  // namespace rotulix::appserver
