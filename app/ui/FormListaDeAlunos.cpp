@@ -57,24 +57,16 @@ TF_ListaDeAlunos::TF_ListaDeAlunos(QWidget* dono)
   EditLogotipo->setAccessibleName(QStringLiteral("Arquivo do logotipo"));
 
   auto* campos = new QFormLayout;
-  const auto linha = [this](QLineEdit* campo) {
-    auto* botao = campo->parentWidget()->findChild<QPushButton*>(campo->objectName() + "Botao");
-    if (botao == nullptr) return static_cast<QWidget*>(campo);
-    auto* caixa = new QWidget(this);
-    auto* horizontal = new QHBoxLayout(caixa);
-    horizontal->setContentsMargins(0, 0, 0, 0);
-    horizontal->addWidget(campo, 1);
-    horizontal->addWidget(botao);
-    return caixa;
+  // A file field stands in a row with its button; its label leads to the field.
+  const auto linha = [this, campos](const char* texto, QLineEdit* campo) {
+    auto* rotulo = new QLabel(QString::fromUtf8(texto), this);
+    rotulo->setBuddy(campo);
+    campos->addRow(rotulo, campo->parentWidget() == this ? campo : campo->parentWidget());
   };
-  campos->addRow(QStringLiteral("&Lista de alunos"), linha(EditLista));
-  campos->addRow(QStringLiteral("&Turma"), EditTurma);
-  campos->addRow(QStringLiteral("&Disciplina"), EditDisciplina);
-  campos->addRow(QStringLiteral("L&ogotipo (JPEG)"), linha(EditLogotipo));
-  for (QLineEdit* campo : {EditLista, EditLogotipo}) {
-    if (auto* rotulo = qobject_cast<QLabel*>(campos->labelForField(campo->parentWidget())))
-      rotulo->setBuddy(campo);
-  }
+  linha("&Lista de alunos", EditLista);
+  linha("&Turma", EditTurma);
+  linha("&Disciplina", EditDisciplina);
+  linha("L&ogotipo (JPEG)", EditLogotipo);
 
   auto* continuar = new QPushButton(QStringLiteral("&Continuar"), this);
   continuar->setObjectName(QStringLiteral("btnContinuar"));
@@ -99,7 +91,12 @@ QLineEdit* TF_ListaDeAlunos::CampoDeArquivo(const char* nome, const QString& fil
                                             const char* chave) {
   auto* campo = CampoDeTexto(this, nome, chave);
   campo->setMaxLength(4096);
-  auto* botao = new QPushButton(QStringLiteral("…"), this);
+  auto* caixa = new QWidget(this);
+  auto* horizontal = new QHBoxLayout(caixa);
+  horizontal->setContentsMargins(0, 0, 0, 0);
+  horizontal->addWidget(campo, 1);
+  auto* botao = new QPushButton(QStringLiteral("…"), caixa);
+  horizontal->addWidget(botao);
   botao->setObjectName(campo->objectName() + "Botao");
   botao->setAccessibleName(QStringLiteral("Escolher o arquivo"));
   botao->setAutoDefault(false);

@@ -519,20 +519,20 @@ void TF_Rotulix::ButtonSelecionaPDFClick() {
 void TF_Rotulix::SelecionaPDF(const QString& caminho) {
   const QFileInfo arquivo(caminho);
   FPreferencias.setValue(kChavePastaPdf, arquivo.absolutePath());
-  std::string senha;
-  if (!ComTratamentoPadrao(this, [&] { senha = SenhaDaOrigem(arquivo.absoluteFilePath()); })) {
+  std::optional<std::string> senha;
+  if (!ComTratamentoPadrao(this, [&] { senha = SenhaDaOrigem(arquivo.absoluteFilePath()); }) ||
+      !senha) {
     return;
   }
-  if (senha == kSemSenhaEscolhida) return;
-  FSenhaDaOrigem = std::move(senha);
+  FSenhaDaOrigem = std::move(*senha);
   lblPDFSelecionado->setText(arquivo.absoluteFilePath());
 }
 
 // Opens the chosen PDF as the job will, asking for its password while it
 // needs one. The password that opens it (empty for none), or
-// kSemSenhaEscolhida when the user gave up; a PDF that cannot be used
+// nothing when the user gave up; a PDF that cannot be used
 // raises an error in the user's words.
-std::string TF_Rotulix::SenhaDaOrigem(const QString& caminho) {
+std::optional<std::string> TF_Rotulix::SenhaDaOrigem(const QString& caminho) {
   std::string senha;
   QString pedido = QStringLiteral("O PDF %1 é protegido por senha. Digite a senha para abri-lo:")
                        .arg(NomeDoArquivo(caminho));
@@ -550,7 +550,7 @@ std::string TF_Rotulix::SenhaDaOrigem(const QString& caminho) {
     dialogo.setTextEchoMode(QLineEdit::Password);
     dialogo.setOkButtonText(QStringLiteral("Abrir"));
     dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (dialogo.exec() != QDialog::Accepted) return kSemSenhaEscolhida;
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     senha = dialogo.textValue().toStdString();
   }
 }

@@ -78,7 +78,7 @@ class TF_Rotulix : public QMainWindow {
   void AtualizaGrades();
   void AtualizaContadores();
   void SelecionaPDF(const QString& caminho);
-  std::string SenhaDaOrigem(const QString& caminho);
+  std::optional<std::string> SenhaDaOrigem(const QString& caminho);
   void TurmaOuDisciplinaMudou(QLabel* descricao);
   bool ConfirmaTurmasMisturadas();
   void TrabalhaComLista(const TTrabalhoComLista& trabalho);
@@ -128,7 +128,6 @@ class TF_Rotulix : public QMainWindow {
   std::string FSenhaDaOrigem;
   // Set when the window works from a class list file, without a server.
   std::optional<TTrabalhoComLista> FTrabalhoComLista;
-  static constexpr const char* kSemSenhaEscolhida = "\x01";
 };
 
 }  // namespace rotulix::ui
