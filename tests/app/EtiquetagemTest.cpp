@@ -193,8 +193,10 @@ TEST_P(EtiquetagemTest, ADamagedSourceIsLabelledAndWhatWasMendedToldOnce) {
   FEntrada.pdfOrigem = FPasta.Write("prova-danificada.pdf", prova);
   std::vector<std::string> avisos;
   FJob.OnAviso = [&avisos](const std::string& aviso) { avisos.push_back(aviso); };
+  FSelecao->AdicionaMarcados({"5002"});
   FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
   EXPECT_TRUE(test::QpdfAccepts(FEntrada.arquivoSaida.string()));
+  EXPECT_EQ(test::QpdfPageCount(FEntrada.arquivoSaida.string()), 2);
   int reconstrucoes = 0;
   for (const std::string& aviso : avisos) {
     if (aviso.find("[xref-rebuilt") != std::string::npos) ++reconstrucoes;
