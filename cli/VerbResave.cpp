@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <iostream>
 
-#include "cli/InterruptCleanup.h"
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WarningLines.h"
 #include "pdf/core/PDDocument.h"
 #include "platform/AtomicFile.h"
+#include "platform/InterruptCleanup.h"
 
 namespace rotulix::cli {
 namespace {
@@ -62,7 +62,7 @@ int RunResave(const std::vector<std::string>& args) {
     std::cerr << "rotulix-cli resave: the input had to be repaired; writing a full save instead "
                  "of an incremental update\n";
   }
-  InterruptCleanup cleanup(temporary);
+  platform::InterruptCleanup cleanup(temporary);
   try {
     doc.SaveDocument(temporary, flags);
     fs::rename(temporary, output);
