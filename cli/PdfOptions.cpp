@@ -13,6 +13,8 @@ bool ParsePdfOptions(const std::vector<std::string>& args, std::size_t expectedF
       options.password = arg.substr(11);
     } else if (arg == "--incremental") {
       options.incremental = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg.rfind("--", 0) == 0) {
       return false;
     } else {

@@ -11,6 +11,8 @@ struct PdfOptions {
   std::vector<std::string> files;
   std::string password;
   bool incremental = false;
+  // Refuse an input that reading had to mend.
+  bool strict = false;
 };
 
 // Reads args into options; false when the count of files is not

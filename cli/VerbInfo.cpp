@@ -1,15 +1,15 @@
 // rotulix-cli info FILE [--password P]: what a PDF file is made of.
 #include <iostream>
+#include <sstream>
 
 #include "cli/PageListing.h"
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
+#include "cli/WarningLines.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDDocument.h"
 #include "pdf/core/PDString.h"
-#include "pdf/page/PDCatalog.h"
-#include "pdf/page/PDPageTree.h"
 #include "pdf/security/EncryptionSettings.h"
 
 namespace rotulix::cli {
@@ -54,6 +54,11 @@ int RunInfo(const std::vector<std::string>& args) {
   doc.SetPassword(options.password);
   doc.LoadDocument(options.files[0]);
   TgtPDBaseDoc& base = *doc.GetBaseDoc();
+  // The pages are listed last but read first, and then every object, so
+  // that the warnings above them tell all that reading mended.
+  std::ostringstream pages;
+  PrintPages(doc, pages);
+  base.ReadEveryObject();
   std::string instance, permanent;
   base.GetDocID(instance, permanent);
   std::cout << "File:        " << options.files[0] << "\n"
@@ -72,13 +77,8 @@ int RunInfo(const std::vector<std::string>& args) {
             << (instance.empty() ? "none" : BytesToHex(instance) + " " + BytesToHex(permanent))
             << "\n"
             << "Repaired:    " << (base.WasRepaired() ? "yes" : "no") << "\n";
-  // What reading had to mend, one line each.
-  if (TgtPDCatalog* catalog = doc.GetCatalog(); catalog && catalog->GetPageTree()) {
-    for (const std::string& mended : catalog->GetPageTree()->GetMendings()) {
-      std::cout << "Mended:      " << mended << "\n";
-    }
-  }
-  PrintPages(doc, std::cout);
+  PrintWarnings(base.GetWarnings(), "Mended:      ", std::cout);
+  std::cout << pages.str();
   return kExitOk;
 }
 

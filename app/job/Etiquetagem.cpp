@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/job/ArquivosPorAluno.h"
+#include "app/job/AvisosDaOrigem.h"
 #include "app/job/CopiasCompartilhadas.h"
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/FrenteEVerso.h"
@@ -85,6 +86,11 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
   }
   if (entrada.copiaDoProfessor) layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
+  if (OnAviso) {
+    for (const std::string& aviso : AvisosDaOrigem(entrada.pdfOrigem, entrada.senhaOrigem)) {
+      OnAviso(aviso);
+    }
+  }
   if (entrada.compacto) {
     GeraCompacto(alunos, entrada, layout);
   } else {

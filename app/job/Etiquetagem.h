@@ -86,7 +86,8 @@ class TGeradorPdfEtiquetado {
   std::function<std::string()> Logotipo;
   std::function<void(const TProgressoEtiquetagem&)> OnProgresso;
   // Warnings of a run that still writes its output, such as a name cut
-  // short to end before the logo; each names the student.
+  // short to end before the logo (each names the student) or what reading
+  // a damaged source had to mend (told once per run).
   std::function<void(const std::string&)> OnAviso;
   // Opens the finished output (the desktop's viewer by default); an empty
   // function that is set opens nothing.

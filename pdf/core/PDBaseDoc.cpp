@@ -27,6 +27,7 @@ void TgtPDBaseDoc::LoadDocument(const std::filesystem::path& fileName,
 void TgtPDBaseDoc::LoadDocument(TgtBaseStreamPtr stream, const std::string& password) {
   FCollection.reset();
   FDecryptor.reset();
+  FWarnings = {};
   FReader = std::make_unique<TgtPDReader>(this);
   FReader->LoadFromStream(std::move(stream));
   FTrailer = FReader->GetTrailer();
@@ -173,21 +174,40 @@ std::uint32_t TgtPDBaseDoc::NewObjectNumber() {
   return number;
 }
 
-std::uint32_t TgtPDBaseDoc::FindDictionary(
-    const std::function<bool(const TgtPDDictionary&)>& wanted) {
+void TgtPDBaseDoc::ForEachListedObject(const std::function<bool(std::uint32_t)>& visit) {
   const TgtPDXRef* xref = FReader ? FReader->GetXRef() : nullptr;
-  if (!xref) return 0;
+  if (!xref) return;
   for (std::size_t number = 1; number < xref->GetSize(); ++number) {
     const TgtPDXRefEntry* entry = xref->GetEntry(number);
     if (!entry || !entry->IsDefined() || entry->FEntryType == TgtPDXRefEntrytype::xeFree) continue;
+    if (!visit(static_cast<std::uint32_t>(number))) return;
+  }
+}
+
+std::uint32_t TgtPDBaseDoc::FindDictionary(
+    const std::function<bool(const TgtPDDictionary&)>& wanted) {
+  std::uint32_t found = 0;
+  ForEachListedObject([&](std::uint32_t number) {
     try {
-      const auto* dict = As<TgtPDDictionary>(GetObject(static_cast<std::uint32_t>(number)));
-      if (dict && wanted(*dict)) return static_cast<std::uint32_t>(number);
+      const auto* dict = As<TgtPDDictionary>(GetObject(number));
+      if (dict && wanted(*dict)) found = number;
     } catch (const ExPDFError&) {
       // An object that cannot be read is no candidate.
     }
-  }
-  return 0;
+    return found == 0;
+  });
+  return found;
+}
+
+void TgtPDBaseDoc::ReadEveryObject() {
+  ForEachListedObject([this](std::uint32_t number) {
+    try {
+      GetObject(number);
+    } catch (const ExPDFError&) {
+      // Noted among the warnings where reading mends it; nothing more to do.
+    }
+    return true;
+  });
 }
 
 TgtPDDictionary* TgtPDBaseDoc::GetDocRoot() {
@@ -282,8 +302,11 @@ void TgtPDBaseDoc::GetDocID(std::string& instanceID, std::string& permanentID) c
   if (const auto* second = As<TgtPDString>(id->Get(1))) permanentID = second->GetBytes();
 }
 
-bool TgtPDBaseDoc::WasRepaired() const {
-  return FReader && FReader->GetXRef() && FReader->GetXRef()->WasRepaired();
+std::int64_t TgtPDBaseDoc::FileOffsetOf(std::uint32_t objNumber) const {
+  if (objNumber == 0 || !FReader || !FReader->GetXRef()) return -1;
+  const TgtPDXRefEntry* entry = FReader->GetXRef()->GetEntry(objNumber);
+  if (!entry || entry->FEntryType != TgtPDXRefEntrytype::xeUnCompressed) return -1;
+  return entry->FOffset;
 }
 
 void TgtPDBaseDoc::SetUserEncryptionSettings(std::unique_ptr<TgtEncryptionSettings> value) {

@@ -10,6 +10,7 @@
 #include "pdf/core/PDBaseObject.h"
 #include "pdf/core/PDCollection.h"
 #include "pdf/core/PDSaveFlags.h"
+#include "pdf/core/PDWarning.h"
 #include "pdf/core/Stream.h"
 #include "pdf/security/EncryptionSettings.h"
 
@@ -61,12 +62,25 @@ class TgtPDBaseDoc {
   // The number of the first object of the file that is a dictionary wanted
   // accepts, 0 when none is (repair's last resort; reads every object).
   std::uint32_t FindDictionary(const std::function<bool(const TgtPDDictionary&)>& wanted);
+  // Reads every object the file lists, so that the warnings tell all that
+  // reading the file mends, not only what was used so far.
+  void ReadEveryObject();
   const TgtPDDictionary* GetEncryptDictionary() const;
   TgtPDDictionary* GetTrailer() const { return FTrailer.get(); }
   TgtPDReader* GetReader() const { return FReader.get(); }
   // The two strings of the trailer's ID (bytes), empty when absent.
   void GetDocID(std::string& instanceID, std::string& permanentID) const;
-  bool WasRepaired() const;
+  // What reading mended so far, in the order it was met. Objects are read
+  // on demand, so the list grows as more of the file is used.
+  const TgtPDWarnings& GetWarnings() const { return FWarnings; }
+  void Warn(TgtPDWarning warning) { FWarnings.Add(std::move(warning)); }
+  // Where the object stands in the file by the cross-reference data; -1
+  // when it is not read from the file or lies inside an object stream.
+  std::int64_t FileOffsetOf(std::uint32_t objNumber) const;
+  // True when reading had to mend anything.
+  bool WasRepaired() const { return !FWarnings.Empty(); }
+  // True when the cross-reference data was rebuilt by scanning the file.
+  bool XRefWasRebuilt() const { return FWarnings.Has(TgtPDWarning::Kind::kXRefRebuilt); }
 
   bool GetIsEncrypted() const { return FIsEncrypted; }
   const TgtEncryptionSettings& GetEncryptSettings() const { return FEncryptSettings; }
@@ -116,11 +130,15 @@ class TgtPDBaseDoc {
 
  private:
   void PickUpEncryption(const std::string& password);
+  // Calls visit with the number of each object the cross-reference data
+  // lists as in use, in order, until visit returns false.
+  void ForEachListedObject(const std::function<bool(std::uint32_t)>& visit);
   // True when the trailer's Root leads to a catalog whose page tree the
   // cross-reference data lists.
   bool HasCatalogWithPages();
 
   std::unique_ptr<TgtPDReader> FReader;
+  TgtPDWarnings FWarnings;
   std::unique_ptr<TgtPDDictionary> FTrailer;
   std::unique_ptr<TgtPDCollection> FCollection;
   std::uint32_t FCatalogNum = 0;

@@ -2,6 +2,7 @@
 
 #include "pdf/core/ObjectCopy.h"
 #include "pdf/core/PDArray.h"
+#include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDecryptionHook.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDIndirectRef.h"
@@ -186,8 +187,19 @@ std::int64_t TgtPDParser::SkipStreamKeyword() {
   return FLexer->GetPosition();
 }
 
+void TgtPDParser::WarnLengthCorrected(std::int64_t dataStart, std::int64_t declared,
+                                      std::int64_t found, const TgtPDDecryptTarget* target) {
+  if (!FDoc) return;
+  const std::string given = declared < 0 ? "missing" : std::to_string(declared);
+  FDoc->Warn({TgtPDWarning::Kind::kStreamLengthCorrected, target ? target->objNumber : 0u,
+              dataStart,
+              "stream Length " + given + " does not end the data; read " + std::to_string(found) +
+                  " bytes"});
+}
+
 TgtPDParser::StreamExtent TgtPDParser::FindStreamExtent(std::int64_t dataStart,
-                                                        const TgtPDDictionary& dict) {
+                                                        const TgtPDDictionary& dict,
+                                                        const TgtPDDecryptTarget* target) {
   TgtBaseStream& base = *FLexer->GetStream()->GetBaseStream();
   const std::int64_t fileEnd = base.GetEnd();
   // Trust Length when "endstream", or at least the object's "endobj", stands
@@ -201,11 +213,15 @@ TgtPDParser::StreamExtent TgtPDParser::FindStreamExtent(std::int64_t dataStart,
   }
   // Otherwise the data runs to the first keyword or object header after it.
   if (const auto boundary = FindStreamBoundary(base, dataStart)) {
-    return {DataLengthBefore(base, dataStart, boundary->offset), boundary->kind};
+    const std::int64_t found = DataLengthBefore(base, dataStart, boundary->offset);
+    if (found != declared) WarnLengthCorrected(dataStart, declared, found, target);
+    return {found, boundary->kind};
   }
   // Nothing closes the stream before the end of the file.
   if (declared >= 0 && declared <= fileEnd - dataStart) return {declared, std::nullopt};
-  return {std::max<std::int64_t>(0, fileEnd - dataStart), std::nullopt};
+  const std::int64_t rest = std::max<std::int64_t>(0, fileEnd - dataStart);
+  WarnLengthCorrected(dataStart, declared, rest, target);
+  return {rest, std::nullopt};
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseStream(std::unique_ptr<TgtPDDictionary> dict,
@@ -214,7 +230,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseStream(std::unique_ptr<TgtPDD
   if (!base) return std::make_unique<TgtPDError>();
   // The window holds ">>" and the "stream" keyword.
   const std::int64_t dataStart = SkipStreamKeyword();
-  const StreamExtent extent = FindStreamExtent(dataStart, *dict);
+  const StreamExtent extent = FindStreamExtent(dataStart, *dict, target);
   // Go on after the data: past "endstream", or at the "endobj" or header
   // that closes an object lacking it.
   FLexer->SetPosition(dataStart + extent.length);

@@ -67,7 +67,11 @@ class TgtPDParser {
   // Positions the lexer at the first data byte after the "stream" keyword
   // and returns that position.
   std::int64_t SkipStreamKeyword();
-  StreamExtent FindStreamExtent(std::int64_t dataStart, const TgtPDDictionary& dict);
+  StreamExtent FindStreamExtent(std::int64_t dataStart, const TgtPDDictionary& dict,
+                                const TgtPDDecryptTarget* target);
+  // Tells the document that a stream's Length was not where its data ends.
+  void WarnLengthCorrected(std::int64_t dataStart, std::int64_t declared, std::int64_t found,
+                           const TgtPDDecryptTarget* target);
   void RefillWindow();
 
   TgtPDBaseDoc* FDoc;

@@ -105,7 +105,7 @@ void TgtPDWriter::SaveDocument(TgtStream& stream) {
   // cross-reference data and so still need repair: a repaired document is
   // written whole instead.
   FIncremental =
-      FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader() && !FDoc->WasRepaired();
+      FDoc->GetSaveOptions().Flags.Incremental && FDoc->GetReader() && !FDoc->XRefWasRebuilt();
   FEncryptDict = PrepareEncryption();  // may turn an update into a full save
   // Encrypted bytes differ between equal objects (the key depends on the
   // object number), so only a clear full save can find equal ones.

@@ -303,7 +303,10 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::Fetch(std::uint32_t number) {
     case TgtPDXRefEntrytype::xeCompressed: object = FetchCompressed(number, entry); break;
     case TgtPDXRefEntrytype::xeFree: return std::make_unique<TgtPDError>();
   }
-  if (!object || object->IsError() || object->IsEOF()) return std::make_unique<TgtPDError>();
+  if (!object || object->IsError() || object->IsEOF()) {
+    IgnoreUnreadable(number, entry);
+    return std::make_unique<TgtPDError>();
+  }
   object->SetObjNumber(number);
   object->SetGenNumber(entry.FEntryType == TgtPDXRefEntrytype::xeCompressed ? 0
                                                                             : entry.GetGenNum());
@@ -314,6 +317,13 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::Fetch(std::uint32_t number) {
     stream->SetParentDoc(FParentDoc);
   }
   return object;
+}
+
+void TgtPDXRef::IgnoreUnreadable(std::uint32_t number, const TgtPDXRefEntry& entry) {
+  if (!FParentDoc) return;
+  const bool compressed = entry.FEntryType == TgtPDXRefEntrytype::xeCompressed;
+  FParentDoc->Warn({TgtPDWarning::Kind::kObjectIgnored, number, compressed ? -1 : entry.FOffset,
+                    "object " + std::to_string(number) + " cannot be read; read as null"});
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchUncompressed(std::uint32_t number,
@@ -340,8 +350,10 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchUncompressed(std::uint32_t numb
                                                                 : FetchUncompressed(number, copy);
   }
   parser->Shift();
+  // The target names the object in warnings, too; the parser decrypts only
+  // when it has a hook.
   const TgtPDDecryptTarget target{number, entry.GetGenNum()};
-  return parser->GetObject(FCrypt ? &target : nullptr);
+  return parser->GetObject(&target);
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchCompressed(std::uint32_t number,

@@ -91,6 +91,8 @@ class TgtPDXRef {
   void NoteSubsection(std::int64_t first, std::int64_t count);
   void KeepTrailer(const TgtPDDictionary& dict);
   void Repair();
+  // Notes that the object the entry lists could not be read.
+  void IgnoreUnreadable(std::uint32_t number, const TgtPDXRefEntry& entry);
   void RepairFromLastXref();
   void ScanFile();
   std::unique_ptr<TgtPDParser> ParserAt(std::int64_t offset, bool allowStreams,

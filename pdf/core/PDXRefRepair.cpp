@@ -124,6 +124,10 @@ bool TgtPDXRef::RepairByScan() {
 
 void TgtPDXRef::Repair() {
   FRepaired = true;
+  if (FParentDoc) {
+    FParentDoc->Warn({TgtPDWarning::Kind::kXRefRebuilt, 0, FStartXref,
+                      "cross-reference data damaged; rebuilt by scanning the file"});
+  }
   RepairFromLastXref();
   if (!FScanned) ScanFile();
 }

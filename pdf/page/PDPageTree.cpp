@@ -101,8 +101,13 @@ std::string TgtPDPageTree::ObjectName(const TgtPDBaseObject& object) {
                            : "object " + std::to_string(object.ObjNumber());
 }
 
-void TgtPDPageTree::Mend(std::string what) {
+void TgtPDPageTree::Mend(const TgtPDBaseObject& at, std::string what) {
   FMended = true;
+  if (FParentDoc) {
+    const std::uint32_t number = at.IsDirect() ? 0 : at.ObjNumber();
+    FParentDoc->Warn(
+        {TgtPDWarning::Kind::kPageTreeMended, number, FParentDoc->FileOffsetOf(number), what});
+  }
   // A hostile tree could note something for every kid: the first notes
   // tell the story.
   if (FMendings.size() < kMaxMendings) {
@@ -118,21 +123,22 @@ TgtPDDictionary* TgtPDPageTree::KidDictionary(TgtPDArray& kids, std::size_t i,
   again = false;
   TgtPDBaseObject* raw = kids.GetRefObj(i);
   if (!raw || raw->IsNull()) {
-    Mend("page tree: a kid of " + ObjectName(nodeDict) + " is missing; left out");
+    Mend(nodeDict, "page tree: a kid of " + ObjectName(nodeDict) + " is missing; left out");
     return nullptr;
   }
   if (raw->IsIndirectRef()) {
     again = !visited.Visit(raw->ObjNumber());
     auto* kid = As<TgtPDDictionary>(kids.Get(i));
     if (!kid) {
-      Mend("page tree: kid object " + std::to_string(raw->ObjNumber()) + " of " +
-           ObjectName(nodeDict) + " is not a dictionary; left out");
+      Mend(nodeDict, "page tree: kid object " + std::to_string(raw->ObjNumber()) + " of " +
+                         ObjectName(nodeDict) + " is not a dictionary; left out");
     }
     return kid;
   }
   auto* direct = As<TgtPDDictionary>(raw);
   if (!direct) {
-    Mend("page tree: a kid of " + ObjectName(nodeDict) + " is not a dictionary; left out");
+    Mend(nodeDict,
+         "page tree: a kid of " + ObjectName(nodeDict) + " is not a dictionary; left out");
     return nullptr;
   }
   // A page or node written inline in "Kids". It becomes an indirect object
@@ -175,7 +181,8 @@ void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
                                  TgtVisitedObjects& visited) {
   auto* kids = nodeDict->LookUpAs<TgtPDArray>("Kids");
   if (!kids) {
-    Mend("page tree: /Kids of " + ObjectName(*nodeDict) + " is not an array; read as empty");
+    Mend(*nodeDict,
+         "page tree: /Kids of " + ObjectName(*nodeDict) + " is not an array; read as empty");
     return;
   }
   const std::size_t pagesBefore = FPageList.size();
@@ -185,18 +192,20 @@ void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
     if (!kid) continue;
     if (IsPageLeaf(*kid)) {
       if (again) {
-        Mend("page tree: page " + ObjectName(*kid) + " is listed again; read as a copy of it");
+        Mend(*kid,
+             "page tree: page " + ObjectName(*kid) + " is listed again; read as a copy of it");
       } else if (!nodeDict->IsDirect() && !ParentIs(*kid, *nodeDict)) {
-        Mend("page tree: /Parent of page " + ObjectName(*kid) + " is not the node listing it");
+        Mend(*kid,
+             "page tree: /Parent of page " + ObjectName(*kid) + " is not the node listing it");
       }
       AddReadPage(kid, node, *nodeDict, again);
     } else if (IsPagesNode(*kid)) {
       if (again) {
-        Mend("page tree: " + ObjectName(*kid) + " is listed again or leads back up the tree; " +
-             "left out there");
+        Mend(*kid, "page tree: " + ObjectName(*kid) +
+                       " is listed again or leads back up the tree; " + "left out there");
       } else if (depth + 1 >= kMaxTreeDepth) {
-        Mend("page tree: nodes nested deeper than " + std::to_string(kMaxTreeDepth) +
-             " levels at " + ObjectName(*kid) + "; left out");
+        Mend(*kid, "page tree: nodes nested deeper than " + std::to_string(kMaxTreeDepth) +
+                       " levels at " + ObjectName(*kid) + "; left out");
       } else {
         auto child = std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node);
         ReadPageTree(kid, child, depth + 1, visited);
@@ -205,8 +214,8 @@ void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
       // A dictionary of another kind (a font, say) in "Kids": other
       // readers take it for a page, so its place keeps a page, made from a
       // copy so that the object keeps its own role.
-      Mend("page tree: kid " + ObjectName(*kid) + " is not a page (/Type /" +
-           kid->LookUpName("Type") + "); read as a page of its own");
+      Mend(*kid, "page tree: kid " + ObjectName(*kid) + " is not a page (/Type /" +
+                     kid->LookUpName("Type") + "); read as a page of its own");
       AddReadPage(kid, node, *nodeDict, true);
       FPageList.back()->GetPageDict()->SetKeyValue("Type", std::make_unique<TgtPDName>("Page"));
     }
@@ -214,11 +223,12 @@ void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
   const auto* count = nodeDict->LookUpAs<TgtPDInteger>("Count");
   const auto found = static_cast<std::int64_t>(FPageList.size() - pagesBefore);
   if (!count) {
-    Mend("page tree: " + ObjectName(*nodeDict) + " has no /Count; it holds " +
-         std::to_string(found) + " pages");
+    Mend(*nodeDict, "page tree: " + ObjectName(*nodeDict) + " has no /Count; it holds " +
+                        std::to_string(found) + " pages");
   } else if (count->GetValue() != found) {
-    Mend("page tree: /Count of " + ObjectName(*nodeDict) + " is " +
-         std::to_string(count->GetValue()) + " but it holds " + std::to_string(found) + " pages");
+    Mend(*nodeDict, "page tree: /Count of " + ObjectName(*nodeDict) + " is " +
+                        std::to_string(count->GetValue()) + " but it holds " +
+                        std::to_string(found) + " pages");
   }
 }
 

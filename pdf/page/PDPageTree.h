@@ -145,7 +145,9 @@ class TgtPDPageTree : public TgtPDElement {
                                  TgtVisitedObjects& visited, bool& again);
   void AddReadPage(TgtPDDictionary* dict, const std::shared_ptr<TgtPDInheritedProperty>& node,
                    TgtPDDictionary& nodeDict, bool copy);
-  void Mend(std::string what);
+  // Notes a place where the tree was read other than written; at is the
+  // node or page concerned.
+  void Mend(const TgtPDBaseObject& at, std::string what);
   static std::string ObjectName(const TgtPDBaseObject& object);
   TgtPDDictionary* MakeIndirect(TgtPDDictionary* direct);
   TgtPDDictionary* CopyPageDictionary(TgtPDPage& original);

@@ -187,6 +187,24 @@ TEST_P(EtiquetagemTest, RowsSharingAnRmGetCopiesOfTheirOwn) {
   EsperaLimpeza();
 }
 
+TEST_P(EtiquetagemTest, ADamagedSourceIsLabelledAndWhatWasMendedToldOnce) {
+  std::string prova = test::MarkedDocument(2).Build();
+  prova = prova.substr(0, prova.find("xref"));
+  FEntrada.pdfOrigem = FPasta.Write("prova-danificada.pdf", prova);
+  std::vector<std::string> avisos;
+  FJob.OnAviso = [&avisos](const std::string& aviso) { avisos.push_back(aviso); };
+  FSelecao->AdicionaMarcados({"5002"});
+  FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+  EXPECT_TRUE(test::QpdfAccepts(FEntrada.arquivoSaida.string()));
+  EXPECT_EQ(test::QpdfPageCount(FEntrada.arquivoSaida.string()), 2);
+  int reconstrucoes = 0;
+  for (const std::string& aviso : avisos) {
+    if (aviso.find("[xref-rebuilt") != std::string::npos) ++reconstrucoes;
+  }
+  EXPECT_EQ(reconstrucoes, 1) << ::testing::PrintToString(avisos);
+  EsperaLimpeza();
+}
+
 TEST_P(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
   const fs::path protegido = FPasta.Path() / "protegida.pdf";
   const auto qpdf = test::RunCommand("qpdf --encrypt '' dono 128 --use-aes=y -- " +

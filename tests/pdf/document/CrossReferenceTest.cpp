@@ -78,7 +78,7 @@ TEST_P(LoadAndResaveTest, OpensRepairsAndWritesAFileQpdfAccepts) {
   const auto input = dir.Write("input.pdf", GetParam().make(dir));
   TgtPDDocument doc;
   doc.LoadDocument(input);
-  EXPECT_EQ(doc.GetBaseDoc()->WasRepaired(), GetParam().repaired);
+  EXPECT_EQ(doc.GetBaseDoc()->XRefWasRebuilt(), GetParam().repaired);
   EXPECT_EQ(doc.GetPageCount(), GetParam().pages);
   const auto output = dir.Path() / "resaved.pdf";
   doc.SaveDocument(output, TgtPDSaveFlags{});

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <filesystem>
 
-namespace rotulix::cli {
+namespace rotulix::platform {
 
 // While alive, removes the given temporary file when the process is stopped
 // by SIGINT or SIGTERM, then lets the signal end the process as it would
@@ -21,4 +21,4 @@ class InterruptCleanup {
   struct sigaction FPreviousTerm {};
 };
 
-}  // namespace rotulix::cli
+}  // namespace rotulix::platform

@@ -1,9 +1,9 @@
-#include "cli/InterruptCleanup.h"
+#include "platform/InterruptCleanup.h"
 
 #include <unistd.h>
 #include <cstring>
 
-namespace rotulix::cli {
+namespace rotulix::platform {
 
 namespace {
 
@@ -38,4 +38,4 @@ InterruptCleanup::~InterruptCleanup() {
   gTemporaryPath[0] = '\0';
 }
 
-}  // namespace rotulix::cli
+}  // namespace rotulix::platform

@@ -1,0 +1,14 @@
+#include "cli/WarningLines.h"
+
+namespace rotulix::cli {
+
+void PrintWarnings(const pdf::TgtPDWarnings& warnings, const char* prefix, std::ostream& out) {
+  for (const pdf::TgtPDWarning& warning : warnings.Items()) {
+    out << prefix << pdf::DescribeWarning(warning) << "\n";
+  }
+  if (warnings.Dropped() > 0) {
+    out << prefix << warnings.Dropped() << " more warnings not listed\n";
+  }
+}
+
+}  // namespace rotulix::cli
