@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDFilterManager.h"
 #include "pdf/core/PDLexer.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/filters/FlateEncode.h"
-#include "pdf/filters/PDFilterManager.h"
 
 using namespace rotulix::pdf;
 

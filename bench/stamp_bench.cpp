@@ -19,7 +19,7 @@
 
 #include "app/job/Etiquetagem.h"
 #include "app/job/LayoutDaEtiqueta.h"
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/text/FontChain.h"

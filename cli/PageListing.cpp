@@ -1,9 +1,9 @@
 #include "cli/PageListing.h"
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/font/PDFont.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDResource.h"

@@ -6,11 +6,11 @@
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WarningLines.h"
+#include "pdf/core/EncryptionSettings.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDString.h"
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/document/PDDocument.h"
 
 namespace rotulix::cli {
 namespace {

@@ -22,7 +22,7 @@
 #include "cli/VerbRegistry.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "platform/AtomicFile.h"
 

@@ -4,14 +4,14 @@
 #include <iostream>
 
 #include "cli/VerbRegistry.h"
-#include "pdf/core/FileStream.h"
+#include "pdf/bytes/FileStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDFilterManager.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"
-#include "pdf/filters/PDFilterManager.h"
 
 namespace rotulix::cli {
 namespace {

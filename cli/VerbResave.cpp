@@ -12,7 +12,7 @@
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WarningLines.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDFilterManager.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"
-#include "pdf/filters/PDFilterManager.h"
-#include "pdf/font/PDDocumentFonts.h"
+#include "pdf/document/PDDocument.h"
+#include "pdf/document/PDDocumentFonts.h"
 #include "pdf/page/PDPage.h"
 
 namespace rotulix::fuzz {

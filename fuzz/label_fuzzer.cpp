@@ -19,10 +19,10 @@
 
 #include "app/job/LayoutDaEtiqueta.h"
 #include "fuzz/FuzzPromises.h"
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDSaveFlags.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/text/FontChain.h"
 

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "fuzz/FuzzPromises.h"
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDRect.h"
 #include "pdf/core/PDSaveFlags.h"
 #include "pdf/core/TextCodec.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/text/FontChain.h"
 #include "pdf/text/ShapedLine.h"

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "pdf/core/PDBaseDoc.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDWarning.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 
 namespace rotulix::app {

@@ -1,8 +1,8 @@
 #include "app/job/CopiasCompartilhadas.h"
 
 #include "app/job/PaginaEmBranco.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 
 namespace rotulix::app {
 

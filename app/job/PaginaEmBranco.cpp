@@ -1,7 +1,7 @@
 #include "app/job/PaginaEmBranco.h"
 
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDSaveFlags.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPage.h"
 

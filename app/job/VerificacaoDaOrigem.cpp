@@ -8,7 +8,7 @@
 #include <random>
 
 #include "app/job/ErroExplicado.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/facade/PDFDocument.h"
 
 namespace rotulix::app {

@@ -1,4 +1,4 @@
-#include "pdf/core/EmbededStream.h"
+#include "pdf/bytes/EmbededStream.h"
 
 #include <algorithm>
 

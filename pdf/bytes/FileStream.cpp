@@ -1,4 +1,4 @@
-#include "pdf/core/FileStream.h"
+#include "pdf/bytes/FileStream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -1,4 +1,4 @@
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -1,4 +1,4 @@
-#include "pdf/security/RandomBytes.h"
+#include "pdf/bytes/RandomBytes.h"
 
 #include <openssl/rand.h>
 

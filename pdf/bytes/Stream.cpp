@@ -1,4 +1,4 @@
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/core/EncryptionSettings.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDReader.h"
 #include "pdf/core/PDString.h"
@@ -12,7 +12,6 @@
 #include "pdf/core/PDXRef.h"
 #include "pdf/core/PdfFiles.h"
 #include "pdf/core/Producer.h"
-#include "pdf/security/SecurityHandler.h"
 
 namespace rotulix::pdf {
 
@@ -91,11 +90,17 @@ void TgtPDBaseDoc::PickUpEncryption(const std::string& password) {
     if (!entry || entry->IsNull()) return;
     const TgtPDBaseObject* value = FTrailer->LookUp("Encrypt");
     if (value && value->IsNull()) return;
-    RefuseEncryptEntry(value);
+    // An entry of the wrong kind: the handler says what it found.
+    return OpenProtection(value, password);
   }
-  FEncryptSettings = ReadEncryptionSettings(*encrypt, *FTrailer);
+  OpenProtection(encrypt, password);
+}
+
+void TgtPDBaseDoc::OpenProtection(const TgtPDBaseObject* encrypt, const std::string& password) {
+  if (!FSecurityHandlers.OpenDecryptor) throw ExUnsupportedEncryption("no security handler");
+  std::unique_ptr<TgtPDSecurityHook> decryptor =
+      FSecurityHandlers.OpenDecryptor(encrypt, *FTrailer, FEncryptSettings);
   FIsEncrypted = true;
-  auto decryptor = std::make_unique<TgtPDStandardDecryptor>(FEncryptSettings);
   auto output = std::make_unique<TgtEncryptionSettings>();
   output->FAlgorithm = AlgorithmOf(FEncryptSettings.FLevel);
   output->FLevel = FEncryptSettings.FLevel;

@@ -7,12 +7,13 @@
 #include <string>
 #include <unordered_set>
 
+#include "pdf/bytes/Stream.h"
+#include "pdf/core/EncryptionSettings.h"
 #include "pdf/core/PDBaseObject.h"
 #include "pdf/core/PDCollection.h"
+#include "pdf/core/PDDecryptionHook.h"
 #include "pdf/core/PDSaveFlags.h"
 #include "pdf/core/PDWarning.h"
-#include "pdf/core/Stream.h"
-#include "pdf/security/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 
@@ -22,7 +23,6 @@ class TgtPDReader;
 // Default limit on the decoded size of a stream that has to be held whole in
 // memory (object streams, cross-reference streams).
 inline constexpr std::uint64_t kDefaultMaxDecodedStreamSize = 256u << 20;
-class TgtPDStandardDecryptor;
 
 // The document at the file level: the reader with its cross-reference
 // table, the trailer, the encryption state, and the indirect objects, which
@@ -105,7 +105,13 @@ class TgtPDBaseDoc {
   const TgtPDBaseDoc* GetProtectionSource() const { return FProtectionSource; }
   const std::string& GetPassword() const { return FPassword; }
   // The security handler the file was opened with (nullptr when unencrypted).
-  TgtPDStandardDecryptor* GetDecryptor() const { return FDecryptor.get(); }
+  TgtPDSecurityHook* GetDecryptor() const { return FDecryptor.get(); }
+  // The handlers protected files are opened and written with; set before
+  // loading. Without them a protected file is refused.
+  void SetSecurityHandlers(TgtPDSecurityHandlers handlers) {
+    FSecurityHandlers = std::move(handlers);
+  }
+  const TgtPDSecurityHandlers& GetSecurityHandlers() const { return FSecurityHandlers; }
   bool GetIsOwner() const { return FIsOwner; }
   // Effective permissions of an encrypted document (wanted when unencrypted).
   TgtUserPermissions GetPermissions(TgtUserPermissions wanted) const;
@@ -130,6 +136,7 @@ class TgtPDBaseDoc {
 
  private:
   void PickUpEncryption(const std::string& password);
+  void OpenProtection(const TgtPDBaseObject* encrypt, const std::string& password);
   // Calls visit with the number of each object the cross-reference data
   // lists as in use, in order, until visit returns false.
   void ForEachListedObject(const std::function<bool(std::uint32_t)>& visit);
@@ -148,7 +155,8 @@ class TgtPDBaseDoc {
   std::unique_ptr<TgtEncryptionSettings> FUserEncryptionSettings;
   bool FProtectionAsRead = false;
   const TgtPDBaseDoc* FProtectionSource = this;
-  std::unique_ptr<TgtPDStandardDecryptor> FDecryptor;
+  TgtPDSecurityHandlers FSecurityHandlers;
+  std::unique_ptr<TgtPDSecurityHook> FDecryptor;
   std::string FPassword;
   bool FIsOwner = false;
   bool FSaved = false;

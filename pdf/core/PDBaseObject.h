@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/PDObjTypes.h"
 #include "pdf/core/PDSaveContext.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 

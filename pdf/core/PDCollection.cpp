@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -1,20 +1,15 @@
-#include "pdf/filters/PDFilterManager.h"
+#include "pdf/core/PDFilterManager.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBoolean.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
-#include "pdf/filters/ASCII85Decode.h"
-#include "pdf/filters/ASCIIHexDecode.h"
+#include "pdf/filters/DecodeFilter.h"
 #include "pdf/filters/EOFStream.h"
-#include "pdf/filters/FlateDecode.h"
-#include "pdf/filters/ImageFilters.h"
-#include "pdf/filters/LZWDecode.h"
-#include "pdf/filters/RunLengthDecode.h"
 
 namespace rotulix::pdf {
 
@@ -44,6 +39,34 @@ TgtPDBaseObject* LookUpEither(const TgtPDDictionary& dict, std::string_view key,
   return value;
 }
 
+// The parameters of one filter as its DecodeParms entry gives them: a
+// dictionary, or a one-element array holding it; anything else means the
+// defaults.
+TgtDecodeParams ReadDecodeParams(const TgtPDBaseObject* params) {
+  if (const auto* array = As<TgtPDArray>(params); array && array->GetLength() > 0)
+    params = array->Get(0);
+  const auto* dict = As<TgtPDDictionary>(params);
+  TgtDecodeParams read;
+  if (!dict) return read;
+  read.Predictor = IntParam(dict, "Predictor", read.Predictor);
+  read.Columns = IntParam(dict, "Columns", read.Columns);
+  read.Colors = IntParam(dict, "Colors", read.Colors);
+  read.BitsPerComponent = IntParam(dict, "BitsPerComponent", read.BitsPerComponent);
+  read.EarlyChange = IntParam(dict, "EarlyChange", read.EarlyChange);
+  TgtCCITTParams& ccitt = read.CCITT;
+  ccitt.K = IntParam(dict, "K", ccitt.K);
+  ccitt.EndOfLine = BoolParam(dict, "EndOfLine", ccitt.EndOfLine);
+  ccitt.EncodedByteAlign = BoolParam(dict, "EncodedByteAlign", ccitt.EncodedByteAlign);
+  ccitt.Columns = IntParam(dict, "Columns", ccitt.Columns);
+  ccitt.Rows = IntParam(dict, "Rows", ccitt.Rows);
+  ccitt.EndOfBlock = BoolParam(dict, "EndOfBlock", ccitt.EndOfBlock);
+  ccitt.BlackIs1 = BoolParam(dict, "BlackIs1", ccitt.BlackIs1);
+  read.ColorTransform = IntParam(dict, "ColorTransform", read.ColorTransform);
+  if (const auto* stream = As<TgtPDStream>(dict->LookUp("JBIG2Globals")))
+    read.JBIG2Globals = stream->GetStream();
+  return read;
+}
+
 }  // namespace
 
 std::vector<std::string> TgtPDFilterManager::FilterNames(const TgtPDDictionary& dict,
@@ -71,59 +94,12 @@ std::vector<std::string> TgtPDFilterManager::FilterNames(const TgtPDDictionary& 
 }
 
 bool TgtPDFilterManager::DecodesCompletely(std::string_view name) {
-  return name == "FlateDecode" || name == "Fl" || name == "LZWDecode" || name == "LZW" ||
-         name == "ASCIIHexDecode" || name == "AHx" || name == "ASCII85Decode" || name == "A85" ||
-         name == "RunLengthDecode" || name == "RL";
+  return pdf::DecodesCompletely(name);
 }
 
 TgtStreamPtr TgtPDFilterManager::MakeFilter(std::string_view name, const TgtPDBaseObject* params,
                                             TgtStreamPtr source, const TgtPDDictionary*) {
-  if (!source) throw ExInvalidStream();
-  // A one-element parameter array for a single filter name.
-  if (const auto* array = As<TgtPDArray>(params); array && array->GetLength() > 0)
-    params = array->Get(0);
-  const auto* dict = As<TgtPDDictionary>(params);
-
-  if (name == "FlateDecode" || name == "Fl" || name == "LZWDecode" || name == "LZW") {
-    const int predictor = IntParam(dict, "Predictor", 1);
-    const int columns = IntParam(dict, "Columns", 1);
-    const int colors = IntParam(dict, "Colors", 1);
-    const int bits = IntParam(dict, "BitsPerComponent", 8);
-    if (name == "FlateDecode" || name == "Fl")
-      return std::make_shared<TgtFlateStream>(std::move(source), bits, colors, columns, predictor);
-    const int earlyChange = IntParam(dict, "EarlyChange", 1);
-    return std::make_shared<TgtLZWStream>(std::move(source), predictor, columns, colors, bits,
-                                          earlyChange);
-  }
-  if (name == "ASCIIHexDecode" || name == "AHx")
-    return std::make_shared<TgtASCIIHexStream>(std::move(source));
-  if (name == "ASCII85Decode" || name == "A85")
-    return std::make_shared<TgtASCII85Stream>(std::move(source));
-  if (name == "RunLengthDecode" || name == "RL")
-    return std::make_shared<TgtRunLengthStream>(std::move(source));
-  if (name == "CCITTFaxDecode" || name == "CCF") {
-    TgtCCITTParams ccitt;
-    ccitt.K = IntParam(dict, "K", ccitt.K);
-    ccitt.EndOfLine = BoolParam(dict, "EndOfLine", ccitt.EndOfLine);
-    ccitt.EncodedByteAlign = BoolParam(dict, "EncodedByteAlign", ccitt.EncodedByteAlign);
-    ccitt.Columns = IntParam(dict, "Columns", ccitt.Columns);
-    ccitt.Rows = IntParam(dict, "Rows", ccitt.Rows);
-    ccitt.EndOfBlock = BoolParam(dict, "EndOfBlock", ccitt.EndOfBlock);
-    ccitt.BlackIs1 = BoolParam(dict, "BlackIs1", ccitt.BlackIs1);
-    return std::make_shared<TgtCCITTStream>(std::move(source), ccitt);
-  }
-  if (name == "DCTDecode" || name == "DCT")
-    return std::make_shared<TgtDCTStream>(std::move(source), IntParam(dict, "ColorTransform", -1));
-  if (name == "JPXDecode") return std::make_shared<TgtJPXStream>(std::move(source));
-  if (name == "JBIG2Decode") {
-    TgtStreamPtr globals;
-    if (dict) {
-      if (const auto* stream = As<TgtPDStream>(dict->LookUp("JBIG2Globals")))
-        globals = stream->GetStream();
-    }
-    return std::make_shared<TgtJBIG2Stream>(std::move(source), std::move(globals));
-  }
-  return std::make_shared<TgtEOFStream>(std::move(source));
+  return MakeDecodeFilter(name, ReadDecodeParams(params), std::move(source));
 }
 
 std::unique_ptr<TgtPDStream> TgtPDFilterManager::GetFilter(std::shared_ptr<TgtPDDictionary> dict,

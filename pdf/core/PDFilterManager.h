@@ -5,10 +5,10 @@
 #include <vector>
 #include <string_view>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/PDBaseObject.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDStream.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/PDBaseObject.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -1,6 +1,6 @@
 #include "pdf/core/PDName.h"
 
-#include "pdf/core/HexDigits.h"
+#include "pdf/bytes/HexDigits.h"
 
 namespace rotulix::pdf {
 

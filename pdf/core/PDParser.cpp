@@ -5,6 +5,7 @@
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDecryptionHook.h"
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDFilterManager.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
@@ -12,7 +13,6 @@
 #include "pdf/core/PDString.h"
 #include "pdf/core/PDTokens.h"
 #include "pdf/core/StreamEnd.h"
-#include "pdf/filters/PDFilterManager.h"
 
 namespace rotulix::pdf {
 

@@ -1,7 +1,7 @@
 #include "pdf/core/PDReader.h"
 
-#include "pdf/core/FileStream.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/FileStream.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

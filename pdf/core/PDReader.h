@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/PDXRef.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

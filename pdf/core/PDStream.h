@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/PDBaseObject.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 

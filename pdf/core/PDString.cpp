@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pdf/core/HexDigits.h"
+#include "pdf/bytes/HexDigits.h"
 #include "pdf/core/TextCodec.h"
 
 namespace rotulix::pdf {

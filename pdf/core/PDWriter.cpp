@@ -1,15 +1,17 @@
 #include "pdf/core/PDWriter.h"
 
-#include "pdf/core/HexDigits.h"
+#include "pdf/bytes/HexDigits.h"
 
 #include <algorithm>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/bytes/RandomBytes.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDFilterManager.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
@@ -17,9 +19,6 @@
 #include "pdf/core/PDStream.h"
 #include "pdf/core/PDString.h"
 #include "pdf/filters/FlateEncode.h"
-#include "pdf/filters/PDFilterManager.h"
-#include "pdf/security/RandomBytes.h"
-#include "pdf/security/SecurityHandler.h"
 
 namespace rotulix::pdf {
 
@@ -135,7 +134,7 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
   const bool wanted = FDoc->GetIsEncrypted() || (settings && settings->FEnabled);
   if (!wanted || !settings) return nullptr;
   if (FIncremental) {
-    if (TgtPDStandardDecryptor* decryptor = FDoc->GetDecryptor()) {
+    if (TgtPDSecurityHook* decryptor = FDoc->GetDecryptor()) {
       // An update keeps the file's keys: the bytes already there stay
       // readable, and the appended objects are encrypted the same way.
       FEncrypt = [decryptor](const std::string& data, std::uint32_t number,
@@ -152,7 +151,9 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
   if (FDoc->KeepsProtectionAsRead()) return KeepProtectionAsRead(*FDoc);
   TgtPDDictionary* trailer = FDoc->GetTrailer();
   const auto [permanentID, instanceID] = OutputFileID(*trailer);
-  FEncryptor = std::make_unique<TgtPDStandardEncryptor>(*settings, permanentID);
+  const TgtPDSecurityHandlers& handlers = FDoc->GetSecurityHandlers();
+  if (!handlers.MakeEncryptor) throw ExUnsupportedEncryption("no security handler");
+  FEncryptor = handlers.MakeEncryptor(*settings, permanentID);
   FEncrypt = [encryptor = FEncryptor.get()](const std::string& data, std::uint32_t number,
                                             std::uint32_t generation, bool) {
     return encryptor->EncryptBytes(data, number, generation);
@@ -177,7 +178,7 @@ TgtPDDictionary* TgtPDWriter::PrepareEncryption() {
 // still open the file and the level and permissions stay; the trailer's ID,
 // from which older keys derive, stays too.
 TgtPDDictionary* TgtPDWriter::KeepProtectionAsRead(const TgtPDBaseDoc& source) {
-  TgtPDStandardDecryptor* decryptor = source.GetDecryptor();
+  TgtPDSecurityHook* decryptor = source.GetDecryptor();
   const TgtPDDictionary* original = source.GetEncryptDictionary();
   if (!decryptor || !original) return nullptr;
   FEncrypt = [decryptor](const std::string& data, std::uint32_t number, std::uint32_t generation,

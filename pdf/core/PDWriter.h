@@ -8,17 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/IdenticalObjects.h"
+#include "pdf/core/PDDecryptionHook.h"
 #include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDSaveContext.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 
 class TgtPDBaseDoc;
-class TgtPDStandardDecryptor;
 class TgtPDDictionary;
-class TgtPDStandardEncryptor;
 
 // Writes a loaded (and possibly edited) document.
 //
@@ -79,7 +78,7 @@ class TgtPDWriter : public TgtPDSaveContext {
   bool FIncremental = false;
   // The handler whose key encrypts the output when a file's protection is
   // kept; it also says which streams stay in the clear.
-  TgtPDStandardDecryptor* FKeptDecryptor = nullptr;
+  TgtPDSecurityHook* FKeptDecryptor = nullptr;
   std::string FEOFBytes = "%%EOF";
   TgtPDOutputXRef FXRef;
   // Output number of each registered object number (0: not written).
@@ -87,7 +86,7 @@ class TgtPDWriter : public TgtPDSaveContext {
   std::unordered_map<std::uint32_t, std::uint32_t> FOutNumbers;
   std::uint32_t FLastOutput = 0;
   std::map<const TgtPDStream*, std::string> FStreamData;
-  std::unique_ptr<TgtPDStandardEncryptor> FEncryptor;
+  std::unique_ptr<TgtPDEncryptionHook> FEncryptor;
   // Encrypts a string (true) or stream data (false) of an object (number,
   // generation); empty when the output is not encrypted.
   std::function<std::string(const std::string&, std::uint32_t, std::uint32_t, bool)> FEncrypt;

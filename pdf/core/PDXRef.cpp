@@ -4,10 +4,10 @@
 #include <set>
 #include <unordered_set>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDParser.h"

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/bytes/Stream.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDXRefEntry.h"
-#include "pdf/core/Stream.h"
 
 namespace rotulix::pdf {
 

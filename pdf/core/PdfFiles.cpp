@@ -1,6 +1,6 @@
 #include "pdf/core/PdfFiles.h"
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "pdf/core/FileStream.h"
+#include "pdf/bytes/FileStream.h"
 
 namespace rotulix::pdf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 
 namespace rotulix::pdf {
 

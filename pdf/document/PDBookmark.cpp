@@ -1,4 +1,4 @@
-#include "pdf/page/PDBookmark.h"
+#include "pdf/document/PDBookmark.h"
 
 #include <unordered_set>
 #include <utility>
@@ -7,12 +7,12 @@
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDReal.h"
 #include "pdf/core/PDString.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPage.h"
 

@@ -1,9 +1,9 @@
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDLexer.h"
 #include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDReader.h"
@@ -12,6 +12,7 @@
 #include "pdf/core/PdfFiles.h"
 #include "pdf/core/Producer.h"
 #include "pdf/page/PDCatalog.h"
+#include "pdf/security/SecurityHandler.h"
 
 namespace rotulix::pdf {
 
@@ -33,6 +34,7 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   FCatalog.reset();
   auto baseDoc = std::make_unique<TgtPDBaseDoc>();
   baseDoc->SetMaxDecodedStreamSize(FMaxDecodedStreamSize);
+  baseDoc->SetSecurityHandlers(StandardSecurityHandlers());
   try {
     baseDoc->LoadDocument(stream, FPassword);
   } catch (const ExInvalidPassword&) {
@@ -42,7 +44,7 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   }
   FBaseDoc = std::move(baseDoc);
   FIsEncrypted = FBaseDoc->GetIsEncrypted();
-  FCatalog = std::make_unique<TgtPDCatalog>(FBaseDoc->GetDocRoot(), this);
+  FCatalog = std::make_unique<TgtPDCatalog>(FBaseDoc->GetDocRoot(), FBaseDoc.get());
   // Every document this library saves names it as its producer.
   if (TgtPDDictionary* info = FBaseDoc->GetDocInfo()) {
     const auto* current = As<TgtPDString>(info->LookUp("Producer"));

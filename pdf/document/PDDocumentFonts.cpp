@@ -1,10 +1,10 @@
-#include "pdf/font/PDDocumentFonts.h"
+#include "pdf/document/PDDocumentFonts.h"
 
 #include <algorithm>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/font/FontProcessor.h"
 #include "pdf/font/PD8bitFont.h"
 #include "pdf/page/PDPage.h"

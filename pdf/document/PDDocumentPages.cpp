@@ -2,11 +2,11 @@
 // of the document's catalog. A document that is not loaded has no pages, and
 // neither has a saved one: a save frees the objects the page wrappers point
 // to, so the document must be loaded again first.
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/page/PDPageImport.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPage.h"
+#include "pdf/page/PDPageImport.h"
 #include "pdf/page/PDPageTree.h"
 
 namespace rotulix::pdf {
@@ -70,7 +70,8 @@ void TgtPDDocument::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sou
                                 int numOfPages, TgtPageInsertFlages insertFlags) {
   TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
   if (!tree || !PageTreeOf(sourceDoc.FCatalog.get(), sourceDoc.FBaseDoc.get())) return;
-  if (tree->InsertPages(afterPage, sourceDoc, sourceStartPage, numOfPages, insertFlags) == 0) {
+  if (tree->InsertPages(afterPage, *sourceDoc.FCatalog->GetPageTree(), sourceStartPage, numOfPages,
+                        insertFlags) == 0) {
     return;
   }
   // Of the source's form only the request that viewers build the field
@@ -98,7 +99,8 @@ void TgtPDDocument::ReplacePages(int startPage, TgtPDDocument& sourceDoc, int so
                                  int numOfPages, bool mergeTextAnnots) {
   TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
   if (!tree || !PageTreeOf(sourceDoc.FCatalog.get(), sourceDoc.FBaseDoc.get())) return;
-  tree->ReplacePages(startPage, sourceDoc, sourceStartPage, numOfPages, mergeTextAnnots);
+  tree->ReplacePages(startPage, *sourceDoc.FCatalog->GetPageTree(), sourceStartPage, numOfPages,
+                     mergeTextAnnots);
 }
 
 void TgtPDDocument::RequestPages(int startPage, int numOfPages,

@@ -1,6 +1,6 @@
 // The document's protection: permissions read from a file, and the
 // encryption a caller asks for on the next save.
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 
 namespace rotulix::pdf {
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/draw/OperatorNumbers.h"
 #include "pdf/draw/TextOperators.h"
 #include "pdf/page/PDContentStream.h"

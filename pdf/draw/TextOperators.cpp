@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pdf/core/HexDigits.h"
+#include "pdf/bytes/HexDigits.h"
 #include "pdf/draw/OperatorNumbers.h"
 #include "pdf/text/EmbeddedFont.h"
 #include "pdf/text/ShapedLine.h"

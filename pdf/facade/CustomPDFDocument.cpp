@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PdfFiles.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
 
 namespace rotulix::pdf {

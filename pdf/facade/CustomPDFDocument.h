@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 #include "pdf/facade/MeasurementUnit.h"
 #include "pdf/facade/MergeOptions.h"
 #include "pdf/facade/PDFBaseComponent.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPageInsertFlags.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PageRange.h"

@@ -1,10 +1,10 @@
 // Saving a facade document: to a stream, to a new file, and back over the
 // file or stream it was loaded from.
-#include "pdf/core/FileStream.h"
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/FileStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PdfFiles.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "platform/AtomicFile.h"

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/ImageWatermarkTemplate.h"
 #include "pdf/facade/PageRange.h"
 #include "pdf/facade/ShapeWatermarks.h"
 #include "pdf/facade/TextWatermarkTemplate.h"
-#include "pdf/page/PDPage.h"
 #include "pdf/page/ColorComponents.h"
+#include "pdf/page/PDPage.h"
 
 namespace rotulix::pdf {
 

@@ -1,7 +1,7 @@
 // Picture stamps.
 #include <utility>
 
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/ImageWatermarkTemplate.h"
 #include "pdf/page/PDPage.h"

@@ -3,16 +3,16 @@
 #include <cctype>
 #include <ctime>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/TextCodec.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/TextWatermarkTemplate.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/PD8bitFont.h"
+#include "pdf/page/ColorComponents.h"
 #include "pdf/page/PDPage.h"
 #include "platform/FontLookup.h"
-#include "pdf/page/ColorComponents.h"
 
 namespace rotulix::pdf {
 

@@ -2,9 +2,9 @@
 
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDName.h"
+#include "pdf/document/PDDocument.h"
 
 namespace rotulix::pdf {
 

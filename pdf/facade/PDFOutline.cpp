@@ -4,13 +4,13 @@
 
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDReal.h"
 #include "pdf/core/PDString.h"
 #include "pdf/core/PDTokens.h"
 #include "pdf/core/TextCodec.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/page/PDPage.h"
 
 namespace rotulix::pdf {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "pdf/document/PDBookmark.h"
 #include "pdf/facade/BookmarkAttribute.h"
 #include "pdf/facade/PDFAction.h"
 #include "pdf/facade/PDFDestination.h"
-#include "pdf/page/PDBookmark.h"
 
 namespace rotulix::pdf {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 #include "pdf/filters/Decode.h"
 
 namespace rotulix::pdf {

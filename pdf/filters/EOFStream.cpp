@@ -1,6 +1,6 @@
 #include "pdf/filters/EOFStream.h"
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/filters/Predictor.h"
 
 namespace rotulix::pdf {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 #include "pdf/filters/Decode.h"
 #include "pdf/filters/Encode.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/filters/FlateEncode.h"
 
 namespace rotulix::pdf {

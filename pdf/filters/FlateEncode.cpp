@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 #include "pdf/filters/Encode.h"
 
 namespace rotulix::pdf {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/Stream.h"
 
 namespace rotulix::pdf {
 

@@ -1,6 +1,6 @@
 #include "pdf/font/Font.h"
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 
 namespace rotulix::pdf {
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/TextCodec.h"
 #include "platform/FontLookup.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDElement.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDRect.h"
 
 namespace rotulix::pdf {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/page/PDImageOutputFormat.h"
 #include "platform/Bitmap.h"
 

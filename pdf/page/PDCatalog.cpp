@@ -2,7 +2,6 @@
 
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/page/PDPageTree.h"
 
@@ -25,8 +24,8 @@ std::unique_ptr<TgtPDIndirectRef> RefTo(const TgtPDBaseObject& object) {
 
 }  // namespace
 
-TgtPDCatalog::TgtPDCatalog(TgtPDDictionary* catalogDict, TgtPDDocument* doc)
-    : TgtPDElement(catalogDict, doc ? doc->GetBaseDoc() : nullptr, nullptr), FDocument(doc) {}
+TgtPDCatalog::TgtPDCatalog(TgtPDDictionary* catalogDict, TgtPDBaseDoc* baseDoc)
+    : TgtPDElement(catalogDict, baseDoc, nullptr) {}
 
 TgtPDCatalog::~TgtPDCatalog() = default;
 
@@ -42,7 +41,7 @@ TgtPDPageTree* TgtPDCatalog::GetPageTree() {
       root = AddAsIndirect(*FParentDoc, *root);
       catalog->SetKeyValue("Pages", RefTo(*root));
     }
-    FPageTree = std::make_unique<TgtPDPageTree>(root, FDocument, this);
+    FPageTree = std::make_unique<TgtPDPageTree>(root, FParentDoc, this);
   }
   return FPageTree.get();
 }

@@ -7,7 +7,7 @@
 namespace rotulix::pdf {
 
 class TgtPDDictionary;
-class TgtPDDocument;
+class TgtPDBaseDoc;
 class TgtPDPage;
 class TgtPDPageTree;
 
@@ -15,13 +15,12 @@ class TgtPDPageTree;
 // outline root, both made on first request and owned here.
 class TgtPDCatalog : public TgtPDElement {
  public:
-  TgtPDCatalog(TgtPDDictionary* catalogDict, TgtPDDocument* doc);
+  TgtPDCatalog(TgtPDDictionary* catalogDict, TgtPDBaseDoc* baseDoc);
   ~TgtPDCatalog() override;
   TgtPDCatalog(const TgtPDCatalog&) = delete;
   TgtPDCatalog& operator=(const TgtPDCatalog&) = delete;
 
   TgtPDDictionary* GetCatalogDict() const;
-  TgtPDDocument* GetDocument() const { return FDocument; }
 
   // The tree over the catalog's "Pages" (a tree without pages when the
   // catalog has none).
@@ -30,14 +29,13 @@ class TgtPDCatalog : public TgtPDElement {
 
   // The outline dictionary. A catalog without one (or whose "Outlines" is
   // not a dictionary) gets a new empty dictionary as a new indirect object,
-  // referred to by "Outlines". nullptr only for a catalog without document.
+  // referred to by "Outlines". nullptr only for a catalog without dictionary.
   TgtPDDictionary* GetBookmarkRoot();
 
   // Before a save: writes the page tree back when it was read.
   void Update() override;
 
  private:
-  TgtPDDocument* FDocument;
   std::unique_ptr<TgtPDPageTree> FPageTree;
   TgtPDDictionary* FBookmarkRoot = nullptr;  // belongs to the document
 };

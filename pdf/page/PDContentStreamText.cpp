@@ -7,13 +7,13 @@
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/PD8bitFont.h"
 #include "pdf/page/PDContentStream.h"
 #include "pdf/page/PDPage.h"
+#include "pdf/page/PDPageTree.h"
 #include "pdf/page/PDResource.h"
 
 namespace rotulix::pdf {
@@ -104,7 +104,7 @@ TgtFoundFont FindFontByBaseFont(TgtPDResource* resource, const std::string& name
 }  // namespace
 
 std::string TgtPDContentStream::FontResourceTag(TgtPD8bitFont& fontObject) {
-  TgtPDDocument* document = FPage->GetDocument();
+  TgtPDPageTree* tree = FPage->GetPageTree();
   const std::string& name = fontObject.GetName();
   if (!FPage->GetResource()) {
     FPage->GetPageDict()->SetKeyValue("Resources", std::make_unique<TgtPDDictionary>(FParentDoc));
@@ -112,9 +112,9 @@ std::string TgtPDContentStream::FontResourceTag(TgtPD8bitFont& fontObject) {
   // The first page that already has a font of this base font lends its tag.
   std::string tag;
   TgtPDDictionary* fontDict = nullptr;
-  const int pageCount = document ? document->GetPageCount() : 0;
+  const int pageCount = tree ? tree->GetCount() : 0;
   for (int number = 1; number <= pageCount && tag.empty(); ++number) {
-    TgtPDPage* page = document->GetPage(number);
+    TgtPDPage* page = tree->GetPage(number);
     TgtPDResource* resource = page ? page->GetResource() : nullptr;
     if (!resource) continue;
     const TgtFoundFont found = FindFontByBaseFont(resource, name);

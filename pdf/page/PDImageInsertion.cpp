@@ -1,6 +1,6 @@
 #include "pdf/page/PDImageInsertion.h"
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDInteger.h"

@@ -6,25 +6,26 @@
 #include <cmath>
 #include <optional>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
-#include "pdf/core/PDReal.h"
 #include "pdf/core/PDName.h"
+#include "pdf/core/PDReal.h"
 #include "pdf/page/PDContentStream.h"
 #include "pdf/page/PDContents.h"
 #include "pdf/page/PDInheritedProperty.h"
 #include "pdf/page/PDPageImport.h"
+#include "pdf/page/PDPageTree.h"
 #include "pdf/page/PDResource.h"
 
 namespace rotulix::pdf {
 
-TgtPDPage::TgtPDPage(TgtPDDictionary* pageDict, TgtPDDocument* doc, TgtPDElement* parentElement)
-    : TgtPDElement(pageDict, doc ? doc->GetBaseDoc() : nullptr, parentElement), FDocument(doc) {}
+TgtPDPage::TgtPDPage(TgtPDDictionary* pageDict, TgtPDPageTree* pageTree)
+    : TgtPDElement(pageDict, pageTree ? pageTree->GetParentDoc() : nullptr, pageTree),
+      FPageTree(pageTree) {}
 
 TgtPDPage::~TgtPDPage() = default;
 

@@ -22,7 +22,7 @@ class TgtPDBaseObject;
 class TgtPDContents;
 class TgtPDContentStream;
 class TgtPDDictionary;
-class TgtPDDocument;
+class TgtPDPageTree;
 class TgtPDInheritedProperty;
 class TgtPDPageImport;
 class TgtPDResource;
@@ -56,14 +56,15 @@ struct TgtPagePoint {
 // document; the page owns only its wrappers.
 class TgtPDPage : public TgtPDElement {
  public:
-  // parentElement is the page tree; Update points "Parent" at its dictionary.
-  TgtPDPage(TgtPDDictionary* pageDict, TgtPDDocument* doc, TgtPDElement* parentElement);
+  // The page belongs to pageTree, its parent element; Update points "Parent"
+  // at the tree's dictionary.
+  TgtPDPage(TgtPDDictionary* pageDict, TgtPDPageTree* pageTree);
   ~TgtPDPage() override;
   TgtPDPage(const TgtPDPage&) = delete;
   TgtPDPage& operator=(const TgtPDPage&) = delete;
 
   TgtPDDictionary* GetPageDict() const;
-  TgtPDDocument* GetDocument() const { return FDocument; }
+  TgtPDPageTree* GetPageTree() const { return FPageTree; }
 
   // The number the page had when the tree was read or the page was added.
   int GetPageNum() const { return FPageNum; }
@@ -215,7 +216,7 @@ class TgtPDPage : public TgtPDElement {
   void EnsureCurrentStream();
   double NativeY(bool isNative, double y) { return isNative ? y : GetNativeYPos(y); }
 
-  TgtPDDocument* FDocument;
+  TgtPDPageTree* FPageTree;
   std::unique_ptr<TgtPDContents> FContents;
   TgtPDContentStream* FCurrentCS = nullptr;  // owned by FContents
   std::unique_ptr<TgtPDRect> FMediaBox;  // own boxes only

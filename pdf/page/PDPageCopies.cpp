@@ -126,7 +126,7 @@ int TgtPDPageTree::AppendPageCopies(int firstPage, int numOfPages) {
     TgtPDDictionary* dict = CopyPageDictionary(original);
     dict->SetKeyValue("Parent", RefTo(*root));
 
-    auto page = std::make_unique<TgtPDPage>(dict, FDocument, this);
+    auto page = std::make_unique<TgtPDPage>(dict, this);
     page->SetInheritedProp(
         std::make_unique<TgtPDInheritedProperty>(dict, FParentDoc, FInheritedProp));
     // What the original inherits from its place in the tree becomes the

@@ -7,7 +7,6 @@
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
@@ -63,9 +62,9 @@ struct TgtPDPageTree::TgtVisitedObjects {
   }
 };
 
-TgtPDPageTree::TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDDocument* doc,
+TgtPDPageTree::TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDBaseDoc* baseDoc,
                              TgtPDElement* parentElement)
-    : TgtPDElement(rootDict, doc ? doc->GetBaseDoc() : nullptr, parentElement), FDocument(doc) {}
+    : TgtPDElement(rootDict, baseDoc, parentElement) {}
 
 TgtPDPageTree::~TgtPDPageTree() = default;
 
@@ -157,7 +156,7 @@ TgtPDDictionary* TgtPDPageTree::KidDictionary(TgtPDArray& kids, std::size_t i,
 void TgtPDPageTree::AddReadPage(TgtPDDictionary* dict,
                                 const std::shared_ptr<TgtPDInheritedProperty>& node,
                                 TgtPDDictionary& nodeDict, bool copy) {
-  auto page = std::make_unique<TgtPDPage>(dict, FDocument, this);
+  auto page = std::make_unique<TgtPDPage>(dict, this);
   page->SetInheritedProp(std::make_unique<TgtPDInheritedProperty>(dict, FParentDoc, node));
   if (copy) {
     // A page listed a second time is a page of its own that looks the
@@ -166,7 +165,7 @@ void TgtPDPageTree::AddReadPage(TgtPDDictionary* dict,
     if (!nodeDict.IsDirect())
       duplicate->SetKeyValue(
           "Parent", std::make_unique<TgtPDIndirectRef>(nodeDict.ObjNumber(), nodeDict.GenNumber()));
-    page = std::make_unique<TgtPDPage>(duplicate, FDocument, this);
+    page = std::make_unique<TgtPDPage>(duplicate, this);
     page->SetInheritedProp(std::make_unique<TgtPDInheritedProperty>(duplicate, FParentDoc, node));
     dict = duplicate;
   }
@@ -295,7 +294,7 @@ TgtPDPage* TgtPDPageTree::CreatePage(int afterPage, const TgtPDRect& mediaBox) {
   dict->SetIsWritten(false);
   auto* pageDict = As<TgtPDDictionary>(FParentDoc->AddToCollection(std::move(dict)));
 
-  auto page = std::make_unique<TgtPDPage>(pageDict, FDocument, this);
+  auto page = std::make_unique<TgtPDPage>(pageDict, this);
   page->SetInheritedProp(
       std::make_unique<TgtPDInheritedProperty>(pageDict, FParentDoc, FInheritedProp));
   // A default rectangle carries no coordinates; the page then inherits.
@@ -377,7 +376,7 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
   }
   // Read before the copy strips the source: own or inherited rotation.
   const int rotate = page.GetRotate();
-  auto copy = std::make_unique<TgtPDPage>(nullptr, FDocument, this);
+  auto copy = std::make_unique<TgtPDPage>(nullptr, this);
   copy->Assign(page, import);
   TgtPDDictionary* dict = copy->GetPageDict();
   if (!dict) return nullptr;
@@ -399,10 +398,10 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
   return inserted;
 }
 
-int TgtPDPageTree::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sourceStartPage,
+int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage,
                                int numOfPages, TgtPageInsertFlages insertFlags) {
   ReadTree();
-  const std::int64_t sourceCount = sourceDoc.GetPageCount();
+  const std::int64_t sourceCount = source.GetCount();
   const std::int64_t lastSource = static_cast<std::int64_t>(sourceStartPage) + numOfPages - 1;
   if (afterPage < 0 || afterPage > GetCount() || sourceStartPage < 1 ||
       sourceStartPage > sourceCount || lastSource > sourceCount || numOfPages < 1) {
@@ -412,22 +411,22 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sour
   // the insertions would otherwise shift the numbers being read.
   std::vector<TgtPDPage*> sources;
   sources.reserve(static_cast<std::size_t>(numOfPages));
-  for (int i = 0; i < numOfPages; ++i) sources.push_back(sourceDoc.GetPage(sourceStartPage + i));
+  for (int i = 0; i < numOfPages; ++i) sources.push_back(source.GetPage(sourceStartPage + i));
 
   // One copy table for the whole range. A page may be reached through a
   // link of an earlier page before its own turn: what it inherits through
   // the source's tree is made known for every page first.
-  TgtPDPageImport import(FParentDoc, sourceDoc.GetBaseDoc());
-  for (TgtPDPage* source : sources) {
-    TgtPDDictionary* dict = source ? source->GetPageDict() : nullptr;
+  TgtPDPageImport import(FParentDoc, source.GetParentDoc());
+  for (TgtPDPage* page : sources) {
+    TgtPDDictionary* dict = page ? page->GetPageDict() : nullptr;
     if (!dict || dict->LookUpAs<TgtPDDictionary>("Resources")) continue;
-    if (TgtPDResource* inherited = source->GetResource()) {
+    if (TgtPDResource* inherited = page->GetResource()) {
       import.SetInheritedResources(dict, inherited->GetBaseObject());
     }
   }
   int inserted = 0;
-  for (TgtPDPage* source : sources) {
-    if (source && InsertPage(afterPage + inserted, *source, insertFlags, import)) {
+  for (TgtPDPage* page : sources) {
+    if (page && InsertPage(afterPage + inserted, *page, insertFlags, import)) {
       AdjustCount(+1);
       ++inserted;
     }
@@ -435,10 +434,10 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sour
   return inserted;
 }
 
-void TgtPDPageTree::ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage,
+void TgtPDPageTree::ReplacePages(int startPage, TgtPDPageTree& source, int sourceStartPage,
                                  int numOfPages, bool /*mergeTextAnnots*/) {
   const std::int64_t lastPage = static_cast<std::int64_t>(startPage) + numOfPages - 1;
-  const std::int64_t sourceCount = sourceDoc.GetPageCount();
+  const std::int64_t sourceCount = source.GetCount();
   const std::int64_t lastSource = static_cast<std::int64_t>(sourceStartPage) + numOfPages - 1;
   if (numOfPages < 1 || startPage < 1 || lastPage > GetCount() || sourceStartPage < 1 ||
       lastSource > sourceCount) {
@@ -446,8 +445,8 @@ void TgtPDPageTree::ReplacePages(int startPage, TgtPDDocument& sourceDoc, int so
   }
   // The copies go in behind the range before the range goes, so that a
   // source that is this document still has its pages under their numbers.
-  const int inserted = InsertPages(static_cast<int>(lastPage), sourceDoc, sourceStartPage,
-                                   numOfPages, kInsertThreads);
+  const int inserted =
+      InsertPages(static_cast<int>(lastPage), source, sourceStartPage, numOfPages, kInsertThreads);
   if (inserted > 0) DeletePages(startPage, static_cast<int>(lastPage));
 }
 

@@ -14,7 +14,6 @@ namespace rotulix::pdf {
 class TgtPDArray;
 class TgtPDBaseObject;
 class TgtPDDictionary;
-class TgtPDDocument;
 class TgtPDIndirectRef;
 class TgtPDInheritedProperty;
 class TgtPDInteger;
@@ -37,7 +36,7 @@ class TgtPDPageTree : public TgtPDElement {
 
   // rootDict may be nullptr (a catalog without "Pages"): the tree then has
   // no pages. parentElement is the catalog.
-  TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDDocument* doc, TgtPDElement* parentElement);
+  TgtPDPageTree(TgtPDDictionary* rootDict, TgtPDBaseDoc* baseDoc, TgtPDElement* parentElement);
   ~TgtPDPageTree() override;
   TgtPDPageTree(const TgtPDPageTree&) = delete;
   TgtPDPageTree& operator=(const TgtPDPageTree&) = delete;
@@ -91,7 +90,7 @@ class TgtPDPageTree : public TgtPDElement {
   TgtPDPage* InsertPage(int afterPage, TgtPDPage& page, TgtPageInsertFlages insertFlags,
                         TgtPDPageImport& import);
   // Inserts copies of pages sourceStartPage to sourceStartPage + numOfPages
-  // - 1 of sourceDoc after page afterPage (0: in front), in their order, and
+  // - 1 of source after page afterPage (0: in front), in their order, and
   // raises "Count" by one per page. The pages are copied as one import: an
   // object they share in the source (a font, an image) is copied once and
   // shared by the copies, and a link from one page to another of the range
@@ -99,16 +98,16 @@ class TgtPDPageTree : public TgtPDElement {
   // Count, numOfPages >= 1 and the whole range lies in the source. Returns
   // the number of pages inserted. A damaged page box (ExBadPage) ends the
   // insertion at that page; the pages before it stay.
-  int InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+  int InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage, int numOfPages,
                   TgtPageInsertFlages insertFlags);
   // Replaces pages startPage to startPage + numOfPages - 1 by copies of as
-  // many pages of sourceDoc from sourceStartPage on. Nothing at all unless
+  // many pages of source from sourceStartPage on. Nothing at all unless
   // both ranges are whole, so a replace never only deletes; the source may
   // be this document. The copies go in behind the range before the range
   // is deleted, so a damaged source box (ExBadPage) leaves the range in
   // place with the copies made so far behind it. mergeTextAnnots is not
   // consulted.
-  void ReplacePages(int startPage, TgtPDDocument& sourceDoc, int sourceStartPage, int numOfPages,
+  void ReplacePages(int startPage, TgtPDPageTree& source, int sourceStartPage, int numOfPages,
                     bool mergeTextAnnots);
   // Appends copies of this document's pages firstPage to firstPage +
   // numOfPages - 1, in their order, and returns how many were appended
@@ -156,7 +155,6 @@ class TgtPDPageTree : public TgtPDElement {
   void RemoveAt(std::size_t position);
   void PushDownInheritedAttributes(TgtPDPage& page);
 
-  TgtPDDocument* FDocument;
   bool FIsRead = false;
   // Reading the tree had to leave something out or disagree with a Count.
   bool FMended = false;

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
+#include "pdf/bytes/RandomBytes.h"
 #include "pdf/security/AESCrypt.h"
-#include "pdf/security/RandomBytes.h"
 
 namespace rotulix::pdf {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/bytes/RandomBytes.h"
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/RC4.h"
-#include "pdf/security/RandomBytes.h"
 
 namespace rotulix::pdf {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "pdf/core/EncryptionSettings.h"
 #include "pdf/filters/FilterStream.h"
-#include "pdf/security/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/core/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 

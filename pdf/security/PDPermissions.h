@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/core/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 

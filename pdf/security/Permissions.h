@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/core/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 

@@ -1,7 +1,7 @@
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBoolean.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDString.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "pdf/core/EncryptionSettings.h"
 #include "pdf/core/PDDecryptionHook.h"
-#include "pdf/security/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 
@@ -31,7 +31,7 @@ TgtEncryptionSettings ReadEncryptionSettings(const TgtPDDictionary& encrypt,
 // The standard security handler on the reading side: authenticates a
 // password once, keeps the file key, and decrypts strings and streams of
 // each object with that object's key.
-class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
+class TgtPDStandardDecryptor : public TgtPDSecurityHook {
  public:
   explicit TgtPDStandardDecryptor(const TgtEncryptionSettings& stored);
   ~TgtPDStandardDecryptor() override;
@@ -41,10 +41,10 @@ class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
   // AES-256 file opened by its owner the kept keys instead of the user
   // password) and returns true. An AES-256 file whose "Perms" does not
   // match "P" raises ExUnsupportedEncryption.
-  bool CheckPassword(TgtEncryptionSettings& output, const std::string& password);
-  bool IsOwner() const;
+  bool CheckPassword(TgtEncryptionSettings& output, const std::string& password) override;
+  bool IsOwner() const override;
   // Effective permissions: the stored settings' P bits plus wanted.
-  TgtUserPermissions GetPermissions(TgtUserPermissions wanted) const;
+  TgtUserPermissions GetPermissions(TgtUserPermissions wanted) const override;
 
   std::string DecryptString(const std::string& bytes, std::uint32_t objNumber,
                             std::uint32_t genNumber) override;
@@ -55,7 +55,7 @@ class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
   // filters: objects appended by an incremental update must be readable
   // with the keys the file already has. AES data get a fresh vector.
   std::string EncryptBytes(const std::string& data, std::uint32_t objNumber,
-                           std::uint32_t genNumber, bool isString);
+                           std::uint32_t genNumber, bool isString) override;
 
  private:
   struct State;
@@ -66,10 +66,10 @@ class TgtPDStandardDecryptor : public TgtPDDecryptionHook {
 // the file key (for AES-256 also "OE", "UE" and "Perms", with a random file
 // key and salts) from output settings and the first string of the file's ID
 // at construction, and encrypts bytes for each object.
-class TgtPDStandardEncryptor {
+class TgtPDStandardEncryptor : public TgtPDEncryptionHook {
  public:
   TgtPDStandardEncryptor(const TgtEncryptionSettings& output, const std::string& fileID);
-  ~TgtPDStandardEncryptor();
+  ~TgtPDStandardEncryptor() override;
 
   const std::string& GetOwnerKey() const;  // 32 bytes
   const std::string& GetUserKey() const;   // 32 bytes
@@ -78,16 +78,20 @@ class TgtPDStandardEncryptor {
   TgtPDFEncryptionLevel GetLevel() const;
   // RC4, or AES with a fresh random vector before the data.
   std::string EncryptBytes(const std::string& data, std::uint32_t objNumber,
-                           std::uint32_t genNumber) const;
+                           std::uint32_t genNumber) const override;
 
   // A new "Encrypt" dictionary with Filter, U, O, (UE, OE), P, (Perms), V,
   // R, (CF, StmF, StrF) and Length, in that order.
   std::unique_ptr<TgtPDDictionary> MakeEncryptDict(TgtPDBaseDoc* parentDoc,
-                                                   std::uint32_t objNumber) const;
+                                                   std::uint32_t objNumber) const override;
 
  private:
   struct State;
   std::unique_ptr<State> FState;
 };
+
+// The standard security handler (RC4 and AES, revisions 2 to 6) as a
+// document opens and writes protected files with it.
+TgtPDSecurityHandlers StandardSecurityHandlers();
 
 }  // namespace rotulix::pdf

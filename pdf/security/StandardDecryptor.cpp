@@ -1,8 +1,9 @@
 #include <openssl/crypto.h>
 
-#include "pdf/core/HexDigits.h"
+#include "pdf/bytes/HexDigits.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/bytes/RandomBytes.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/security/AES256Keys.h"
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/CryptStream.h"
@@ -10,7 +11,6 @@
 #include "pdf/security/PasswordPadding.h"
 #include "pdf/security/Permissions.h"
 #include "pdf/security/RC4.h"
-#include "pdf/security/RandomBytes.h"
 #include "pdf/security/SecurityHandler.h"
 #include "pdf/security/StandardKeys.h"
 

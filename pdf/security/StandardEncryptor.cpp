@@ -1,5 +1,6 @@
 #include <openssl/crypto.h>
 
+#include "pdf/bytes/RandomBytes.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
@@ -8,7 +9,6 @@
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/Permissions.h"
 #include "pdf/security/RC4.h"
-#include "pdf/security/RandomBytes.h"
 #include "pdf/security/SecurityHandler.h"
 #include "pdf/security/StandardKeys.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/core/EncryptionSettings.h"
 
 namespace rotulix::pdf {
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "pdf/core/HexDigits.h"
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/HexDigits.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"

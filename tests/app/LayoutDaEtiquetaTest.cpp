@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/job/Etiquetagem.h"
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/text/FontChain.h"

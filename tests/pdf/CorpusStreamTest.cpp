@@ -8,7 +8,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
-#include "pdf/core/FileStream.h"
+#include "pdf/bytes/FileStream.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pdf/core/EmbededStream.h"
-#include "pdf/core/FileStream.h"
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/EmbededStream.h"
+#include "pdf/bytes/FileStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 
 namespace rotulix::pdf {
 namespace {

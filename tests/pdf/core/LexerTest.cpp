@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDBoolean.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDLexer.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <locale>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBoolean.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBoolean.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/core/PDFilterManager.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDReal.h"
@@ -11,7 +12,6 @@
 #include "pdf/core/PDTokens.h"
 #include "pdf/filters/FilterStream.h"
 #include "pdf/filters/ImageFilters.h"
-#include "pdf/filters/PDFilterManager.h"
 #include "tests/pdf/filters/FilterTestSupport.h"
 
 namespace rotulix::pdf {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDecryptionHook.h"
 #include "pdf/core/PDDictionary.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/TempFiles.h"

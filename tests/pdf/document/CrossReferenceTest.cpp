@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/TempFiles.h"
 

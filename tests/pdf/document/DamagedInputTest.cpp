@@ -6,13 +6,13 @@
 #include <functional>
 #include <map>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/TempFiles.h"
 

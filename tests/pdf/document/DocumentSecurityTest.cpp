@@ -2,9 +2,9 @@
 // document-level entry points around saving.
 #include <gtest/gtest.h>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/TempFiles.h"
 

@@ -7,9 +7,9 @@
 #include <regex>
 #include <set>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDString.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/TempFiles.h"
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/filters/FlateEncode.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"

@@ -6,8 +6,8 @@
 #include <regex>
 #include <sstream>
 
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/TempFiles.h"

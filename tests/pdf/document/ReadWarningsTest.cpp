@@ -6,10 +6,10 @@
 #include <functional>
 #include <set>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDBaseDoc.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDWarning.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/support/PdfBuilder.h"
 
 namespace rotulix::pdf {

@@ -8,12 +8,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/core/PDString.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/TempFiles.h"

@@ -2,15 +2,15 @@
 // stream rules checked on the written file.
 #include <gtest/gtest.h>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDOutputXRef.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/core/Producer.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/filters/FlateEncode.h"
 #include "tests/support/PdfBuilder.h"
 

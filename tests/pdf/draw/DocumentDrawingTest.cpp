@@ -8,11 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDSaveFlags.h"
 #include "pdf/core/TextCodec.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDResource.h"
 #include "pdf/text/FontChain.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/text/EmbeddedFont.h"
 #include "pdf/text/FontChain.h"
 #include "pdf/text/ShapedLine.h"

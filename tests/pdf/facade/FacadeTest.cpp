@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/PDFOutline.h"

@@ -6,9 +6,9 @@
 #include <regex>
 #include <string>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/PageRange.h"
 #include "pdf/facade/ShapeWatermarks.h"

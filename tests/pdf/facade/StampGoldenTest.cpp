@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDReal.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/ImageWatermarkTemplate.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/StampHelpers.h"

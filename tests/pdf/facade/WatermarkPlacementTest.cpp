@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/facade/CustomWatermarkTemplate.h"
 #include "pdf/facade/ImageWatermarkTemplate.h"
 #include "pdf/facade/PDFDocument.h"

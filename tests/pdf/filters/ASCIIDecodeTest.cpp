@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/filters/ASCII85Decode.h"
 #include "pdf/filters/ASCIIHexDecode.h"
 #include "tests/pdf/filters/FilterTestSupport.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/Stream.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/Stream.h"
 
 namespace rotulix::pdf::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/filters/FlateDecode.h"
 #include "tests/pdf/filters/FilterTestSupport.h"
 

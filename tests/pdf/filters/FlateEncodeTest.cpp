@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "pdf/core/MemoryStream.h"
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/filters/FlateDecode.h"
 #include "pdf/filters/FlateEncode.h"
 #include "tests/pdf/filters/FilterTestSupport.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/TextCodec.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/FontProcessor.h"

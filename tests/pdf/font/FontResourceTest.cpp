@@ -8,20 +8,20 @@
 #include <set>
 #include <sstream>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/core/TextCodec.h"
+#include "pdf/document/PDDocument.h"
+#include "pdf/document/PDDocumentFonts.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/FontProcessor.h"
 #include "pdf/font/PD8bitFont.h"
 #include "pdf/font/PDCIDFont.h"
-#include "pdf/font/PDDocumentFonts.h"
 #include "platform/FontLookup.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/OutsideJudges.h"

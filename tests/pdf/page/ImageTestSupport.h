@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDName.h"
 #include "pdf/page/PDBitmapStream.h"
 #include "pdf/page/PDImageInsertion.h"

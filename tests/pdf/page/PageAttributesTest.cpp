@@ -4,8 +4,8 @@
 #include <array>
 #include <regex>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDReal.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDInheritedProperty.h"

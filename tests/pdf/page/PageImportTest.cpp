@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDBoolean.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"

@@ -2,7 +2,7 @@
 // page list, in "Count", and in the written file.
 #include <fstream>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPageTree.h"
 #include "tests/pdf/page/PageTreeFixtures.h"

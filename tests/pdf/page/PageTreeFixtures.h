@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/page/PDPage.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/RunCommand.h"

@@ -3,15 +3,15 @@
 // of inline images), and TgtPDImageStream delivers sample rows.
 #include <gtest/gtest.h>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBoolean.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
 #include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDInteger.h"
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/page/PDForm.h"
 #include "pdf/page/PDImage.h"
 #include "pdf/page/PDImageStream.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "pdf/core/PDExceptions.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDString.h"
 #include "pdf/security/AESCrypt.h"
 #include "pdf/security/MD5.h"

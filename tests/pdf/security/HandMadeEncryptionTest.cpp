@@ -6,15 +6,15 @@
 
 #include <regex>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDDictionary.h"
-#include "pdf/core/PDDocument.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDString.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/security/MD5.h"
 #include "pdf/security/RC4.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
-#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {

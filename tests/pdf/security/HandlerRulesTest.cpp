@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-#include "pdf/security/EncryptionSettings.h"
+#include "pdf/core/EncryptionSettings.h"
 #include "pdf/security/OwnerPassword.h"
 #include "pdf/security/PasswordPadding.h"
 #include "pdf/security/Permissions.h"

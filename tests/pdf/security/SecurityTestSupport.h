@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/MemoryStream.h"
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/PDDecryptionHook.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDIndirectRef.h"

@@ -2,8 +2,8 @@
 // and, as a complete file built here by hand, in qpdf and pdftotext.
 #include <gtest/gtest.h>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
-#include "pdf/core/PDExceptions.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/core/PDString.h"
 #include "pdf/security/CryptStream.h"
