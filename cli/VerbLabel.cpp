@@ -7,17 +7,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/escola/ServicoEscola.h"
 #include "app/job/Etiquetagem.h"
-#include "remote/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
-#include "remote/ClientDataSet.h"
-#include "remote/DataSets.h"
-#include "remote/DigitosIniciais.h"
-#include "remote/SMRotulixClient.h"
 
 namespace rotulix::cli {
 namespace {
@@ -47,30 +43,14 @@ int RunLabel(const std::vector<std::string>& arguments) {
   const std::string alunos = opcoes.Opcao("--students").value_or("all");
 
   auto dataModulo = EntraNoServidor(opcoes);
-  auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
-
+  app::TServicoEscola escola(*dataModulo);
   // The descriptions that the window shows beside the class and subject.
-  remote::TClientDataSet cdsTurma(remote::datasets::cdsTurma, conexao);
-  remote::TClientDataSet cdsDisciplina(remote::datasets::cdsDisciplinasTurmas, conexao);
-  {
-    remote::TSMRotulixClient proxy(conexao);
-    const auto turma = remote::InteiroDosDigitosIniciais(idTurma);
-    proxy.SelecionaTurma(turma, dataModulo->IdProfessorComoTexto());
-    cdsTurma.Close();
-    cdsTurma.Open();
-    proxy.SelecionaDisciplinaTurma(turma, remote::InteiroDosDigitosIniciais(idDisciplina));
-    cdsDisciplina.Close();
-    cdsDisciplina.Open();
-  }
-  if (cdsTurma.IsEmpty()) throw std::runtime_error("turma " + idTurma + " não encontrada");
-  if (cdsDisciplina.IsEmpty()) {
-    throw std::runtime_error("disciplina " + idDisciplina + " não encontrada na turma");
-  }
+  const app::TDescricoesDaTurma descricoes = escola.ExigeTurmaEDisciplina(idTurma, idDisciplina);
 
-  app::TSelecaoAlunos selecao(conexao);
+  app::TSelecaoAlunos selecao(escola);
   selecao.OnAviso = [](const std::string& aviso) { std::cerr << aviso << "\n"; };
-  selecao.SetTurma(idTurma, cdsTurma.FieldByName("descricao2").AsString());
-  selecao.SetDisciplina(idDisciplina, cdsDisciplina.FieldByName("disciplina").AsString());
+  selecao.SetTurma(idTurma, descricoes.turma);
+  selecao.SetDisciplina(idDisciplina, descricoes.disciplina);
   selecao.AtualizaQueryAlunosDaTurma();
   if (alunos == "all") {
     selecao.AdicionaTodos();
@@ -95,7 +75,7 @@ int RunLabel(const std::vector<std::string>& arguments) {
   }
 
   app::TGeradorPdfEtiquetado job;
-  job.Logotipo = [&conexao]() { return remote::LogotipoDoServidor(conexao); };
+  job.Logotipo = [&escola]() { return escola.Logotipo(); };
   return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"));
 }
 

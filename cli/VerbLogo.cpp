@@ -1,11 +1,11 @@
-#ifdef ROTULIX_HAVE_REMOTE
+#ifdef ROTULIX_HAVE_APP
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 
+#include "app/escola/ServicoEscola.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
-#include "remote/LogotipoDoServidor.h"
 
 namespace rotulix::cli {
 namespace {
@@ -14,7 +14,7 @@ int RunLogo(const std::vector<std::string>& args) {
   const TOpcoesServidorCli opcoes(args, {"--out"});
   const auto saida = opcoes.Obrigatoria("--out");
   auto dataModulo = EntraNoServidor(opcoes);
-  const auto bytes = remote::LogotipoDoServidor(dataModulo->SQLConexaoDataSnapQueltDrevik);
+  const auto bytes = app::TServicoEscola(*dataModulo).Logotipo();
   if (bytes.empty()) throw std::runtime_error("o servidor não tem logotipo");
   std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
   destino.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -179,7 +179,7 @@ int RunMerge(const std::vector<std::string>& args) {
   if (options.outlines) merged.SetMergeOptions(moIncludeOutlines);
   // Every source asks this handler; the merge says which file is loading.
   // A file gets its password once: asked again, the password was wrong.
-  merged.OnPassword = [&](TgtCustomPDFDocument&, std::string& password, bool& cont, int tries) {
+  merged.OnPassword = [&](TgtPDFDocument&, std::string& password, bool& cont, int tries) {
     const std::string* given = PasswordFor(options, merged.GetMergeFileName());
     if (!given || tries > 0) {
       cont = false;

@@ -1,46 +1,31 @@
-#ifdef ROTULIX_HAVE_REMOTE
+#ifdef ROTULIX_HAVE_APP
 #include <iostream>
-#include <stdexcept>
+#include <string>
 
+#include "app/escola/ServicoEscola.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
-#include "remote/SMRotulixClient.h"
 
 namespace rotulix::cli {
 namespace {
 
-// Fetches one data set after the call that selects its rows.
-void Reabre(remote::TClientDataSet& dataSet) {
-  dataSet.Close();
-  dataSet.Open();
-}
-
 int RunStudents(const std::vector<std::string>& args) {
   const TOpcoesServidorCli opcoes(args, {"--class", "--subject"});
-  const auto idTurma = remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--class"));
-  const auto idDisciplina = remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--subject"));
+  // The numbers sent to the server, as the messages name them.
+  const auto idTurma =
+      std::to_string(remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--class")));
+  const auto idDisciplina =
+      std::to_string(remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--subject")));
   auto dataModulo = EntraNoServidor(opcoes);
-  auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
-  remote::TClientDataSet cdsTurma(remote::datasets::cdsTurma, conexao);
-  remote::TClientDataSet cdsDisciplinasTurmas(remote::datasets::cdsDisciplinasTurmas, conexao);
-  remote::TClientDataSet cdsAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, conexao);
-  conexao.SetConnected(true);
-  remote::TSMRotulixClient proxy(conexao);
-  proxy.SelecionaTurma(idTurma, dataModulo->IdProfessorComoTexto());
-  Reabre(cdsTurma);
-  proxy.SelecionaDisciplinaTurma(idTurma, idDisciplina);
-  Reabre(cdsDisciplinasTurmas);
-  if (cdsTurma.IsEmpty()) throw std::runtime_error("turma " + std::to_string(idTurma) + " não encontrada");
-  if (cdsDisciplinasTurmas.IsEmpty()) {
-    throw std::runtime_error("disciplina " + std::to_string(idDisciplina) + " não encontrada na turma");
-  }
-  proxy.AlunosDaTurma(idTurma, idDisciplina);
-  Reabre(cdsAlunosDaTurma);
-  std::cout << "# Turma: " << cdsTurma.FieldByName("descricao2").AsString()
-            << "\n# Disciplina: " << cdsDisciplinasTurmas.FieldByName("disciplina").AsString() << "\n";
+  app::TServicoEscola escola(*dataModulo);
+  const app::TDescricoesDaTurma descricoes = escola.ExigeTurmaEDisciplina(idTurma, idDisciplina);
+  remote::TClientDataSet cdsAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, escola.Conexao());
+  cdsAlunosDaTurma.AbreComRegistros(escola.Alunos(idTurma, idDisciplina));
+  std::cout << "# Turma: " << descricoes.turma << "\n# Disciplina: " << descricoes.disciplina
+            << "\n";
   if (cdsAlunosDaTurma.IsEmpty()) {
     std::cerr << "Nenhum aluno matriculado nessa turma!\n";
     return kExitOk;

@@ -1,7 +1,8 @@
-#ifdef ROTULIX_HAVE_REMOTE
+#ifdef ROTULIX_HAVE_APP
 #include <iostream>
-#include <stdexcept>
+#include <string>
 
+#include "app/escola/ServicoEscola.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 #include "remote/ClientDataSet.h"
@@ -16,20 +17,17 @@ int RunSubjects(const std::vector<std::string>& args) {
   const TOpcoesServidorCli opcoes(args, {"--class", "--name"});
   const auto idTurma = remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--class"));
   auto dataModulo = EntraNoServidor(opcoes);
-  auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
-  remote::TClientDataSet cdsTurma(remote::datasets::cdsTurma, conexao);
-  remote::TClientDataSet cdsListaDisciplinaTurma(remote::datasets::cdsListaDisciplinaTurma, conexao);
-  conexao.SetConnected(true);
+  app::TServicoEscola escola(*dataModulo);
+  const std::string turma = escola.ExigeTurma(std::to_string(idTurma));
+  auto& conexao = escola.Conexao();
+  remote::TClientDataSet cdsListaDisciplinaTurma(remote::datasets::cdsListaDisciplinaTurma,
+                                                 conexao);
   remote::TSMRotulixClient proxy(conexao);
-  proxy.SelecionaTurma(idTurma, dataModulo->IdProfessorComoTexto());
-  cdsTurma.Close();
-  cdsTurma.Open();
-  if (cdsTurma.IsEmpty()) throw std::runtime_error("turma " + std::to_string(idTurma) + " não encontrada");
   const auto nome = opcoes.Opcao("--name");
   proxy.ListaDisciplinasTurmas(idTurma, nome ? "%" + *nome + "%" : "%");
   cdsListaDisciplinaTurma.Close();
   cdsListaDisciplinaTurma.Open();
-  std::cout << "# Turma: " << cdsTurma.FieldByName("descricao2").AsString() << "\n"
+  std::cout << "# Turma: " << turma << "\n"
             << "ID_DISCIPLINA\tdisciplina\n";
   for (cdsListaDisciplinaTurma.First(); !cdsListaDisciplinaTurma.Eof(); cdsListaDisciplinaTurma.Next()) {
     std::cout << cdsListaDisciplinaTurma.FieldByName("ID_DISCIPLINA").AsString() << "\t"

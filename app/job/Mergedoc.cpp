@@ -9,8 +9,7 @@ void Mergedoc(pdf::TgtPDFDocument& documento, const std::vector<std::string>& ar
   if (!senha.empty()) {
     // Each source opens in a document of its own: the first request of a
     // load gets the password, a second one gives up.
-    documento.OnPassword = [senha](pdf::TgtCustomPDFDocument&, std::string& password, bool& cont,
-                                   int) {
+    documento.OnPassword = [senha](pdf::TgtPDFDocument&, std::string& password, bool& cont, int) {
       if (password == senha) {
         cont = false;
       } else {

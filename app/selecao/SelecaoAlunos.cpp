@@ -2,28 +2,13 @@
 
 #include <set>
 
-#include "remote/ConexaoServidor.h"
+#include "app/escola/ServicoEscola.h"
 #include "remote/DataSets.h"
-#include "remote/DigitosIniciais.h"
-#include "remote/SMRotulixClient.h"
 
 namespace rotulix::app {
 
-namespace {
-
-std::string CitaTexto(const std::string& texto) {
-  std::string citado = "'";
-  for (char c : texto) {
-    citado += c;
-    if (c == '\'') citado += '\'';
-  }
-  return citado + "'";
-}
-
-}  // namespace
-
-TSelecaoAlunos::TSelecaoAlunos(remote::TConexaoServidor& conexao)
-    : FConexao(conexao), FAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, conexao) {
+TSelecaoAlunos::TSelecaoAlunos(TServicoEscola& escola)
+    : FEscola(escola), FAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, escola.Conexao()) {
   FAlunosDaTurma.SetOnFilterRecord([this](const remote::TRegistro& registro) {
     const auto rm = registro.FindField("RM");
     return !rm || !FSelecionados.ContemRM(rm->AsString());
@@ -53,15 +38,8 @@ void TSelecaoAlunos::UsaListaLocal(const std::vector<TAlunoDaLista>& alunos) {
 void TSelecaoAlunos::AtualizaQueryAlunosDaTurma() {
   if (!FIdTurma.empty() && !FIdDisciplina.empty()) {
     FAlunosDaTurma.Close();
-    if (FListaLocal) {
-      FAlunosDaTurma.AbreComRegistros(*FListaLocal);
-    } else {
-      FConexao.SetConnected(true);
-      remote::TSMRotulixClient proxy(FConexao);
-      proxy.AlunosDaTurma(remote::InteiroDosDigitosIniciais(FIdTurma),
-                          remote::InteiroDosDigitosIniciais(FIdDisciplina));
-      FAlunosDaTurma.Open();
-    }
+    FAlunosDaTurma.AbreComRegistros(FListaLocal ? *FListaLocal
+                                                : FEscola.Alunos(FIdTurma, FIdDisciplina));
     FTurmaDaLista = FDescricaoTurma;
     FDisciplinaDaLista = FDescricaoDisciplina;
     FAlunosDaTurma.SetFiltered(false);
@@ -91,16 +69,6 @@ void TSelecaoAlunos::AtualizaGradeAlunosDaTurma() {
 void TSelecaoAlunos::AtualizaGradeSelecionados() {
   FSelecionados.Esvazia();
   Notifica();
-}
-
-std::string TSelecaoAlunos::TextoFiltro() const {
-  if (FSelecionados.Vazia()) return {};
-  std::string lista;
-  for (const TAlunoSelecionado& aluno : FSelecionados.Linhas()) {
-    if (!lista.empty()) lista += ",";
-    lista += CitaTexto(aluno.RM);
-  }
-  return " NOT (RM IN (" + lista + "))";
 }
 
 bool TSelecaoAlunos::MostraAlgumaLinha() const {

@@ -9,11 +9,9 @@
 #include "app/selecao/TabelaSelecionados.h"
 #include "remote/ClientDataSet.h"
 
-namespace rotulix::remote {
-class TConexaoServidor;
-}
-
 namespace rotulix::app {
+
+class TServicoEscola;
 
 // The two student lists of the main window without the window: the class's
 // students as the server returns them (cdsAlunosDaTurma, with the selected
@@ -23,7 +21,8 @@ class TSelecaoAlunos {
  public:
   static constexpr const char* kNenhumAluno = "Nenhum aluno matriculado nessa turma!";
 
-  explicit TSelecaoAlunos(remote::TConexaoServidor& conexao);
+  // The class's students come from the school's server through escola.
+  explicit TSelecaoAlunos(TServicoEscola& escola);
 
   // The class and subject as the two edits hold them (identifiers as text)
   // and the descriptions shown beside them. The left list is loaded for
@@ -54,8 +53,6 @@ class TSelecaoAlunos {
   void AtualizaGradeAlunosDaTurma();
   // Empties the selection.
   void AtualizaGradeSelecionados();
-  // The filter as text: " NOT (RM IN ('a','b'))", quotes doubled.
-  std::string TextoFiltro() const;
 
   void AdicionaTodos();
   void AdicionaImpares();
@@ -77,7 +74,7 @@ class TSelecaoAlunos {
   bool MostraAlgumaLinha() const;
   void Notifica();
 
-  remote::TConexaoServidor& FConexao;
+  TServicoEscola& FEscola;
   remote::TClientDataSet FAlunosDaTurma;
   TTabelaSelecionados FSelecionados;
   std::string FIdTurma, FDescricaoTurma;

@@ -39,10 +39,6 @@
 #include "app/ui/Sessao.h"
 #include "app/ui/Versao.h"
 #include "remote/DataModulo.h"
-#include "remote/DataSets.h"
-#include "remote/DigitosIniciais.h"
-#include "remote/LogotipoDoServidor.h"
-#include "remote/SMRotulixClient.h"
 
 namespace rotulix::ui {
 
@@ -99,11 +95,6 @@ std::int32_t InteiroEstrito(const QString& texto) {
   return valor;
 }
 
-std::string TextoDoCampo(const remote::TClientDataSet& dataSet, const char* campo) {
-  const auto valor = dataSet.FindField(campo);
-  return valor && !valor->IsNull() ? valor->AsString() : std::string();
-}
-
 void Nomeia(QWidget* controle, const char* nome, const char* descricao = nullptr) {
   controle->setAccessibleName(QString::fromUtf8(nome));
   if (descricao != nullptr) controle->setAccessibleDescription(QString::fromUtf8(descricao));
@@ -118,11 +109,8 @@ QString NomeDoArquivo(const QString& caminho) {
 TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
     : QMainWindow(pai),
       FDataModulo(dataModulo),
-      cdsTurma(remote::datasets::cdsTurma, dataModulo.SQLConexaoDataSnapQueltDrevik),
-      cdsDisciplinasTurmas(remote::datasets::cdsDisciplinasTurmas,
-                           dataModulo.SQLConexaoDataSnapQueltDrevik),
-      cdsProfessor(remote::datasets::cdsProfessor, dataModulo.SQLConexaoDataSnapQueltDrevik),
-      FSelecao(dataModulo.SQLConexaoDataSnapQueltDrevik),
+      FEscola(dataModulo),
+      FSelecao(FEscola),
       FExecucao(std::make_unique<TExecucaoEtiquetagem>()) {
   setObjectName(QStringLiteral("F_Rotulix"));
   setWindowTitle(QString::fromUtf8(kTitulo));
@@ -484,7 +472,7 @@ bool TF_Rotulix::FormShow() {
 
   lblPDFSelecionado->clear();
   FSenhaDaOrigem.clear();
-  cdsTurma.Close();
+  FEscola.EsqueceTurma();
   FSelecao.AlunosDaTurma().Close();
   FSelecao.AtualizaGradeSelecionados();
   AtualizaContadores();
@@ -493,14 +481,9 @@ bool TF_Rotulix::FormShow() {
   if (FDataModulo.IdProfessorLogado() <= 0) {
     titulo += QString::fromStdString(login.NomeUsuarioConectado());
   } else {
-    ComSessao(this, FDataModulo, [&] {
-      remote::TSMRotulixClient proxy(FDataModulo.SQLConexaoDataSnapQueltDrevik);
-      proxy.RetornaID_PROFESSOR(login.Usuario());
-      cdsProfessor.Close();
-      cdsProfessor.Open();
-    });
-    titulo +=
-        QStringLiteral("Professor: ") + QString::fromStdString(TextoDoCampo(cdsProfessor, "NOME"));
+    std::string professor;
+    ComSessao(this, FDataModulo, [&] { professor = FEscola.NomeDoProfessor(login.Usuario()); });
+    titulo += QStringLiteral("Professor: ") + QString::fromStdString(professor);
   }
   setWindowTitle(titulo);
   return true;
@@ -578,18 +561,9 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
   // The running job has the connection; the window makes no call meanwhile.
   if (cxButtonEditTurma->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
   const bool ok = ComSessao(this, FDataModulo, [this] {
-    auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
-    conexao.SetConnected(true);
-    {
-      remote::TSMRotulixClient proxy(conexao);
-      proxy.SelecionaTurma(
-          remote::InteiroDosDigitosIniciais(cxButtonEditTurma->text().toStdString()),
-          FDataModulo.IdProfessorComoTexto());
-    }
-    cdsTurma.Close();
-    cdsTurma.Open();
+    FEscola.SelecionaTurma(cxButtonEditTurma->text().toStdString());
   });
-  cxDBLabel1->setText(QString::fromStdString(TextoDoCampo(cdsTurma, "descricao2")));
+  cxDBLabel1->setText(QString::fromStdString(FEscola.DescricaoDaTurma()));
   FSelecao.SetTurma(cxButtonEditTurma->text().toStdString(), cxDBLabel1->text().toStdString());
   // A subject already chosen is the new class's subject now: its
   // description and the students are loaded for the new class.
@@ -598,7 +572,7 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
 
 void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
   if (FTrabalhoComLista) return;
-  if (cdsTurma.IsEmpty()) {
+  if (!FEscola.TurmaEncontrada()) {
     MostraMensagem(this, QString::fromUtf8(kTurmaPrimeiro), QStringLiteral("Atenção"),
                    QMessageBox::Warning);
     return;
@@ -620,17 +594,8 @@ void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
 void TF_Rotulix::cxButtonEditDisciplinaExit() {
   if (cxButtonEditDisciplina->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
   ComSessao(this, FDataModulo, [this] {
-    auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
-    conexao.SetConnected(true);
-    {
-      remote::TSMRotulixClient proxy(conexao);
-      proxy.SelecionaDisciplinaTurma(
-          remote::InteiroDosDigitosIniciais(cxButtonEditTurma->text().toStdString()),
-          remote::InteiroDosDigitosIniciais(cxButtonEditDisciplina->text().toStdString()));
-    }
-    cdsDisciplinasTurmas.Close();
-    cdsDisciplinasTurmas.Open();
-    cxDBLabel2->setText(QString::fromStdString(TextoDoCampo(cdsDisciplinasTurmas, "disciplina")));
+    cxDBLabel2->setText(QString::fromStdString(FEscola.SelecionaDisciplina(
+        cxButtonEditTurma->text().toStdString(), cxButtonEditDisciplina->text().toStdString())));
     FSelecao.SetDisciplina(cxButtonEditDisciplina->text().toStdString(),
                            cxDBLabel2->text().toStdString());
     FSelecao.AtualizaQueryAlunosDaTurma();
@@ -650,9 +615,7 @@ void TF_Rotulix::Button6Click() {
   // The job works on the window's connection and cannot sign in again on
   // its own: a lost session is taken up here, before any copy, and the
   // school's logo is known to be there.
-  if (!FTrabalhoComLista && !ComSessao(this, FDataModulo, [this] {
-        remote::LogotipoDoServidor(FDataModulo.SQLConexaoDataSnapQueltDrevik);
-      })) {
+  if (!FTrabalhoComLista && !ComSessao(this, FDataModulo, [this] { FEscola.Logotipo(); })) {
     return;
   }
   QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"),
@@ -718,9 +681,7 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
   if (FTrabalhoComLista) {
     logotipo = [logo = FTrabalhoComLista->logotipo] { return logo; };
   } else {
-    logotipo = [&conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik] {
-      return remote::LogotipoDoServidor(conexao);
-    };
+    logotipo = [this] { return FEscola.Logotipo(); };
   }
   BloqueiaEntrada(true);
   FExecucao->Inicia(FSelecao.Selecionados().Linhas(), std::move(entrada), std::move(logotipo));

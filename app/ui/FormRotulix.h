@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/escola/ServicoEscola.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "app/ui/FormListaDeAlunos.h"
-#include "remote/ClientDataSet.h"
 
 class QCheckBox;
 class QLabel;
@@ -93,9 +93,7 @@ class TF_Rotulix : public QMainWindow {
   void GuardaPreferencias();
 
   remote::TDataModulo& FDataModulo;
-  remote::TClientDataSet cdsTurma;
-  remote::TClientDataSet cdsDisciplinasTurmas;
-  remote::TClientDataSet cdsProfessor;
+  app::TServicoEscola FEscola;
   app::TSelecaoAlunos FSelecao;
   QSettings FPreferencias;
 

@@ -1,5 +1,5 @@
 // The facade's state, loading and reset. Saving is in CustomPDFDocumentSave.cpp.
-#include "pdf/facade/CustomPDFDocument.h"
+#include "pdf/facade/PDFDocument.h"
 
 #include <algorithm>
 
@@ -57,23 +57,21 @@ std::uint8_t RecordLevel(TgtEncryptionLevel level) {
 
 }  // namespace
 
-TgtCustomPDFDocument::TgtCustomPDFDocument() : FPermissions(ClearedPermissions()) {}
+TgtPDFDocument::TgtPDFDocument() : FPermissions(ClearedPermissions()) {}
 
-TgtCustomPDFDocument::~TgtCustomPDFDocument() {
-  DoDocumentChanged(kMsgDocumentClosed);
-  FLinkedControls.clear();
+TgtPDFDocument::~TgtPDFDocument() {
   // Pages copied into this document read stream data from the sources, so
   // the document goes before them.
   FPDDoc.reset();
   FreeSourceDocuments();
 }
 
-void TgtCustomPDFDocument::SetEncryption(const TgtPDFEncryptionSettings& value) {
+void TgtPDFDocument::SetEncryption(const TgtPDFEncryptionSettings& value) {
   FEncryption = value;
   FEncryptionSetByApplication = true;
 }
 
-bool TgtCustomPDFDocument::LoadFromFile(const fs::path& fileName, const std::string& password) {
+bool TgtPDFDocument::LoadFromFile(const fs::path& fileName, const std::string& password) {
   std::error_code error;
   if (!fs::is_regular_file(fileName, error)) throw EFileNotFound();
   if (FIsLoaded) Reset();
@@ -92,7 +90,7 @@ bool TgtCustomPDFDocument::LoadFromFile(const fs::path& fileName, const std::str
   return loaded;
 }
 
-bool TgtCustomPDFDocument::LoadFromStream(TgtStream& stream, const std::string& password) {
+bool TgtPDFDocument::LoadFromStream(TgtStream& stream, const std::string& password) {
   if (FIsLoaded) Reset();
   // The caller's stream is not kept: the document reads a copy.
   stream.SetPosition(0);
@@ -104,7 +102,7 @@ bool TgtCustomPDFDocument::LoadFromStream(TgtStream& stream, const std::string& 
   return LoadFromOwnStream(password);
 }
 
-bool TgtCustomPDFDocument::LoadFromOwnStream(const std::string& password) {
+bool TgtPDFDocument::LoadFromOwnStream(const std::string& password) {
   std::string attempt = password;
   for (;;) {
     FPDDoc = std::make_unique<TgtPDDocument>();
@@ -138,11 +136,10 @@ bool TgtCustomPDFDocument::LoadFromOwnStream(const std::string& password) {
   FContinue = true;
   FFileSize = FStream->GetSize();
   if (OnEndRead) OnEndRead(*this);
-  DoDocumentChanged(kMsgDocumentLoaded);
   return true;
 }
 
-void TgtCustomPDFDocument::Authorize(bool forDocOpen) {
+void TgtPDFDocument::Authorize(bool forDocOpen) {
   if (!OnPassword && !FEncryption.FEnabled) return;
   if (forDocOpen && OnPassword) OnPassword(*this, FPassword, FContinue, FTries);
   ++FTries;
@@ -154,7 +151,7 @@ void TgtCustomPDFDocument::Authorize(bool forDocOpen) {
   FPermissions.Enable = FEncryption.FEnabled;
 }
 
-void TgtCustomPDFDocument::HandOverPermissions() {
+void TgtPDFDocument::HandOverPermissions() {
   if (!FPDDoc) return;
   TgtPDPermissions wanted = FPermissions;
   // A document opened encrypted keeps the protection it was opened with
@@ -165,7 +162,7 @@ void TgtCustomPDFDocument::HandOverPermissions() {
   FPDDoc->Authorize(wanted, FPassword);
 }
 
-void TgtCustomPDFDocument::Reset() {
+void TgtPDFDocument::Reset() {
   if (FPDDoc) FPDDoc = std::make_unique<TgtPDDocument>();
   FreeSourceDocuments();
   FLoadedFromFile = false;
@@ -180,17 +177,17 @@ void TgtCustomPDFDocument::Reset() {
   FPermissions = ClearedPermissions();
 }
 
-void TgtCustomPDFDocument::FreeSourceDocuments() {
+void TgtPDFDocument::FreeSourceDocuments() {
   FMergeObjectList.clear();
   FAppendPagesObjList.clear();
   FInsertDocObjList.clear();
 }
 
-int TgtCustomPDFDocument::GetPageCount() const {
+int TgtPDFDocument::GetPageCount() const {
   return FPDDoc && FIsLoaded ? FPDDoc->GetPageCount() : 0;
 }
 
-void TgtCustomPDFDocument::SetFileName(const fs::path& fileName) {
+void TgtPDFDocument::SetFileName(const fs::path& fileName) {
   if (fileName.empty()) {
     FFilename.clear();
     return;
@@ -199,26 +196,11 @@ void TgtCustomPDFDocument::SetFileName(const fs::path& fileName) {
   LoadFromFile(fileName, {});
 }
 
-void TgtCustomPDFDocument::RegisterLinkedControl(TgtLinkedControl* control) {
-  if (control) FLinkedControls.push_back(control);
-}
-
-void TgtCustomPDFDocument::UnRegisterLinkedControl(TgtLinkedControl* control) {
-  std::erase(FLinkedControls, control);
-}
-
-void TgtCustomPDFDocument::DoDocumentChanged(int message) {
-  for (auto it = FLinkedControls.rbegin(); it != FLinkedControls.rend(); ++it) {
-    (*it)->DocumentChanged(message, this);
-  }
-}
-
-void TgtCustomPDFDocument::StatusMessage(const std::string& message) {
+void TgtPDFDocument::StatusMessage(const std::string& message) {
   if (OnStatusMessage) OnStatusMessage(*this, message);
 }
 
-void TgtCustomPDFDocument::OperationProgress(TgtOperation operation, int currentCount,
-                                             int totalCount) {
+void TgtPDFDocument::OperationProgress(TgtOperation operation, int currentCount, int totalCount) {
   if (OnOperationProgress) OnOperationProgress(*this, operation, currentCount, totalCount);
 }
 

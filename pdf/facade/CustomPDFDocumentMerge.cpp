@@ -7,7 +7,6 @@
 
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPageInsertFlags.h"
 
@@ -38,18 +37,18 @@ void RequireLoaded(bool loaded) {
 
 }  // namespace
 
-void TgtCustomPDFDocument::InsertAllPagesInFront(TgtCustomPDFDocument& source) {
+void TgtPDFDocument::InsertAllPagesInFront(TgtPDFDocument& source) {
   if (!source.FPDDoc || !FPDDoc) return;
   FPDDoc->InsertPages(0, *source.FPDDoc, 1, source.GetPageCount(), kInsertThreads);
 }
 
-void TgtCustomPDFDocument::TakeOverDocument(TgtCustomPDFDocument& other) {
+void TgtPDFDocument::TakeOverDocument(TgtPDFDocument& other) {
   if (!other.FPDDoc) return;
   FPDDoc = other.FPDDoc;
   FIsLoaded = true;
 }
 
-void TgtCustomPDFDocument::MergeDocs(const std::vector<fs::path>& docList) {
+void TgtPDFDocument::MergeDocs(const std::vector<fs::path>& docList) {
   const auto count = static_cast<int>(docList.size());
   if (!FPDDoc) FPDDoc = std::make_shared<TgtPDDocument>();
   int first = 1;
@@ -70,7 +69,7 @@ void TgtCustomPDFDocument::MergeDocs(const std::vector<fs::path>& docList) {
     StatusMessage(MergingFileMessage(fileName.filename().string()));
     // Listed before it loads: a failed load leaves it in the list as well.
     FMergeObjectList.push_back(std::make_unique<TgtPDFDocument>());
-    TgtCustomPDFDocument& tempDoc = *FMergeObjectList.back();
+    TgtPDFDocument& tempDoc = *FMergeObjectList.back();
     tempDoc.OnPassword = OnPassword;
     FMergeFileName = fileName;
     RequireLoaded(tempDoc.LoadFromFile(fileName, {}));
@@ -84,7 +83,7 @@ void TgtCustomPDFDocument::MergeDocs(const std::vector<fs::path>& docList) {
   StatusMessage(MergedMessage(docList.size()));
 }
 
-void TgtCustomPDFDocument::MergeDocs(const std::vector<TgtMergeItem>& docList) {
+void TgtPDFDocument::MergeDocs(const std::vector<TgtMergeItem>& docList) {
   const auto count = static_cast<int>(docList.size());
   if (!FPDDoc) FPDDoc = std::make_shared<TgtPDDocument>();
   int first = 1;
@@ -95,8 +94,7 @@ void TgtCustomPDFDocument::MergeDocs(const std::vector<TgtMergeItem>& docList) {
       FMergeFileName.clear();
       RequireLoaded(LoadFromStream(**stream, {}));
       first = 2;
-    } else if (auto* const* document = std::get_if<TgtCustomPDFDocument*>(&base);
-               document && *document) {
+    } else if (auto* const* document = std::get_if<TgtPDFDocument*>(&base); document && *document) {
       TakeOverDocument(**document);
       first = 2;
     }
@@ -111,14 +109,13 @@ void TgtCustomPDFDocument::MergeDocs(const std::vector<TgtMergeItem>& docList) {
     const TgtMergeItem& item = docList[static_cast<std::size_t>(li)];
     StatusMessage(MergingFileMessage({}));
     FMergeObjectList.push_back(std::make_unique<TgtPDFDocument>());
-    TgtCustomPDFDocument& tempDoc = *FMergeObjectList.back();
+    TgtPDFDocument& tempDoc = *FMergeObjectList.back();
     tempDoc.OnPassword = OnPassword;
     FMergeFileName.clear();
     const int pageCountBefore = GetPageCount();
     if (auto* const* stream = std::get_if<TgtStream*>(&item); stream && *stream) {
       RequireLoaded(tempDoc.LoadFromStream(**stream, {}));
-    } else if (auto* const* document = std::get_if<TgtCustomPDFDocument*>(&item);
-               document && *document) {
+    } else if (auto* const* document = std::get_if<TgtPDFDocument*>(&item); document && *document) {
       if (!FIsLoaded) {
         TakeOverDocument(**document);
       } else {

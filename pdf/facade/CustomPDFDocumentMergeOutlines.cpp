@@ -6,22 +6,22 @@
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDString.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/CustomPDFDocument.h"
+#include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/PDFOutline.h"
 
 namespace rotulix::pdf {
 
 namespace fs = std::filesystem;
 
-std::optional<TgtPDFOutline> TgtCustomPDFDocument::GetBookmarkRoot() {
+std::optional<TgtPDFOutline> TgtPDFDocument::GetBookmarkRoot() {
   if (!FPDDoc || !FIsLoaded) return std::nullopt;
   const auto root = TgtPDBookmark::GetRoot(*FPDDoc);
   if (!root) return std::nullopt;
   return TgtPDFOutline(*root);
 }
 
-void TgtCustomPDFDocument::MergeOutlineOf(TgtCustomPDFDocument& tempDoc, fs::path fileName,
-                                          int pageCountBefore) {
+void TgtPDFDocument::MergeOutlineOf(TgtPDFDocument& tempDoc, fs::path fileName,
+                                    int pageCountBefore) {
   std::unique_ptr<TgtPDFAction> action = std::make_unique<TgtPDFGoToAction>(1);
   TgtBookmarkAttribute attribute;
   std::string title;
@@ -29,9 +29,9 @@ void TgtCustomPDFDocument::MergeOutlineOf(TgtCustomPDFDocument& tempDoc, fs::pat
   MergeBookMark(tempDoc, pageCountBefore, attribute, action.get(), title);
 }
 
-void TgtCustomPDFDocument::MergeBookMark(TgtCustomPDFDocument& tempDoc, int pageNo,
-                                         const TgtBookmarkAttribute& bookmarkAttribute,
-                                         const TgtPDFAction* action, const std::string& title) {
+void TgtPDFDocument::MergeBookMark(TgtPDFDocument& tempDoc, int pageNo,
+                                   const TgtBookmarkAttribute& bookmarkAttribute,
+                                   const TgtPDFAction* action, const std::string& title) {
   if (!FPDDoc) return;
   auto parent = TgtPDBookmark::GetRoot(*FPDDoc);
   // New items refer to their parent by number.
@@ -55,8 +55,8 @@ void TgtCustomPDFDocument::MergeBookMark(TgtCustomPDFDocument& tempDoc, int page
 // item's page number in its file is its page number here. The walk keeps
 // its own stack, and an item met twice (an outline whose links loop) is
 // taken once.
-void TgtCustomPDFDocument::CreateTree(const TgtPDBookmark& first, const TgtPDBookmark& parent,
-                                      int /*sourcePage*/) {
+void TgtPDFDocument::CreateTree(const TgtPDBookmark& first, const TgtPDBookmark& parent,
+                                int /*sourcePage*/) {
   struct Level {
     std::optional<TgtPDBookmark> next;  // the next sibling to copy
     TgtPDBookmark parent;               // the copy they go below

@@ -5,8 +5,8 @@
 
 #include "pdf/bytes/MemoryStream.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
+#include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/PageRange.h"
 #include "pdf/page/PDPageInsertFlags.h"
 
@@ -27,8 +27,8 @@ constexpr std::string_view kSkeleton =
 
 }  // namespace
 
-void TgtCustomPDFDocument::InsertPagesFromDocument(TgtPDDocument& source, const std::string& pages,
-                                                   int insertAfterPage) {
+void TgtPDFDocument::InsertPagesFromDocument(TgtPDDocument& source, const std::string& pages,
+                                             int insertAfterPage) {
   const std::vector<int> numbers = GetPages(pages, source.GetPageCount());
   const auto total = static_cast<int>(numbers.size());
   for (int i = 0; i < total; ++i) {
@@ -38,8 +38,7 @@ void TgtCustomPDFDocument::InsertPagesFromDocument(TgtPDDocument& source, const 
   }
 }
 
-void TgtCustomPDFDocument::AppendPagesFromDocument(TgtPDDocument& source,
-                                                   const std::string& pageRange) {
+void TgtPDFDocument::AppendPagesFromDocument(TgtPDDocument& source, const std::string& pageRange) {
   const std::vector<int> numbers = GetPages(pageRange, source.GetPageCount());
   const auto total = static_cast<int>(numbers.size());
   // Each run of consecutive pages is one import, so that what its pages
@@ -58,12 +57,12 @@ void TgtCustomPDFDocument::AppendPagesFromDocument(TgtPDDocument& source,
   }
 }
 
-int TgtCustomPDFDocument::AppendPageCopies(int firstPage, int numOfPages) {
+int TgtPDFDocument::AppendPageCopies(int firstPage, int numOfPages) {
   return FPDDoc ? FPDDoc->AppendPageCopies(firstPage, numOfPages) : 0;
 }
 
-void TgtCustomPDFDocument::InsertPagesFrom(const fs::path& fileName, const std::string& pages,
-                                           int insertAfterPage) {
+void TgtPDFDocument::InsertPagesFrom(const fs::path& fileName, const std::string& pages,
+                                     int insertAfterPage) {
   if (!FPDDoc) return;
   StatusMessage("Inserting Pages...");
   FInsertDocObjList.push_back(std::make_unique<TgtPDDocument>());
@@ -72,15 +71,14 @@ void TgtCustomPDFDocument::InsertPagesFrom(const fs::path& fileName, const std::
   InsertPagesFromDocument(source, pages, insertAfterPage);
 }
 
-void TgtCustomPDFDocument::InsertPagesFrom(TgtCustomPDFDocument& document, const std::string& pages,
-                                           int insertAfterPage) {
+void TgtPDFDocument::InsertPagesFrom(TgtPDFDocument& document, const std::string& pages,
+                                     int insertAfterPage) {
   if (!FPDDoc || !document.FPDDoc) return;
   StatusMessage("Inserting Pages...");
   InsertPagesFromDocument(*document.FPDDoc, pages, insertAfterPage);
 }
 
-void TgtCustomPDFDocument::AppendPagesFrom(TgtCustomPDFDocument& document,
-                                           const std::string& pageRange) {
+void TgtPDFDocument::AppendPagesFrom(TgtPDFDocument& document, const std::string& pageRange) {
   if (!FIsLoaded) {
     TgtMemoryStream skeleton;
     skeleton.Write(kSkeleton);
@@ -92,7 +90,7 @@ void TgtCustomPDFDocument::AppendPagesFrom(TgtCustomPDFDocument& document,
   AppendPagesFromDocument(*document.FPDDoc, pageRange);
 }
 
-void TgtCustomPDFDocument::AppendPagesFrom(const fs::path& fileName, const std::string& pageRange) {
+void TgtPDFDocument::AppendPagesFrom(const fs::path& fileName, const std::string& pageRange) {
   if (!FPDDoc) return;
   StatusMessage("Appending Pages...");
   FAppendPagesObjList.push_back(std::make_unique<TgtPDDocument>());

@@ -5,8 +5,8 @@
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PdfFiles.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
+#include "pdf/facade/PDFDocument.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
 
@@ -26,7 +26,7 @@ TgtPDSaveFlags FlagsFor(bool incremental, bool storeIdenticalObjectsOnce) {
 
 }  // namespace
 
-void TgtCustomPDFDocument::SaveDoc(TgtStream& stream, bool incremental) {
+void TgtPDFDocument::SaveDoc(TgtStream& stream, bool incremental) {
   if (!FPDDoc) return;
   // No settings dialog exists: a save always goes ahead.
   StatusMessage("Saving File " + FOutputFilename.string());
@@ -38,12 +38,11 @@ void TgtCustomPDFDocument::SaveDoc(TgtStream& stream, bool incremental) {
   StatusMessage("Save Complete");
 }
 
-void TgtCustomPDFDocument::SaveToStream(TgtStream& stream, bool incremental) {
+void TgtPDFDocument::SaveToStream(TgtStream& stream, bool incremental) {
   SaveDoc(stream, incremental);
-  if (!FAutoReload) DoDocumentChanged(kMsgDocumentClosed);
 }
 
-void TgtCustomPDFDocument::SaveToFile(const fs::path& fileName, bool incremental, bool autoReload) {
+void TgtPDFDocument::SaveToFile(const fs::path& fileName, bool incremental, bool autoReload) {
   std::unique_ptr<TgtFileStream> output;
   try {
     output = CreatePdfFile(fileName);
@@ -64,28 +63,18 @@ void TgtCustomPDFDocument::SaveToFile(const fs::path& fileName, bool incremental
   if (autoReload) {
     Reset();
     LoadFromFile(fileName, {});
-    DoDocumentChanged(kMsgDocumentLoaded);
-  } else {
-    DoDocumentChanged(kMsgDocumentClosed);
   }
 }
 
-void TgtCustomPDFDocument::SaveChanges(bool autoReload) {
-  FAutoReload = autoReload;
-  try {
-    if (!FFilename.empty()) {
-      SaveChangesToFile(autoReload);
-    } else if (FStream && autoReload) {
-      SaveChangesToStream();
-    }
-  } catch (...) {
-    FAutoReload = false;
-    throw;
+void TgtPDFDocument::SaveChanges(bool autoReload) {
+  if (!FFilename.empty()) {
+    SaveChangesToFile(autoReload);
+  } else if (FStream && autoReload) {
+    SaveChangesToStream();
   }
-  FAutoReload = false;
 }
 
-void TgtCustomPDFDocument::SaveChangesToFile(bool autoReload) {
+void TgtPDFDocument::SaveChangesToFile(bool autoReload) {
   const fs::path fileName = FFilename;
   const bool showSetupDialog = FShowSetupDialog;
   FShowSetupDialog = false;
@@ -100,17 +89,11 @@ void TgtCustomPDFDocument::SaveChangesToFile(bool autoReload) {
     out->Write(memory.Data());
     out->Flush();
   });
-  if (autoReload) {
-    LoadFromFile(fileName, {});
-    FShowSetupDialog = showSetupDialog;
-    DoDocumentChanged(kMsgDocumentLoaded);
-  } else {
-    FShowSetupDialog = showSetupDialog;
-    DoDocumentChanged(kMsgDocumentClosed);
-  }
+  if (autoReload) LoadFromFile(fileName, {});
+  FShowSetupDialog = showSetupDialog;
 }
 
-void TgtCustomPDFDocument::SaveChangesToStream() {
+void TgtPDFDocument::SaveChangesToStream() {
   const bool showSetupDialog = FShowSetupDialog;
   FStream->Reset();
   TgtMemoryStream memory;
@@ -119,7 +102,6 @@ void TgtCustomPDFDocument::SaveChangesToStream() {
   memory.Reset();
   LoadFromStream(memory, {});
   FShowSetupDialog = showSetupDialog;
-  DoDocumentChanged(kMsgDocumentLoaded);
 }
 
 }  // namespace rotulix::pdf

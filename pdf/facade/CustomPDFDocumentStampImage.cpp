@@ -2,14 +2,13 @@
 #include <utility>
 
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/CustomPDFDocument.h"
 #include "pdf/facade/ImageWatermarkTemplate.h"
+#include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPage.h"
 
 namespace rotulix::pdf {
 
-void TgtCustomPDFDocument::AddImageWaterMark(const TgtImageWatermarkTemplate& watermark,
-                                             int pageNum) {
+void TgtPDFDocument::AddImageWaterMark(const TgtImageWatermarkTemplate& watermark, int pageNum) {
   TgtPDPage* page = FPDDoc ? FPDDoc->GetPage(pageNum) : nullptr;
   const platform::TBitmap* bitmap = watermark.GetBitmap();
   if (!page || !bitmap) return;

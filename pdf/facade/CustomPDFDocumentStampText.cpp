@@ -6,7 +6,7 @@
 #include "pdf/bytes/MemoryStream.h"
 #include "pdf/core/TextCodec.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/CustomPDFDocument.h"
+#include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/TextWatermarkTemplate.h"
 #include "pdf/font/Font.h"
 #include "pdf/font/PD8bitFont.h"
@@ -52,20 +52,9 @@ std::string Now(const char* format) {
   return std::string(buffer, length);
 }
 
-// Positions count from 1; 0 is "not found".
-std::size_t PosEx(std::string_view what, const std::string& text, std::size_t from) {
-  if (from < 1) from = 1;
-  const std::size_t at = text.find(what, from - 1);
-  return at == std::string::npos ? 0 : at + 1;
-}
-
-// Handler calls one ReplacePlaceHolders may make: a handler whose values
-// keep producing new placeholders cannot make it run forever.
-constexpr int kMaxVariableLookups = 1000;
-
 }  // namespace
 
-std::string TgtCustomPDFDocument::ReplacePlaceHolders(const std::string& text, int pageNo) const {
+std::string TgtPDFDocument::ReplacePlaceHolders(const std::string& text, int pageNo) const {
   std::string result = text;
   if (text.empty()) return result;
   result = ReplaceAllIgnoringCase(result, "<%PageNo%>", std::to_string(pageNo));
@@ -74,41 +63,11 @@ std::string TgtCustomPDFDocument::ReplacePlaceHolders(const std::string& text, i
   result = ReplaceAllIgnoringCase(result, "<%ShortTime%>", Now("%H:%M"));
   result = ReplaceAllIgnoringCase(result, "<%LongDate%>", Now("%A, %d %B %Y"));
   result = ReplaceAllIgnoringCase(result, "<%LongTime%>", Now("%H:%M:%S"));
-  if (!OnCalcVariables) return result;
-
-  // S is the scan position: the next "<%" is looked for from S + 2.
-  long s = -1;
-  int lookups = 0;
-  while (s < static_cast<long>(result.size()) && lookups < kMaxVariableLookups) {
-    const std::size_t p1 = PosEx("<%", result, static_cast<std::size_t>(s + 2));
-    if (p1 == 0) break;
-    s = static_cast<long>(p1);
-    const std::size_t p2 = PosEx("%>", result, p1);
-    if (p2 == 0) break;
-    if (p2 - p1 < 3) {  // "<%%>": no name
-      s = static_cast<long>(p2);
-      continue;
-    }
-    if (const std::size_t inner = PosEx("<%", result, p1 + 2); inner != 0 && inner < p2) {
-      s = static_cast<long>(inner) - 2;  // the inner one is examined next
-      continue;
-    }
-    const std::string name = result.substr(p1 + 1, p2 - p1 - 2);
-    const std::string placeholder = "<%" + name + "%>";
-    if (placeholder == "<%PageNo%>" || placeholder == "<%TotPage%>") {
-      s = static_cast<long>(p2);
-      continue;
-    }
-    std::string value;
-    ++lookups;
-    OnCalcVariables(const_cast<TgtCustomPDFDocument&>(*this), name, value, pageNo);
-    result = ReplaceAllIgnoringCase(result, placeholder, value);
-  }
   return result;
 }
 
-bool TgtCustomPDFDocument::ProcessControlStrings(const std::string& text,
-                                                 std::vector<std::string>& lines) {
+bool TgtPDFDocument::ProcessControlStrings(const std::string& text,
+                                           std::vector<std::string>& lines) {
   lines.clear();
   if (text.empty()) return false;
   bool hadBreak = false;
@@ -127,8 +86,7 @@ bool TgtCustomPDFDocument::ProcessControlStrings(const std::string& text,
   return hadBreak;
 }
 
-void TgtCustomPDFDocument::GetTrueTypeFontData(const TgtFontDescription& font,
-                                               TgtMemoryStream& stream) {
+void TgtPDFDocument::GetTrueTypeFontData(const TgtFontDescription& font, TgtMemoryStream& stream) {
   const auto installed =
       platform::FindInstalledFont(font.Name, font.Style & fsBold, font.Style & fsItalic);
   if (!installed) return;
@@ -136,8 +94,7 @@ void TgtCustomPDFDocument::GetTrueTypeFontData(const TgtFontDescription& font,
   stream.SetPosition(0);
 }
 
-void TgtCustomPDFDocument::AddTextWaterMark(const TgtTextWatermarkTemplate& watermark,
-                                            int pageNum) {
+void TgtPDFDocument::AddTextWaterMark(const TgtTextWatermarkTemplate& watermark, int pageNum) {
   TgtPDPage* page = FPDDoc ? FPDDoc->GetPage(pageNum) : nullptr;
   if (!page) return;
   TgtFont font(watermark.FFont.Name, watermark.FFont.Size, watermark.FFont.Style,
@@ -178,10 +135,6 @@ void TgtCustomPDFDocument::AddTextWaterMark(const TgtTextWatermarkTemplate& wate
   double x = 0;
   double y = 0;
   watermark.GetXY(x, y, size.Width, size.Height, width, height, FMeasurementUnit, watermark.FAngle);
-  if (FFlag == 1) {
-    x = watermark.FX + 20;
-    y = watermark.FY + 18;
-  }
   page->TextOut(text, font, x, y, static_cast<int>(watermark.FWritingMode), watermark.FAngle);
 }
 

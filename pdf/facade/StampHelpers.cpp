@@ -31,16 +31,4 @@ void InsertTextWatermark(TgtPDFDocument& document, const std::string& text,
   document.InsertWatermark(watermark, pageRange);
 }
 
-void InsertLineWatermark(TgtPDFDocument& document, const TgtPoint& initialPoint,
-                         const TgtPoint& endPoint, std::uint32_t strokeColor, int penWidth,
-                         int strokeOpacity, const std::string& pageRange) {
-  TgtLineWatermarkTemplate watermark;
-  watermark.FInitialPoint = initialPoint;
-  watermark.FEndPoint = endPoint;
-  watermark.FStrokeColor = strokeColor;
-  watermark.FPenWidth = static_cast<double>(penWidth);
-  watermark.FStrokeOpacity = strokeOpacity;
-  document.InsertWatermark(watermark, pageRange);
-}
-
 }  // namespace rotulix::pdf

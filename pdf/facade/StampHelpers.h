@@ -5,7 +5,6 @@
 
 #include "pdf/facade/FontDescription.h"
 #include "pdf/facade/MeasurementUnit.h"
-#include "pdf/facade/ShapeWatermarks.h"
 #include "pdf/facade/WatermarkTemplate.h"
 
 namespace rotulix::pdf {
@@ -26,10 +25,5 @@ void InsertTextWatermark(TgtPDFDocument& document, const std::string& text,
                          TgtHorizontalPosition horizontalPosition,
                          TgtVerticalPosition verticalPosition, TgtWrtMode writingMode, int opacity,
                          int angle);
-
-// A line from initialPoint to endPoint (document unit), pen width in points.
-void InsertLineWatermark(TgtPDFDocument& document, const TgtPoint& initialPoint,
-                         const TgtPoint& endPoint, std::uint32_t strokeColor, int penWidth,
-                         int strokeOpacity, const std::string& pageRange);
 
 }  // namespace rotulix::pdf

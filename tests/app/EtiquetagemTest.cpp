@@ -8,8 +8,8 @@
 #include <memory>
 #include <regex>
 
+#include "app/escola/ServicoEscola.h"
 #include "app/job/Etiquetagem.h"
-#include "remote/LogotipoDoServidor.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataModulo.h"
@@ -27,10 +27,6 @@ namespace rotulix::testes {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string LogoDoServidor(remote::TDataModulo& dataModulo) {
-  return remote::LogotipoDoServidor(dataModulo.SQLConexaoDataSnapQueltDrevik);
-}
 
 // Images on each page, as pdfimages lists them.
 std::vector<int> ImagensPorPagina(const fs::path& pdf, int paginas) {
@@ -72,7 +68,8 @@ class EtiquetagemTest : public ::testing::TestWithParam<bool> {
     setenv("TMPDIR", FTmp.c_str(), 1);
 
     FDataModulo = Entra(*FServidor, kSecretaria);
-    FSelecao = std::make_unique<app::TSelecaoAlunos>(FDataModulo->SQLConexaoDataSnapQueltDrevik);
+    FEscola = std::make_unique<app::TServicoEscola>(*FDataModulo);
+    FSelecao = std::make_unique<app::TSelecaoAlunos>(*FEscola);
     FSelecao->SetTurma(std::to_string(kTurmaPequena), kDescricaoTurmaPequena);
     FSelecao->SetDisciplina(std::to_string(kDisciplinaPequena), kNomeDisciplinaPequena);
     FSelecao->AtualizaQueryAlunosDaTurma();
@@ -81,7 +78,7 @@ class EtiquetagemTest : public ::testing::TestWithParam<bool> {
     FJob.Logotipo = [this] {
       ++FLogosPedidos;
       if (FAntesDoLogo) FAntesDoLogo(FLogosPedidos);
-      return LogoDoServidor(*FDataModulo);
+      return FEscola->Logotipo();
     };
     FJob.OnProgresso = [this](const app::TProgressoEtiquetagem& p) { FProgresso.push_back(p); };
     FEntrada.pdfOrigem = FPasta.Write("prova.pdf", test::MarkedDocument(2).Build());
@@ -123,6 +120,7 @@ class EtiquetagemTest : public ::testing::TestWithParam<bool> {
   fs::path FTmp;
   std::string FTmpAnterior;
   std::unique_ptr<remote::TDataModulo> FDataModulo;
+  std::unique_ptr<app::TServicoEscola> FEscola;
   std::unique_ptr<app::TSelecaoAlunos> FSelecao;
   app::TGeradorPdfEtiquetado FJob;
   app::TEntradaEtiquetagem FEntrada;
@@ -265,7 +263,7 @@ TEST_P(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
              FServidor->Para();
              FServidorAtivo = false;
            }
-           return LogoDoServidor(*FDataModulo);
+           return FEscola->Logotipo();
          };
        },
        "127.0.0.1"},

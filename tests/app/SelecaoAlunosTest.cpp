@@ -1,10 +1,11 @@
 // The selection lists over a five-student class of the real server: the
-// add-all family, add one and marked, remove one and all, the counters, the
-// filter text, and the selected table's name order.
+// add-all family, add one and marked, remove one and all, the counters, and
+// the selected table's name order.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app/escola/ServicoEscola.h"
 #include "app/selecao/OrdemAlfabetica.h"
 #include "app/selecao/SelecaoAlunos.h"
 #include "remote/DataModulo.h"
@@ -31,7 +32,8 @@ class SelecaoAlunosTest : public ::testing::Test {
 
   void SetUp() override {
     FDataModulo = Entra(*FServidor, kSecretaria);
-    FSelecao = std::make_unique<app::TSelecaoAlunos>(FDataModulo->SQLConexaoDataSnapQueltDrevik);
+    FEscola = std::make_unique<app::TServicoEscola>(*FDataModulo);
+    FSelecao = std::make_unique<app::TSelecaoAlunos>(*FEscola);
     FSelecao->OnAviso = [this](const std::string& aviso) { FAvisos.push_back(aviso); };
     FSelecao->SetTurma(std::to_string(kTurmaPequena), kDescricaoTurmaPequena);
     FSelecao->SetDisciplina(std::to_string(kDisciplinaPequena), kNomeDisciplinaPequena);
@@ -42,6 +44,7 @@ class SelecaoAlunosTest : public ::testing::Test {
 
   static std::unique_ptr<TServidorDeTeste> FServidor;
   std::unique_ptr<remote::TDataModulo> FDataModulo;
+  std::unique_ptr<app::TServicoEscola> FEscola;
   std::unique_ptr<app::TSelecaoAlunos> FSelecao;
   std::vector<std::string> FAvisos;
 };
@@ -54,7 +57,6 @@ TEST_F(SelecaoAlunosTest, OddThenEvenReplacesTheSelection) {
   EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5002", "5004"}));
   EXPECT_EQ(FSelecao->ContadorAlunosDaTurma(), "2 Aluno(s)");
   EXPECT_EQ(FSelecao->ContadorSelecionados(), "3 Aluno(s)");
-  EXPECT_EQ(FSelecao->TextoFiltro(), " NOT (RM IN ('5005','O''5003','5001'))");
 
   FSelecao->AdicionaPares();
   EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5004", "5002"}));

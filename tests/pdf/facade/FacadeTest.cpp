@@ -30,20 +30,6 @@ using test::RunCommand;
 using test::ShellQuote;
 using test::TempDir;
 
-// Every message a facade sends to a linked control, in order.
-class RecordingControl : public TgtLinkedControl {
- public:
-  explicit RecordingControl(std::vector<std::string>& log, std::string name)
-      : FLog(log), FName(std::move(name)) {}
-  void DocumentChanged(int message, TgtCustomPDFDocument*) override {
-    FLog.push_back(FName + ":" + std::to_string(message));
-  }
-
- private:
-  std::vector<std::string>& FLog;
-  std::string FName;
-};
-
 // Whether this process holds path open.
 bool ProcessHoldsOpen(const fs::path& path) {
   const fs::path wanted = fs::canonical(path);
@@ -71,7 +57,7 @@ TEST_F(FacadeTest, SaveChangesWithReloadRewritesTheFileWholeAndLoadsIt) {
   const fs::path file = Marked("a.pdf", 3);
   TgtPDFDocument doc;
   std::vector<std::string> status;
-  doc.OnStatusMessage = [&status](TgtCustomPDFDocument&, const std::string& text) {
+  doc.OnStatusMessage = [&status](TgtPDFDocument&, const std::string& text) {
     status.push_back(text);
   };
   ASSERT_TRUE(doc.LoadFromFile(file));
@@ -98,24 +84,18 @@ TEST_F(FacadeTest, SaveChangesWithReloadRewritesTheFileWholeAndLoadsIt) {
 TEST_F(FacadeTest, SaveChangesWithoutReloadWritesAndLeavesTheFacadeEmpty) {
   const fs::path file = Marked("a.pdf", 2);
   TgtPDFDocument doc;
-  std::vector<std::string> log;
-  RecordingControl control(log, "c");
-  doc.RegisterLinkedControl(&control);
   doc.LoadFromFile(file);
   doc.SaveChanges(false);
   EXPECT_FALSE(doc.IsLoaded());
   EXPECT_EQ(doc.GetPageCount(), 0);
   EXPECT_FALSE(ProcessHoldsOpen(file)) << "the source was released";
   EXPECT_EQ(QpdfPageCount(file.string()), 2);
-  // Once from the save, once for the facade left empty.
-  EXPECT_EQ(log, (std::vector<std::string>{"c:48946", "c:48947", "c:48947"}));
-  doc.UnRegisterLinkedControl(&control);
 }
 
 TEST_F(FacadeTest, SaveChangesOnANeverLoadedFacadeDoesNothing) {
   TgtPDFDocument doc;
   std::vector<std::string> status;
-  doc.OnStatusMessage = [&status](TgtCustomPDFDocument&, const std::string& text) {
+  doc.OnStatusMessage = [&status](TgtPDFDocument&, const std::string& text) {
     status.push_back(text);
   };
   doc.SaveChanges(true);
@@ -141,7 +121,7 @@ TEST_F(FacadeTest, SaveToFileNamesTheOutputAndCountsNoPagesAfterwards) {
   const fs::path out = FDir.Path() / "out.pdf";
   TgtPDFDocument doc;
   std::vector<std::string> status;
-  doc.OnStatusMessage = [&status](TgtCustomPDFDocument&, const std::string& text) {
+  doc.OnStatusMessage = [&status](TgtPDFDocument&, const std::string& text) {
     status.push_back(text);
   };
   std::vector<fs::path> opened;
@@ -204,7 +184,7 @@ TEST_F(FacadeTest, PasswordHandlerIsAskedWithRisingTriesUntilItSucceedsOrGivesUp
   TgtPDFDocument doc;
   std::vector<int> tries;
   const std::vector<std::string> answers = {"wrong", "also wrong", "secret"};
-  doc.OnPassword = [&](TgtCustomPDFDocument&, std::string& password, bool&, int attempt) {
+  doc.OnPassword = [&](TgtPDFDocument&, std::string& password, bool&, int attempt) {
     tries.push_back(attempt);
     password = answers.at(tries.size() - 1);
   };
@@ -214,7 +194,7 @@ TEST_F(FacadeTest, PasswordHandlerIsAskedWithRisingTriesUntilItSucceedsOrGivesUp
   EXPECT_EQ(doc.GetPageCount(), 2);
 
   TgtPDFDocument giveUp;
-  giveUp.OnPassword = [](TgtCustomPDFDocument&, std::string&, bool& cont, int) { cont = false; };
+  giveUp.OnPassword = [](TgtPDFDocument&, std::string&, bool& cont, int) { cont = false; };
   EXPECT_FALSE(giveUp.LoadFromFile(file));
   EXPECT_FALSE(giveUp.IsLoaded());
 
@@ -284,22 +264,6 @@ TEST_F(FacadeTest, EncryptionSetByTheApplicationIsApplied) {
           .output;
   EXPECT_NE(shown.find("modify other: not allowed"), std::string::npos) << shown;
   EXPECT_NE(shown.find("print low resolution: allowed"), std::string::npos) << shown;
-}
-
-TEST_F(FacadeTest, LinkedControlsHearTheLastRegisteredFirst) {
-  std::vector<std::string> log;
-  RecordingControl first(log, "first");
-  RecordingControl second(log, "second");
-  {
-    TgtPDFDocument doc;
-    doc.RegisterLinkedControl(&first);
-    doc.RegisterLinkedControl(&second);
-    doc.LoadFromFile(Marked("a.pdf", 1));
-    TgtMemoryStream saved;
-    doc.SaveToStream(saved);
-  }
-  EXPECT_EQ(log, (std::vector<std::string>{"second:48946", "first:48946", "second:48947",
-                                           "first:48947", "second:48947", "first:48947"}));
 }
 
 }  // namespace

@@ -92,11 +92,11 @@ struct EventLog {
   std::vector<std::string> messages;
   std::vector<std::string> progress;  // "operation:current/total"
 
-  void Attach(TgtCustomPDFDocument& doc) {
-    doc.OnStatusMessage = [this](TgtCustomPDFDocument&, const std::string& message) {
+  void Attach(TgtPDFDocument& doc) {
+    doc.OnStatusMessage = [this](TgtPDFDocument&, const std::string& message) {
       messages.push_back(message);
     };
-    doc.OnOperationProgress = [this](TgtCustomPDFDocument&, TgtOperation operation, int current,
+    doc.OnOperationProgress = [this](TgtPDFDocument&, TgtOperation operation, int current,
                                      int total) {
       progress.push_back(std::to_string(static_cast<int>(operation)) + ":" +
                          std::to_string(current) + "/" + std::to_string(total));
@@ -113,7 +113,7 @@ struct Sources {
   fs::path d = dir.Write("d.pdf", LabelledPdf("d", 2));
 };
 
-fs::path SaveMerged(TgtCustomPDFDocument& doc, const TempDir& dir, const std::string& name) {
+fs::path SaveMerged(TgtPDFDocument& doc, const TempDir& dir, const std::string& name) {
   const fs::path out = dir.Path() / name;
   doc.SaveToFile(out, false, false);
   return out;
@@ -268,7 +268,7 @@ TEST(MergeDocs, ProtectedSourceAsksTheHandlerWithItsName) {
     SCOPED_TRACE(knowsPassword ? "right password" : "handler gives up");
     TgtPDFDocument doc;
     std::vector<std::string> asked;
-    doc.OnPassword = [&](TgtCustomPDFDocument&, std::string& password, bool& cont, int tries) {
+    doc.OnPassword = [&](TgtPDFDocument&, std::string& password, bool& cont, int tries) {
       asked.push_back(doc.GetMergeFileName().filename().string());
       if (!knowsPassword || tries > 0) {
         cont = false;
@@ -343,7 +343,7 @@ TEST(MergeOutlines, TitlePerFileAndItemsOnTheMergedPages) {
   TgtPDFDocument doc;
   doc.SetMergeOptions(moIncludeOutlines);
   std::vector<std::string> named;
-  doc.OnBookmarkMerge = [&](TgtCustomPDFDocument&, fs::path& fileName, std::string& title,
+  doc.OnBookmarkMerge = [&](TgtPDFDocument&, fs::path& fileName, std::string& title,
                             std::unique_ptr<TgtPDFAction>& action,
                             TgtBookmarkAttribute& attribute) {
     named.push_back(fileName.filename().string());
@@ -391,7 +391,7 @@ TEST_P(MergeOutlinesTest, ItemsFollowTheirPages) {
   const fs::path e = sources.dir.Write("e.pdf", LabelledPdf("e", 2, {{"Nowhere", 0}, {"Two", 2}}));
   TgtPDFDocument doc;
   doc.SetMergeOptions(moIncludeOutlines);
-  doc.OnBookmarkMerge = [&](TgtCustomPDFDocument&, fs::path&, std::string& title,
+  doc.OnBookmarkMerge = [&](TgtPDFDocument&, fs::path&, std::string& title,
                             std::unique_ptr<TgtPDFAction>& action, TgtBookmarkAttribute&) {
     title = c.title;
     if (c.dropAction) action.reset();
@@ -654,7 +654,7 @@ TEST(MergeCorpus, EveryFileInOrder) {
   };
   TgtPDFDocument doc;
   doc.SetMergeOptions(moIncludeOutlines);
-  doc.OnPassword = [&](TgtCustomPDFDocument&, std::string& password, bool& cont, int tries) {
+  doc.OnPassword = [&](TgtPDFDocument&, std::string& password, bool& cont, int tries) {
     password = passwordOf(doc.GetMergeFileName());
     cont = tries == 0 && !password.empty();
   };

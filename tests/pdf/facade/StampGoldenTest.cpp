@@ -115,7 +115,7 @@ std::regex LineOperators(const std::string& text, const std::string& charSpacing
       "ET\r\n");
 }
 
-TEST_F(StampGoldenTest, LabelLinesLogoAndRuleOnALetterPage) {
+TEST_F(StampGoldenTest, LabelLinesAndLogoOnALetterPage) {
   std::smatch m;
   const std::string t1 = Line("Aluno: 123 - Fulano", 10);
   ASSERT_TRUE(std::regex_match(
@@ -183,20 +183,9 @@ TEST_F(StampGoldenTest, LabelLinesLogoAndRuleOnALetterPage) {
   EXPECT_EQ(As<TgtPDStream>(xobject)->GetDict()->LookUpInteger("Width", 0), 100);
   EXPECT_EQ(As<TgtPDStream>(xobject)->GetDict()->LookUpInteger("Height", 0), 64);
 
-  InsertLineWatermark(FDoc, {10, 70}, {791, 70}, 0, 2, 100, "1");
-  const std::string rule = LastDrawing(1, "LINE");
-  EXPECT_TRUE(std::regex_match(rule, std::regex("0\\.0000 0\\.0000 0\\.0000 RG\r\n"
-                                                "/PPGS\\d+ gs\r\n"
-                                                "2 w\r\n"
-                                                "7\\.5 739\\.5 m\r\n"
-                                                "593\\.25 739\\.5 l\r\n"
-                                                "S\r\n")))
-      << rule;
-
   EXPECT_EQ(Contents(1),
-            (std::vector<std::string>{"q", "q", "q",   "T3", "Q", "q", "q",    "T2", "Q",
-                                      "q", "q", "T1",  "Q",  "q", "C", "Q",    "Q",  "Q",
-                                      "Q", "q", "IMG", "Q",  "Q", "q", "LINE", "Q"}));
+            (std::vector<std::string>{"q", "q", "T3", "Q", "q", "q", "T2", "Q", "q",   "q", "T1",
+                                      "Q", "q", "C",  "Q", "Q", "Q", "Q",  "q", "IMG", "Q"}));
   EXPECT_EQ(Contents(2), (std::vector<std::string>{"q", "C", "Q", "q", "IMG", "Q"}));
 
   test::TempDir dir;

@@ -10,7 +10,6 @@
 #include "pdf/facade/ImageWatermarkTemplate.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/PageRange.h"
-#include "pdf/facade/ShapeWatermarks.h"
 #include "pdf/facade/TextWatermarkTemplate.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 
@@ -167,12 +166,6 @@ TEST(TemplateDefaultsTest, ConstructorsLeaveTheDocumentedValues) {
   EXPECT_EQ(image.FFillOpacity, 100);
   EXPECT_EQ(image.FOutImageFormat, iwoBMP);
   EXPECT_FALSE(image.HasImage());
-
-  TgtCircleWaterMarkTemplate circle;
-  EXPECT_EQ(circle.FFillcolor, kNoColor);
-  EXPECT_EQ(circle.FPenWidth, 1.0);
-  EXPECT_EQ(circle.FStrokeOpacity, 100);
-  EXPECT_EQ(circle.FFillOpacity, 100);
 }
 
 class PlaceholderTest : public ::testing::Test {
@@ -198,30 +191,9 @@ TEST_F(PlaceholderTest, DatesAreFilledIn) {
   EXPECT_NE(text.find('|'), std::string::npos);
 }
 
-TEST_F(PlaceholderTest, OtherVariablesGoToTheHandler) {
+TEST_F(PlaceholderTest, OtherPlaceholdersAreLeftAsTheyAre) {
   EXPECT_EQ(FDoc.ReplacePlaceHolders("Curso: <%Course%>.", 1), "Curso: <%Course%>.");
-
-  std::vector<std::string> asked;
-  FDoc.OnCalcVariables = [&](TgtCustomPDFDocument&, const std::string& name, std::string& value,
-                             int page) {
-    asked.push_back(name + "@" + std::to_string(page));
-    if (name == "Course") value = "Math";
-  };
-  EXPECT_EQ(FDoc.ReplacePlaceHolders("<%Course%>, <%COURSE%> and <%Gone%>; <%%> <%PageNo%>", 4),
-            "Math, Math and ; <%%> 4");
-  EXPECT_EQ(asked, (std::vector<std::string>{"Course@4", "Gone@4"}));
-
-  asked.clear();
-  EXPECT_EQ(FDoc.ReplacePlaceHolders("<%a<%Course%>", 1), "<%aMath");
-  EXPECT_EQ(asked, (std::vector<std::string>{"Course@1"}));
-}
-
-TEST_F(PlaceholderTest, AHandlerThatKeepsMakingPlaceholdersCannotLoopForever) {
-  FDoc.OnCalcVariables = [](TgtCustomPDFDocument&, const std::string&, std::string& value, int) {
-    value = "xx<%Again%>";
-  };
-  const std::string text = FDoc.ReplacePlaceHolders("<%Again%>", 1);
-  EXPECT_NE(text.find("xx"), std::string::npos);
+  EXPECT_EQ(FDoc.ReplacePlaceHolders("<%Course%>; <%%> <%PageNo%>", 4), "<%Course%>; <%%> 4");
 }
 
 TEST(ControlStringsTest, SplitsAtLineFeedsAndLoneCarriageReturns) {
@@ -241,7 +213,7 @@ TEST(ControlStringsTest, SplitsAtLineFeedsAndLoneCarriageReturns) {
            Row{"\r\n\r\n", true, {"", "", ""}},
        }) {
     std::vector<std::string> lines{"left over"};
-    EXPECT_EQ(TgtCustomPDFDocument::ProcessControlStrings(row.text, lines), row.hadBreak);
+    EXPECT_EQ(TgtPDFDocument::ProcessControlStrings(row.text, lines), row.hadBreak);
     EXPECT_EQ(lines, row.lines);
   }
 }
