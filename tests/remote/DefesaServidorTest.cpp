@@ -370,24 +370,39 @@ TEST(DefesaServidor, ASignedOutConnectionGetsTheSignInDeadlineAgain) {
 
 // A wrong password for a login that exists and any password for one that
 // does not take the same time, so timing does not tell which logins exist.
+// Each known attempt is timed beside an unknown one, in turn first and
+// second, and the pairs are compared: a machine busy with other work slows
+// both of a pair alike, so only a difference of the server shows.
 TEST(DefesaServidor, UnknownAndKnownLoginsTakeTheSameTime) {
   TServidorDeTeste servidor({SemLimiteDeFalhas(), 200000});
   TSocketCru socket(servidor.Porta());
   socket.Saudacao();
-  std::vector<double> conhecido;
-  std::vector<double> desconhecido;
-  for (int i = 0; i < 11; ++i) {
-    auto t0 = Clock::now();
+  const auto conhecido = [&socket](int i) {
+    const auto t0 = Clock::now();
     EXPECT_EQ(NomeDaResposta(socket.Entra(kAna.Login, "senha-errada-" + std::to_string(i))), "");
-    conhecido.push_back(Ms(Clock::now() - t0));
-    t0 = Clock::now();
+    return Ms(Clock::now() - t0);
+  };
+  const auto desconhecido = [&socket](int i) {
+    const auto t0 = Clock::now();
     EXPECT_EQ(NomeDaResposta(socket.Entra("ninguem." + std::to_string(i), "senha-errada")), "");
-    desconhecido.push_back(Ms(Clock::now() - t0));
+    return Ms(Clock::now() - t0);
+  };
+  std::vector<double> razoes;
+  for (int i = 0; i < 21; ++i) {
+    double a = 0;
+    double b = 0;
+    if (i % 2 == 0) {
+      a = conhecido(i);
+      b = desconhecido(i);
+    } else {
+      b = desconhecido(i);
+      a = conhecido(i);
+    }
+    razoes.push_back(a / b);
   }
-  const double a = Mediana(conhecido);
-  const double b = Mediana(desconhecido);
-  EXPECT_LT(std::abs(a - b), 0.2 * std::max(a, b))
-      << "known " << a << " ms, unknown " << b << " ms";
+  const double razao = Mediana(razoes);
+  EXPECT_LT(std::abs(razao - 1), 0.2)
+      << "a known login takes " << razao << " times as long as an unknown one (median of pairs)";
 }
 
 // Headers that announce the largest request and never send it cost the
