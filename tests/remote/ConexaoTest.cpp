@@ -14,6 +14,7 @@
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/support/CliRun.h"
 
 namespace rotulix::testes {
 namespace {
@@ -203,7 +204,7 @@ TEST(DataModulo, TheCommandLineReportsAServerThatIsNotRotulixOnce) {
   TPastaTemporaria pasta;
   const auto arquivoSenha = pasta.Caminho() / "senha";
   std::ofstream(arquivoSenha) << "senha-que-nao-pode-sair\n";
-  const auto resultado = Executa({ProgramaCli().string(), "classes", "--server",
+  const auto resultado = Executa({test::CliProgram().string(), "classes", "--server",
                                   "127.0.0.1:" + std::to_string(http.Porta()), "--user", "ana",
                                   "--password-file", arquivoSenha.string()});
   EXPECT_EQ(resultado.Codigo, 1);

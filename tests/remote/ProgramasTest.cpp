@@ -13,6 +13,7 @@
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/SpreadsheetSavings.h"
 
 namespace rotulix::testes {
@@ -51,7 +52,7 @@ std::vector<std::string> PrimeiraColuna(const std::string& saida) {
 class CliTest : public ::testing::Test {
  protected:
   TResultadoProcesso Cli(std::vector<std::string> args, const TContaDeTeste& conta) {
-    args.insert(args.begin(), ProgramaCli().string());
+    args.insert(args.begin(), test::CliProgram().string());
     args.insert(args.end(), {"--server", FServidor.Endereco(), "--user", conta.Login});
     return Executa(args, {{"ROTULIX_PASSWORD", conta.Senha}});
   }
@@ -115,8 +116,8 @@ TEST_F(CliTest, LogoIsWrittenToTheFile) {
 TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
   const auto arquivo = FServidor.Pasta() / "senha";
   std::ofstream(arquivo) << kJoao.Senha << "\n";
-  const auto base = std::vector<std::string>{ProgramaCli().string(), "classes", "--server",
-                                             FServidor.Endereco(),   "--user",  kJoao.Login};
+  const auto base = std::vector<std::string>{test::CliProgram().string(), "classes", "--server",
+                                             FServidor.Endereco(),        "--user",  kJoao.Login};
   auto comArquivo = base;
   comArquivo.insert(comArquivo.end(), {"--password-file", arquivo.string()});
   EXPECT_EQ(Executa(comArquivo).Codigo, 0);

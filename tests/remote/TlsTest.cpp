@@ -10,6 +10,7 @@
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/support/CliRun.h"
 
 namespace rotulix::testes {
 namespace {
@@ -119,8 +120,8 @@ TEST_F(TlsTest, TheCliReadsTlsFromItsOptionAndConfigFile) {
     std::ofstream(configuracao / "rotulix" / "rotulix.conf") << texto;
   };
   const auto classes = [&](std::vector<std::string> extras) {
-    std::vector<std::string> argv{ProgramaCli().string(), "classes", "--server",
-                                  servidor.Endereco(),    "--user",  kAna.Login};
+    std::vector<std::string> argv{test::CliProgram().string(), "classes", "--server",
+                                  servidor.Endereco(),         "--user",  kAna.Login};
     argv.insert(argv.end(), extras.begin(), extras.end());
     return Executa(argv,
                    {{"ROTULIX_PASSWORD", kAna.Senha}, {"XDG_CONFIG_HOME", configuracao.string()}});

@@ -108,8 +108,5 @@ class TServidorDeTeste {
 inline std::filesystem::path ProgramaServidor() {
   return ROTULIX_SERVER_PATH;
 }
-inline std::filesystem::path ProgramaCli() {
-  return ROTULIX_CLI_PATH;
-}
 
 }  // namespace rotulix::testes
