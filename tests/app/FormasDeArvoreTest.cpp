@@ -15,7 +15,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Formas, FormasDeArvoreTest, ::testing::ValuesIn(Formas(
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

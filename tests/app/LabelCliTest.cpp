@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -383,4 +383,4 @@ TEST_F(LabelCliTest, CtrlCInTheMiddleOfA200StudentJobLeavesNothingBehind) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

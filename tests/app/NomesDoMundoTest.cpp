@@ -20,7 +20,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -287,4 +287,4 @@ TEST(NomesDoMundoTest, CompactOutputHoldsTheLogoOnceAsTheJpegItself) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

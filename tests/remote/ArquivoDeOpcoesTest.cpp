@@ -6,7 +6,7 @@
 #include "tests/remote/support/Processo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using appserver::OpcoesDoArquivo;
@@ -100,4 +100,4 @@ TEST(ArquivoDeOpcoesTest, ServeReadsTheFileAndTheCommandLineWins) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

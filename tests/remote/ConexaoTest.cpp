@@ -16,7 +16,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/support/CliRun.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using remote::TSMRotulixClient;
@@ -256,4 +256,4 @@ TEST(DataModulo, AConnectionDroppedWhileIdleIsReopenedByTheNextOperation) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

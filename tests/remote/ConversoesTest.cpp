@@ -121,7 +121,7 @@ TEST(ConfiguracaoServidor, ReadsHostAndPortForms) {
 }
 
 TEST(ConfiguracaoServidor, CommandLineThenEnvironmentThenFileThenLoopback) {
-  testes::TPastaTemporaria pasta;
+  test::TPastaTemporaria pasta;
   const auto arquivo = pasta.Caminho() / "rotulix.conf";
   std::ofstream(arquivo) << "# Rotulix\n\n  server = arquivo.example:2200\nother = x\n";
   const auto semArquivo = pasta.Caminho() / "ausente.conf";

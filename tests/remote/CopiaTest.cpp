@@ -9,7 +9,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 // Every row of the school, table by table, in a fixed order.
@@ -90,4 +90,4 @@ TEST_P(Copia, MovesEveryRowAndRefusesANonEmptyTargetUnlessTold) {
 ROTULIX_EM_CADA_BACKEND(Copia);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -12,7 +12,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 const char* const kTabelas[] = {"professores", "disciplinas", "turmas",   "turma_disciplinas",
@@ -132,4 +132,4 @@ TEST_P(Esquema, ANewerSchemaOrNoneIsRefused) {
 ROTULIX_EM_CADA_BACKEND(Esquema);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

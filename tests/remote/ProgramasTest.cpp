@@ -16,7 +16,7 @@
 #include "tests/support/CliRun.h"
 #include "tests/support/SpreadsheetSavings.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 std::vector<std::string> Linhas(const std::string& texto) {
@@ -412,4 +412,4 @@ TEST(ServidorProgramaTest, ImportReadsTheEncodingsSpreadsheetsSaveIn) {
 ROTULIX_EM_CADA_BACKEND(ProgramaPorBackend);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -12,7 +12,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/support/CliRun.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 void Openssl(const std::vector<std::string>& argumentos) {
@@ -139,4 +139,4 @@ TEST_F(TlsTest, TheCliReadsTlsFromItsOptionAndConfigFile) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
@@ -166,4 +166,4 @@ TPastaTemporaria::~TPastaTemporaria() {
   std::filesystem::remove_all(FCaminho, ignorado);
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

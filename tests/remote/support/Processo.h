@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 struct TResultadoProcesso {
   int Codigo = -1;
@@ -58,4 +58,4 @@ class TPastaTemporaria {
   std::filesystem::path FCaminho;
 };
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

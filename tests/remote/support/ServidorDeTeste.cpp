@@ -12,7 +12,7 @@
 #include "appserver/EscolaDemo.h"
 #include "appserver/Esquema.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // A fast hash keeps the many sign-ins of the tests cheap; the hash format
 // and its check are the same as with the production iteration count.
@@ -124,4 +124,4 @@ void TServidorDeTeste::Inicia() {
   FPorta = static_cast<std::uint16_t>(std::stoi(linha.substr(doisPontos + 1)));
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

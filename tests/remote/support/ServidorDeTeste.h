@@ -10,7 +10,7 @@
 #include "remote/ConfiguracaoServidor.h"
 #include "tests/remote/support/Processo.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // The users of the test school and their passwords.
 struct TContaDeTeste {
@@ -109,4 +109,4 @@ inline std::filesystem::path ProgramaServidor() {
   return ROTULIX_SERVER_PATH;
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test
