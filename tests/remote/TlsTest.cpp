@@ -11,6 +11,7 @@
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::test {
 namespace {
@@ -62,9 +63,9 @@ remote::TConfiguracaoServidor Cliente(const TServidorDeTeste& servidor,
 
 class TlsTest : public ::testing::Test {
  protected:
-  TPastaTemporaria FPasta;
-  TCertificados FEscola = Emite(FPasta.Caminho(), "escola", "IP:127.0.0.1,DNS:localhost");
-  TCertificados FOutra = Emite(FPasta.Caminho(), "outra", "IP:127.0.0.1,DNS:localhost");
+  test::TempDir FPasta;
+  TCertificados FEscola = Emite(FPasta.Path(), "escola", "IP:127.0.0.1,DNS:localhost");
+  TCertificados FOutra = Emite(FPasta.Path(), "outra", "IP:127.0.0.1,DNS:localhost");
 };
 
 TEST_F(TlsTest, AClientThatTrustsTheAuthoritySignsInAndReadsRows) {
@@ -84,7 +85,7 @@ TEST_F(TlsTest, AClientThatTrustsTheAuthoritySignsInAndReadsRows) {
 TEST_F(TlsTest, TheClientRefusesACertificateItDoesNotTrust) {
   TServidorDeTeste servidor(ComTls(FEscola));
   TServidorDeTeste semTls;
-  const auto soDns = Emite(FPasta.Caminho(), "so-dns", "DNS:rotulix.escola.test");
+  const auto soDns = Emite(FPasta.Path(), "so-dns", "DNS:rotulix.escola.test");
   TServidorDeTeste outroNome(ComTls(soDns));
   const struct {
     const char* nome;
@@ -114,7 +115,7 @@ TEST_F(TlsTest, TheClientRefusesACertificateItDoesNotTrust) {
 // authority from "tls-ca" there.
 TEST_F(TlsTest, TheCliReadsTlsFromItsOptionAndConfigFile) {
   TServidorDeTeste servidor(ComTls(FEscola));
-  const auto configuracao = FPasta.Caminho() / "config";
+  const auto configuracao = FPasta.Path() / "config";
   std::filesystem::create_directories(configuracao / "rotulix");
   const auto escreve = [&](const std::string& texto) {
     std::ofstream(configuracao / "rotulix" / "rotulix.conf") << texto;

@@ -9,6 +9,7 @@
 
 #include "remote/ConfiguracaoServidor.h"
 #include "tests/remote/support/Processo.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::test {
 
@@ -91,13 +92,13 @@ class TServidorDeTeste {
   std::string Endereco() const { return Configuracao().Descricao(); }
   // The database's address, as "serve --db" takes it.
   const std::string& Banco() const { return FBanco; }
-  const std::filesystem::path& Pasta() const { return FPasta.Caminho(); }
+  const std::filesystem::path& Pasta() const { return FPasta.Path(); }
   pid_t Pid() const { return FProcesso ? FProcesso->Pid() : -1; }
   // What the server has written to standard error so far.
   std::string Diario() const;
 
  private:
-  TPastaTemporaria FPasta;
+  test::TempDir FPasta;
   TOpcoesDeTeste FOpcoes;
   std::unique_ptr<TBancoPostgresDeTeste> FPostgres;
   std::string FBanco;
