@@ -12,7 +12,7 @@
 #include "tests/app/ProvaDeTeste.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,4 +139,4 @@ INSTANTIATE_TEST_SUITE_P(Caminhos, ArquivosPorAlunoTest, ::testing::Values(true,
                          });
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

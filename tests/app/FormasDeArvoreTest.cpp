@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "appserver/Logotipo.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ TEST_P(FormasDeArvoreTest, EveryVerbReadsThePagesTheTreeHolds) {
   const fs::path arquivo = pasta.Write("arvore.pdf", Arvore(forma));
   const fs::path logo = pasta.Write("logo.jpg", std::string(appserver::LogotipoDemo()));
   const fs::path lista = pasta.Write("alunos.csv", "RM,Nome\n1,Ana\n2,Bia\n3,Caio\n");
-  const std::string cli = ROTULIX_CLI_PATH;
+  const std::string cli = test::ShellQuote(test::CliProgram().string());
   const auto q = [](const fs::path& caminho) { return test::ShellQuote(caminho.string()); };
 
   const auto info = test::RunCommand(cli + " info " + q(arquivo) + " 2>&1");
@@ -136,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Formas, FormasDeArvoreTest, ::testing::ValuesIn(Formas(
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

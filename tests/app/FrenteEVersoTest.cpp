@@ -9,7 +9,7 @@
 #include "tests/app/ProvaDeTeste.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +128,4 @@ TEST(FrenteEVersoTest, TheMergeListGetsBlanksBetweenOddCopiesOnly) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

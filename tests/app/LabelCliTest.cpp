@@ -15,13 +15,14 @@
 #include "tests/app/TurmaPequena.h"
 #include "tests/remote/support/Processo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
 extern char** environ;
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,9 +43,20 @@ class LabelCliTest : public ::testing::Test {
   }
 
   std::vector<std::string> PorLista(const fs::path& lista) const {
-    return {ROTULIX_CLI_PATH, "label",         "--roster", lista.string(), "--turma",
-            "9º ano A",       "--disciplina",  "Física",   "--logo",       FLogo.string(),
-            "--source",       FProva.string(), "--out",    FSaida.string()};
+    return {test::CliProgram().string(),
+            "label",
+            "--roster",
+            lista.string(),
+            "--turma",
+            "9º ano A",
+            "--disciplina",
+            "Física",
+            "--logo",
+            FLogo.string(),
+            "--source",
+            FProva.string(),
+            "--out",
+            FSaida.string()};
   }
 
   // Nothing of the job is left in its temporary folder or beside the output.
@@ -202,8 +214,9 @@ TEST_F(LabelCliTest, ALaterRunRemovesWhatKilledRunsLeftAndNothingElse) {
 TEST_F(LabelCliTest, TheSuccessMessageNamesTheOutputsAbsolutePath) {
   const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
   const auto resultado = test::RunCommand(
-      "cd " + test::ShellQuote(FPasta.Path().string()) + " && TMPDIR=" +
-      test::ShellQuote(FTmp.string()) + " " + ROTULIX_CLI_PATH + " label --roster lista.csv " +
+      "cd " + test::ShellQuote(FPasta.Path().string()) +
+      " && TMPDIR=" + test::ShellQuote(FTmp.string()) + " " +
+      test::ShellQuote(test::CliProgram().string()) + " label --roster lista.csv " +
       "--turma 9A --disciplina Artes --logo logo.jpg --source prova.pdf --out relativa.pdf");
   ASSERT_EQ(resultado.exitCode, 0) << resultado.output;
   EXPECT_NE(resultado.output.find((FPasta.Path() / "relativa.pdf").string()), std::string::npos)
@@ -242,7 +255,7 @@ TEST_F(LabelCliTest, DuplexAndPerStudentFilesFromTheServer) {
   AdicionaTurmaPequena(servidor.Banco());
   const fs::path alunos = FPasta.Path() / "alunos";
   const auto resultado =
-      Executa({ROTULIX_CLI_PATH, "label", "--server", servidor.Endereco(), "--user",
+      Executa({test::CliProgram().string(), "label", "--server", servidor.Endereco(), "--user",
                kSecretaria.Login, "--class", std::to_string(kTurmaPequena), "--subject",
                std::to_string(kDisciplinaPequena), "--students", "odd", "--source", FProva.string(),
                "--out", FSaida.string(), "--duplex", "--per-student", alunos.string()},
@@ -370,4 +383,4 @@ TEST_F(LabelCliTest, CtrlCInTheMiddleOfA200StudentJobLeavesNothingBehind) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

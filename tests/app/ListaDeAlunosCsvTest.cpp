@@ -7,7 +7,7 @@
 #include "tests/support/SpreadsheetSavings.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using app::TAlunoDaLista;
@@ -206,4 +206,4 @@ TEST(ListaDeAlunosCsvTest, MessagesAndFilesAreBounded) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

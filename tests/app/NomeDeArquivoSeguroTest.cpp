@@ -10,7 +10,7 @@
 #include "app/selecao/SequenciaUtf8.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 TEST(NomeDeArquivoSeguroTest, ReplacesOrDropsWhatAFileSystemRefuses) {
@@ -94,4 +94,4 @@ TEST(NomeDeArquivoSeguroTest, EveryStudentNameGivesAFileThatCanBeCreated) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -15,11 +15,12 @@
 #include "app/job/LayoutDaEtiqueta.h"
 #include "appserver/Logotipo.h"
 #include "tests/app/ProvaDeTeste.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -213,10 +214,10 @@ TEST(NomesDoMundoTest, TheStampVerbPrintsTheTextsAsTyped) {
     SCOPED_TRACE(nome.caso);
     const fs::path saida = pasta.Path() / (std::string(nome.caso) + ".pdf");
     const auto feito = test::RunCommand(
-        std::string(ROTULIX_CLI_PATH) + " stamp " + test::ShellQuote(prova.string()) + " " +
-        test::ShellQuote(saida.string()) + " --aluno " + test::ShellQuote("7 - " + nome.nome) +
-        " --turma " + test::ShellQuote("<%PageNo%> B") + " --disciplina Artes --logo " +
-        test::ShellQuote(logo.string()) + " 2>&1");
+        test::ShellQuote(test::CliProgram().string()) + " stamp " +
+        test::ShellQuote(prova.string()) + " " + test::ShellQuote(saida.string()) + " --aluno " +
+        test::ShellQuote("7 - " + nome.nome) + " --turma " + test::ShellQuote("<%PageNo%> B") +
+        " --disciplina Artes --logo " + test::ShellQuote(logo.string()) + " 2>&1");
     ASSERT_EQ(feito.exitCode, 0) << feito.output;
     EXPECT_EQ(PrimeiraLinha(saida.string(), 1), "Aluno: 7 - " + nome.nome);
     EXPECT_NE(test::PageTexts(saida.string())[0].find("Turma: <%PageNo%> B"), std::string::npos);
@@ -286,4 +287,4 @@ TEST(NomesDoMundoTest, CompactOutputHoldsTheLogoOnceAsTheJpegItself) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -9,7 +9,7 @@
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/Pictures.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 inline std::string ProvaComUltimaPaginaDiferente(int paginas) {
   test::PdfBuilder pdf;
@@ -36,4 +36,4 @@ inline std::string LogoDeTeste() {
   return test::EncodeJpeg(test::GradientBitmap(64, 32));
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -13,7 +13,7 @@
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,4 +105,4 @@ TEST(SaidaCompactaTest, SamePagesAsPlainOutputWithTheSharedPartsStoredOnce) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -13,7 +13,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 std::vector<std::string> RMs(const app::TTabelaSelecionados& tabela) {
@@ -176,4 +176,4 @@ TEST(OrdemAlfabeticaTest, KeysAndCuts) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -19,7 +19,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 // One column of every row of a fetch, in the server's order.
@@ -155,4 +155,4 @@ TEST(ServicoEscola, ALostSessionReachesTheCallerAndTheCallWorksAfterSigningInAga
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 inline constexpr int kTurmaPequena = 900;
 inline constexpr int kDisciplinaPequena = 901;
@@ -78,4 +78,4 @@ inline void AdicionaTurmaPequena(const std::filesystem::path& banco) {
   ExecutaNoBanco(banco, sql);
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

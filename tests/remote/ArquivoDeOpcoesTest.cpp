@@ -5,16 +5,17 @@
 #include "appserver/ArquivoDeOpcoes.h"
 #include "tests/remote/support/Processo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using appserver::OpcoesDoArquivo;
 
 const std::set<std::string> kPermitidas{"--db", "--listen", "--tls-cert", "--max-connections"};
 
-std::filesystem::path Escreve(const TPastaTemporaria& pasta, const std::string& conteudo) {
-  const auto caminho = pasta.Caminho() / "rotulix-server.conf";
+std::filesystem::path Escreve(const test::TempDir& pasta, const std::string& conteudo) {
+  const auto caminho = pasta.Path() / "rotulix-server.conf";
   std::ofstream(caminho, std::ios::binary) << conteudo;
   return caminho;
 }
@@ -34,7 +35,7 @@ TEST(ArquivoDeOpcoesTest, LinesBecomeOptionsInTheFilesOrder) {
       {"db = a b=c\n", {"--db", "a b=c"}},
   };
   for (const auto& caso : casos) {
-    TPastaTemporaria pasta;
+    test::TempDir pasta;
     EXPECT_EQ(OpcoesDoArquivo(Escreve(pasta, caso.conteudo), kPermitidas), caso.opcoes)
         << caso.conteudo;
   }
@@ -51,7 +52,7 @@ TEST(ArquivoDeOpcoesTest, RefusesWhatItCannotTakeNamingTheLine) {
       {"--db = x\n", "unknown setting \"--db\""},
   };
   for (const auto& caso : casos) {
-    TPastaTemporaria pasta;
+    test::TempDir pasta;
     try {
       OpcoesDoArquivo(Escreve(pasta, caso.conteudo), kPermitidas);
       ADD_FAILURE() << "accepted: " << caso.conteudo;
@@ -62,8 +63,8 @@ TEST(ArquivoDeOpcoesTest, RefusesWhatItCannotTakeNamingTheLine) {
 }
 
 TEST(ArquivoDeOpcoesTest, RefusesAMissingOrOversizedFile) {
-  TPastaTemporaria pasta;
-  EXPECT_THROW(OpcoesDoArquivo(pasta.Caminho() / "missing.conf", kPermitidas), std::runtime_error);
+  test::TempDir pasta;
+  EXPECT_THROW(OpcoesDoArquivo(pasta.Path() / "missing.conf", kPermitidas), std::runtime_error);
   const std::string comentarios(appserver::kMaiorArquivoDeOpcoes + 1, '#');
   EXPECT_THROW(OpcoesDoArquivo(Escreve(pasta, comentarios), kPermitidas), std::runtime_error);
   const std::string noLimite(appserver::kMaiorArquivoDeOpcoes, '#');
@@ -73,8 +74,8 @@ TEST(ArquivoDeOpcoesTest, RefusesAMissingOrOversizedFile) {
 // The server takes its database and address from the file; an option on
 // the command line wins over the file's.
 TEST(ArquivoDeOpcoesTest, ServeReadsTheFileAndTheCommandLineWins) {
-  TPastaTemporaria pasta;
-  const auto banco = pasta.Caminho() / "school.db";
+  test::TempDir pasta;
+  const auto banco = pasta.Path() / "school.db";
   ASSERT_EQ(Executa({ProgramaServidor().string(), "init-demo", banco.string()}).Codigo, 0);
   const auto arquivo =
       Escreve(pasta, "# school\ndb = " + banco.string() + "\nlisten = 127.0.0.1:0\n");
@@ -100,4 +101,4 @@ TEST(ArquivoDeOpcoesTest, ServeReadsTheFileAndTheCommandLineWins) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

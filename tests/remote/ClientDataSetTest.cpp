@@ -10,7 +10,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using remote::TClientDataSet;
@@ -125,4 +125,4 @@ TEST_P(ClientDataSetTest, FilteringKeepsTheCurrentRecordWhenItStaysVisible) {
 ROTULIX_EM_CADA_BACKEND(ClientDataSetTest);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -9,7 +9,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 // Fifty clients at once, teachers and staff mixed, each interleaving calls
@@ -87,4 +87,4 @@ TEST_P(Concorrencia, FiftyClientsAtOnceEachSeeTheirOwnSelection) {
 ROTULIX_EM_CADA_BACKEND(Concorrencia);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

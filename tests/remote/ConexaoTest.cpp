@@ -14,8 +14,10 @@
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using remote::TSMRotulixClient;
@@ -200,10 +202,10 @@ TEST(DataModulo, WhatIsNotARotulixServerIsLeftBeforeThePasswordIsSent) {
 // The command line connects once and says so once.
 TEST(DataModulo, TheCommandLineReportsAServerThatIsNotRotulixOnce) {
   TServidorFalso http("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
-  TPastaTemporaria pasta;
-  const auto arquivoSenha = pasta.Caminho() / "senha";
+  test::TempDir pasta;
+  const auto arquivoSenha = pasta.Path() / "senha";
   std::ofstream(arquivoSenha) << "senha-que-nao-pode-sair\n";
-  const auto resultado = Executa({ProgramaCli().string(), "classes", "--server",
+  const auto resultado = Executa({test::CliProgram().string(), "classes", "--server",
                                   "127.0.0.1:" + std::to_string(http.Porta()), "--user", "ana",
                                   "--password-file", arquivoSenha.string()});
   EXPECT_EQ(resultado.Codigo, 1);
@@ -255,4 +257,4 @@ TEST(DataModulo, AConnectionDroppedWhileIdleIsReopenedByTheNextOperation) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -8,7 +8,7 @@
 #include "appserver/PoolBancoDados.h"
 #include "tests/remote/support/Cliente.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 // A flood of made-up logins from made-up addresses leaves no more records
@@ -40,4 +40,4 @@ TEST(ControleCompartilhado, AFloodOfMadeUpLoginsKeepsTheRecordsBounded) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using appserver::TControleDeEntradas;
@@ -142,4 +142,4 @@ TEST(ControleDeEntradas, AnUncheckedAttemptGivesItsChargeBack) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -9,7 +9,7 @@
 #include "remote/Frame.h"
 #include "remote/RemoteErrors.h"
 #include "remote/ValorJson.h"
-#include "tests/remote/support/Processo.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::remote {
 namespace {
@@ -121,10 +121,10 @@ TEST(ConfiguracaoServidor, ReadsHostAndPortForms) {
 }
 
 TEST(ConfiguracaoServidor, CommandLineThenEnvironmentThenFileThenLoopback) {
-  testes::TPastaTemporaria pasta;
-  const auto arquivo = pasta.Caminho() / "rotulix.conf";
+  test::TempDir pasta;
+  const auto arquivo = pasta.Path() / "rotulix.conf";
   std::ofstream(arquivo) << "# Rotulix\n\n  server = arquivo.example:2200\nother = x\n";
-  const auto semArquivo = pasta.Caminho() / "ausente.conf";
+  const auto semArquivo = pasta.Path() / "ausente.conf";
   const struct {
     std::optional<std::string> linha;
     std::optional<std::string> ambiente;

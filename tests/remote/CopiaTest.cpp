@@ -8,8 +8,9 @@
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 // Every row of the school, table by table, in a fixed order.
@@ -39,16 +40,16 @@ class Copia : public TPorBackend {};
 // copy holds every row and the logo, signs users in with their own
 // passwords, and a second copy into it is refused unless --replace.
 TEST_P(Copia, MovesEveryRowAndRefusesANonEmptyTargetUnlessTold) {
-  TPastaTemporaria pasta;
-  const auto origem = (pasta.Caminho() / "origem.db").string();
+  test::TempDir pasta;
+  const auto origem = (pasta.Path() / "origem.db").string();
   CriaEscolaDeTeste(origem);
   // A teacher-less class: NULL must stay NULL.
   ExecutaNoBanco(origem,
                  "INSERT INTO turmas (id_turma, periodo, curso, turno, serie, grupo, id_professor, "
                  "descricao) VALUES (90, '2025', 'EJA', 'Noite', '1', 'A', NULL, 'EJA')");
   std::unique_ptr<TBancoPostgresDeTeste> postgres;
-  TPastaTemporaria pastaDestino;
-  const auto destino = NovoBanco(GetParam(), pastaDestino.Caminho(), postgres);
+  test::TempDir pastaDestino;
+  const auto destino = NovoBanco(GetParam(), pastaDestino.Path(), postgres);
 
   const auto copia =
       Executa({ProgramaServidor().string(), "copy", "--from", origem, "--to", destino});
@@ -79,7 +80,7 @@ TEST_P(Copia, MovesEveryRowAndRefusesANonEmptyTargetUnlessTold) {
   EXPECT_EQ(Reabre(cdsLogotipo, "ARQUIVO"), ColunaDoBanco(origem, "SELECT arquivo FROM logotipo"));
 
   if (GetParam() == TBackend::Postgres) {
-    const auto devolta = (pasta.Caminho() / "devolta.db").string();
+    const auto devolta = (pasta.Path() / "devolta.db").string();
     const auto volta =
         Executa({ProgramaServidor().string(), "copy", "--from", destino, "--to", devolta});
     ASSERT_EQ(volta.Codigo, 0) << volta.Erros;
@@ -90,4 +91,4 @@ TEST_P(Copia, MovesEveryRowAndRefusesANonEmptyTargetUnlessTold) {
 ROTULIX_EM_CADA_BACKEND(Copia);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -25,7 +25,7 @@
 #include "tests/remote/support/PorBackend.h"
 #include "tests/remote/support/SocketCru.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -559,4 +559,4 @@ TEST(DefesaServidor, AFullQueueOfChecksAnswersBusy) {
 ROTULIX_EM_CADA_BACKEND(Limitador);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

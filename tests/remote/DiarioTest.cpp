@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 TEST(Diario, OutsideTextCannotForgeOrBreakALine) {
@@ -30,4 +30,4 @@ TEST(Diario, OutsideTextCannotForgeOrBreakALine) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

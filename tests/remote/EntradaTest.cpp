@@ -8,7 +8,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using remote::EServerError;
@@ -114,4 +114,4 @@ TEST_P(EntradaTest, RefusedThenAcceptedSignInOnOneConnection) {
 ROTULIX_EM_CADA_BACKEND(EntradaTest);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

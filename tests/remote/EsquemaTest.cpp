@@ -11,8 +11,9 @@
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 const char* const kTabelas[] = {"professores", "disciplinas", "turmas",   "turma_disciplinas",
@@ -49,8 +50,8 @@ struct TSaidaDoServe {
   int Codigo;
 };
 
-TSaidaDoServe Serve(const std::string& banco, const TPastaTemporaria& pasta) {
-  const auto erros = pasta.Caminho() / "serve.log";
+TSaidaDoServe Serve(const std::string& banco, const test::TempDir& pasta) {
+  const auto erros = pasta.Path() / "serve.log";
   TProcessoFilho servidor(
       {ProgramaServidor().string(), "serve", "--db", banco, "--listen", "127.0.0.1:0"}, erros);
   TSaidaDoServe saida{servidor.LeLinha(), "", 0};
@@ -62,9 +63,9 @@ TSaidaDoServe Serve(const std::string& banco, const TPastaTemporaria& pasta) {
 
 class Esquema : public TPorBackend {
  protected:
-  TPastaTemporaria FPasta;
+  test::TempDir FPasta;
   std::unique_ptr<TBancoPostgresDeTeste> FPostgres;
-  const std::string FBanco = NovoBanco(GetParam(), FPasta.Caminho(), FPostgres);
+  const std::string FBanco = NovoBanco(GetParam(), FPasta.Path(), FPostgres);
 };
 
 TEST_P(Esquema, AnOlderSchemaIsUpgradedKeepingEveryRow) {
@@ -107,8 +108,8 @@ TEST_P(Esquema, ANewerSchemaOrNoneIsRefused) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     std::unique_ptr<TBancoPostgresDeTeste> postgres;
-    TPastaTemporaria pasta;
-    const auto banco = NovoBanco(GetParam(), pasta.Caminho(), postgres);
+    test::TempDir pasta;
+    const auto banco = NovoBanco(GetParam(), pasta.Path(), postgres);
     if (caso.versao > 0) {
       CriaEscolaDeTeste(banco);
       PoeVersao(GetParam(), banco, caso.versao);
@@ -132,4 +133,4 @@ TEST_P(Esquema, ANewerSchemaOrNoneIsRefused) {
 ROTULIX_EM_CADA_BACKEND(Esquema);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -10,7 +10,7 @@
 #include "tests/remote/support/PalpitesSimultaneos.h"
 #include "tests/remote/support/SocketCru.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using nlohmann::json;
@@ -87,4 +87,4 @@ TEST(DuasInstancias, SimultaneousGuessesThroughBothAreChargedOnce) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -13,9 +13,11 @@
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/SpreadsheetSavings.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 std::vector<std::string> Linhas(const std::string& texto) {
@@ -51,7 +53,7 @@ std::vector<std::string> PrimeiraColuna(const std::string& saida) {
 class CliTest : public ::testing::Test {
  protected:
   TResultadoProcesso Cli(std::vector<std::string> args, const TContaDeTeste& conta) {
-    args.insert(args.begin(), ProgramaCli().string());
+    args.insert(args.begin(), test::CliProgram().string());
     args.insert(args.end(), {"--server", FServidor.Endereco(), "--user", conta.Login});
     return Executa(args, {{"ROTULIX_PASSWORD", conta.Senha}});
   }
@@ -115,8 +117,8 @@ TEST_F(CliTest, LogoIsWrittenToTheFile) {
 TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
   const auto arquivo = FServidor.Pasta() / "senha";
   std::ofstream(arquivo) << kJoao.Senha << "\n";
-  const auto base = std::vector<std::string>{ProgramaCli().string(), "classes", "--server",
-                                             FServidor.Endereco(),   "--user",  kJoao.Login};
+  const auto base = std::vector<std::string>{test::CliProgram().string(), "classes", "--server",
+                                             FServidor.Endereco(),        "--user",  kJoao.Login};
   auto comArquivo = base;
   comArquivo.insert(comArquivo.end(), {"--password-file", arquivo.string()});
   EXPECT_EQ(Executa(comArquivo).Codigo, 0);
@@ -140,8 +142,8 @@ TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
 }
 
 TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistingFile) {
-  TPastaTemporaria pasta;
-  const auto banco = pasta.Caminho() / "demo.db";
+  test::TempDir pasta;
+  const auto banco = pasta.Path() / "demo.db";
   const auto criacao = Executa({ProgramaServidor().string(), "init-demo", banco.string()});
   ASSERT_EQ(criacao.Codigo, 0) << criacao.Erros;
   std::map<std::string, std::string> senhas;
@@ -179,8 +181,8 @@ class ProgramaPorBackend : public TPorBackend {};
 // A school loads its own data from CSV files, sets its logo and adds users;
 // the client then reads exactly that data.
 TEST_P(ProgramaPorBackend, ImportSetLogoAndAddUserFeedTheServer) {
-  TPastaTemporaria pasta;
-  const auto& p = pasta.Caminho();
+  test::TempDir pasta;
+  const auto& p = pasta.Path();
   std::unique_ptr<TBancoPostgresDeTeste> postgres;
   const auto banco = NovoBanco(GetParam(), p, postgres);
   std::ofstream(p / "professores.csv") << "id_professor,nome\n7,\"Maria D'Ávila, Jr.\"\n";
@@ -268,8 +270,8 @@ std::filesystem::perms Permissoes(const std::filesystem::path& arquivo) {
 // The file holds password hashes and the students' names: whatever the
 // umask, it and its journal files are for the owner only.
 TEST(ServidorProgramaTest, TheDatabaseAndItsJournalsAreForTheOwnerOnly) {
-  TPastaTemporaria pasta;
-  const auto senha = pasta.Caminho() / "senha";
+  test::TempDir pasta;
+  const auto senha = pasta.Path() / "senha";
   std::ofstream(senha) << "uma-senha-longa\n";
   const struct {
     const char* nome;
@@ -281,7 +283,7 @@ TEST(ServidorProgramaTest, TheDatabaseAndItsJournalsAreForTheOwnerOnly) {
         senha.string()}},
   };
   for (const auto& caso : casos) {
-    const auto banco = pasta.Caminho() / (std::string(caso.nome) + ".db");
+    const auto banco = pasta.Path() / (std::string(caso.nome) + ".db");
     auto argumentos = caso.argumentos;
     std::ranges::replace(argumentos, std::string("DB"), banco.string());
     const auto criacao = Executa(SemUmask(argumentos));
@@ -310,9 +312,9 @@ TEST(ServidorProgramaTest, TheDatabaseAndItsJournalsAreForTheOwnerOnly) {
 }
 
 TEST_P(ProgramaPorBackend, AddUserRefusesShortPasswords) {
-  TPastaTemporaria pasta;
+  test::TempDir pasta;
   std::unique_ptr<TBancoPostgresDeTeste> postgres;
-  const auto banco = NovoBanco(GetParam(), pasta.Caminho(), postgres);
+  const auto banco = NovoBanco(GetParam(), pasta.Path(), postgres);
   const auto adiciona = [&](const std::string& senha) {
     return Executa(
         {ProgramaServidor().string(), "add-user", banco, "maria", "--name", "Maria", "--staff"},
@@ -330,8 +332,8 @@ TEST_P(ProgramaPorBackend, AddUserRefusesShortPasswords) {
 }
 
 TEST_P(ProgramaPorBackend, ImportRejectsABadRowAndKeepsNothing) {
-  TPastaTemporaria pasta;
-  const auto& p = pasta.Caminho();
+  test::TempDir pasta;
+  const auto& p = pasta.Path();
   std::unique_ptr<TBancoPostgresDeTeste> postgres;
   const auto banco = NovoBanco(GetParam(), p, postgres);
   std::ofstream(p / "professores.csv") << "id_professor,nome\n1,Ana\nx,Beto\n";
@@ -343,8 +345,8 @@ TEST_P(ProgramaPorBackend, ImportRejectsABadRowAndKeepsNothing) {
 }
 
 TEST(ServidorProgramaTest, ImportReadsTheEncodingsSpreadsheetsSaveIn) {
-  TPastaTemporaria pasta;
-  const auto& p = pasta.Caminho();
+  test::TempDir pasta;
+  const auto& p = pasta.Path();
   const std::vector<std::string>& nomes = test::NamesEverySavingHolds();
   std::vector<std::vector<std::string>> tabela = {{"id_professor", "nome"}};
   for (std::size_t i = 0; i < nomes.size(); ++i)
@@ -411,4 +413,4 @@ TEST(ServidorProgramaTest, ImportReadsTheEncodingsSpreadsheetsSaveIn) {
 ROTULIX_EM_CADA_BACKEND(ProgramaPorBackend);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -12,7 +12,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using remote::TClientDataSet;
@@ -152,4 +152,4 @@ TEST_P(ProvidersTest, AFetchReturnsTheRowsOfTheLastCallOnThisConnection) {
 ROTULIX_EM_CADA_BACKEND(ProvidersTest);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -11,7 +11,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/SocketCru.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using nlohmann::json;
@@ -212,4 +212,4 @@ TEST_F(QuadrosMalformadosTest, APeerThatVanishesMidFrameHarmsNobody) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -8,7 +8,7 @@
 #include "tests/remote/support/Cliente.h"
 #include "tests/remote/support/PorBackend.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using remote::TClientDataSet;
@@ -138,4 +138,4 @@ TEST_P(RestricaoProfessorTest, ListaDisciplinasTurmasFindsTheTextAnywhereInTheNa
 ROTULIX_EM_CADA_BACKEND(RestricaoProfessorTest);
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -3,7 +3,7 @@
 #include "appserver/AberturaDeBanco.h"
 #include "appserver/SqlPostgres.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 using appserver::TraduzParaPostgres;
@@ -53,4 +53,4 @@ TEST(SqlPostgres, AddressesAreShownWithoutTheirPassword) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

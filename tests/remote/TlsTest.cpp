@@ -10,8 +10,10 @@
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 void Openssl(const std::vector<std::string>& argumentos) {
@@ -61,9 +63,9 @@ remote::TConfiguracaoServidor Cliente(const TServidorDeTeste& servidor,
 
 class TlsTest : public ::testing::Test {
  protected:
-  TPastaTemporaria FPasta;
-  TCertificados FEscola = Emite(FPasta.Caminho(), "escola", "IP:127.0.0.1,DNS:localhost");
-  TCertificados FOutra = Emite(FPasta.Caminho(), "outra", "IP:127.0.0.1,DNS:localhost");
+  test::TempDir FPasta;
+  TCertificados FEscola = Emite(FPasta.Path(), "escola", "IP:127.0.0.1,DNS:localhost");
+  TCertificados FOutra = Emite(FPasta.Path(), "outra", "IP:127.0.0.1,DNS:localhost");
 };
 
 TEST_F(TlsTest, AClientThatTrustsTheAuthoritySignsInAndReadsRows) {
@@ -83,7 +85,7 @@ TEST_F(TlsTest, AClientThatTrustsTheAuthoritySignsInAndReadsRows) {
 TEST_F(TlsTest, TheClientRefusesACertificateItDoesNotTrust) {
   TServidorDeTeste servidor(ComTls(FEscola));
   TServidorDeTeste semTls;
-  const auto soDns = Emite(FPasta.Caminho(), "so-dns", "DNS:rotulix.escola.test");
+  const auto soDns = Emite(FPasta.Path(), "so-dns", "DNS:rotulix.escola.test");
   TServidorDeTeste outroNome(ComTls(soDns));
   const struct {
     const char* nome;
@@ -113,14 +115,14 @@ TEST_F(TlsTest, TheClientRefusesACertificateItDoesNotTrust) {
 // authority from "tls-ca" there.
 TEST_F(TlsTest, TheCliReadsTlsFromItsOptionAndConfigFile) {
   TServidorDeTeste servidor(ComTls(FEscola));
-  const auto configuracao = FPasta.Caminho() / "config";
+  const auto configuracao = FPasta.Path() / "config";
   std::filesystem::create_directories(configuracao / "rotulix");
   const auto escreve = [&](const std::string& texto) {
     std::ofstream(configuracao / "rotulix" / "rotulix.conf") << texto;
   };
   const auto classes = [&](std::vector<std::string> extras) {
-    std::vector<std::string> argv{ProgramaCli().string(), "classes", "--server",
-                                  servidor.Endereco(),    "--user",  kAna.Login};
+    std::vector<std::string> argv{test::CliProgram().string(), "classes", "--server",
+                                  servidor.Endereco(),         "--user",  kAna.Login};
     argv.insert(argv.end(), extras.begin(), extras.end());
     return Executa(argv,
                    {{"ROTULIX_PASSWORD", kAna.Senha}, {"XDG_CONFIG_HOME", configuracao.string()}});
@@ -138,4 +140,4 @@ TEST_F(TlsTest, TheCliReadsTlsFromItsOptionAndConfigFile) {
 }
 
 }  // namespace
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -1,21 +1,27 @@
 #pragma once
 
-#include <unistd.h>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace rotulix::test {
 
-// A fresh folder under the system's temporary folder, removed at the end.
+// A fresh private folder under the system's temporary folder, made by
+// mkdtemp (so no other process nor test shares or foresees its name), and
+// removed with everything in it by the destructor.
 class TempDir {
  public:
   TempDir() {
-    FPath = std::filesystem::temp_directory_path() /
-            ("rotulix-test-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
-    std::filesystem::create_directories(FPath);
+    auto pattern = (std::filesystem::temp_directory_path() / "rotulix-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp " + pattern + " failed");
+    }
+    FPath = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
@@ -32,10 +38,6 @@ class TempDir {
   }
 
  private:
-  static int& Counter() {
-    static int counter = 0;
-    return counter;
-  }
   std::filesystem::path FPath;
 };
 

@@ -12,7 +12,7 @@
 // What the window tests share: the real server on a loopback port, a data
 // module connected to it the way the program connects, and finding the
 // controls of a window by the names the program gives them.
-namespace rotulix::testes {
+namespace rotulix::test {
 
 inline std::unique_ptr<remote::TDataModulo> DataModuloDe(const TServidorDeTeste& servidor) {
   return std::make_unique<remote::TDataModulo>(servidor.Configuracao());
@@ -48,4 +48,4 @@ inline void Digita(QLineEdit* campo, const QString& texto) {
   }
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -15,7 +15,7 @@
 #include "tests/ui/Ambiente.h"
 #include "tests/ui/RoteiroDeDialogos.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 namespace {
 
@@ -314,4 +314,4 @@ void ConsultasTest::DisciplinasDaTurma() {
   QCOMPARE(Q(consulta.ResultadoConsulta()), QStringLiteral("%%"));
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

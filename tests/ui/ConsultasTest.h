@@ -5,7 +5,7 @@
 
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // The class and subject lookups: the first search, the "Professor" column
 // rule, the keys, "%%" for nothing chosen and the empty grid.
@@ -29,4 +29,4 @@ class ConsultasTest : public QObject {
   std::unique_ptr<TServidorDeTeste> FServidor;
 };
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

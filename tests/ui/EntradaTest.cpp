@@ -13,7 +13,7 @@
 #include "tests/ui/Ambiente.h"
 #include "tests/ui/RoteiroDeDialogos.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 namespace {
 
@@ -195,4 +195,4 @@ void EntradaTest::RotuloDeVersao() {
   QCOMPARE(texto, Q(TF_Rotulix::kTextoVersao));
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

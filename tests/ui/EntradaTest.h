@@ -5,7 +5,7 @@
 
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // Start-up and sign-in: refused and accepted credentials, the empty
 // password, cancelling, the title for staff and for a teacher, and the
@@ -27,4 +27,4 @@ class EntradaTest : public QObject {
   std::unique_ptr<TServidorDeTeste> FServidor;
 };
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -16,7 +16,7 @@
 
 // The main window's tests share these: the window signed in as staff, and
 // the user's gestures on its edits, grids and file dialogs.
-namespace rotulix::testes {
+namespace rotulix::test {
 
 using ui::TF_Rotulix;
 
@@ -129,4 +129,4 @@ inline void DuploClique(ui::TGrade* grade, int linha) {
   QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

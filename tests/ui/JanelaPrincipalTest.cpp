@@ -33,7 +33,7 @@
 #include "tests/ui/JanelaAberta.h"
 #include "tests/ui/RoteiroDeDialogos.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 namespace {
 
@@ -520,4 +520,4 @@ void JanelaPrincipalTest::FalhaDoJobDeixaAJanelaUsavel() {
   QCOMPARE(Listas(janela), Esperado(kServidor, {}));
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

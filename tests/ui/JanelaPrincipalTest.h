@@ -6,7 +6,7 @@
 
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // Stands in for the desktop's PDF viewer: the program asks the desktop to
 // open its output, and the test sees which file.
@@ -43,4 +43,4 @@ class JanelaPrincipalTest : public QObject {
   TVisualizadorDeTeste FVisualizador;
 };
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -28,7 +28,7 @@
 #include "tests/support/TempFiles.h"
 #include "tests/ui/JanelaAberta.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 namespace {
 
@@ -610,4 +610,4 @@ void ProtecoesDaJanelaTest::ListaDeAlunosSemServidor() {
   QVERIFY2(imagens.output.find("jpeg") != std::string::npos, imagens.output.c_str());
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -6,7 +6,7 @@
 #include "tests/remote/support/ServidorDeTeste.h"
 #include "tests/ui/JanelaPrincipalTest.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // What keeps the main window from mislabelling or stranding the teacher:
 // the class on every copy, a lost session taken up again, problems found
@@ -34,4 +34,4 @@ class ProtecoesDaJanelaTest : public QObject {
   TVisualizadorDeTeste FVisualizador;
 };
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

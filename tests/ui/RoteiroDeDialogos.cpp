@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 namespace {
 constexpr int kEsperaMaxima = 30000;
@@ -110,4 +110,4 @@ void ClicaDepois(QWidget* botao) {
   });
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // Answers the modal windows a test expects, in order, the way a user would:
 // each step runs on the next modal window that opens (a dialog, a message
@@ -57,4 +57,4 @@ QString Fotografa(QWidget& janela, const QString& nome);
 // a click that opens a modal window must not run inside a test's step.
 void ClicaDepois(QWidget* botao);
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -37,14 +37,13 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<QObject> teste;
   const char* nome = argv[1];
-  if (std::strcmp(nome, "Entrada") == 0) teste = std::make_unique<rotulix::testes::EntradaTest>();
-  if (std::strcmp(nome, "Consultas") == 0)
-    teste = std::make_unique<rotulix::testes::ConsultasTest>();
+  if (std::strcmp(nome, "Entrada") == 0) teste = std::make_unique<rotulix::test::EntradaTest>();
+  if (std::strcmp(nome, "Consultas") == 0) teste = std::make_unique<rotulix::test::ConsultasTest>();
   if (std::strcmp(nome, "JanelaPrincipal") == 0) {
-    teste = std::make_unique<rotulix::testes::JanelaPrincipalTest>();
+    teste = std::make_unique<rotulix::test::JanelaPrincipalTest>();
   }
   if (std::strcmp(nome, "ProtecoesDaJanela") == 0) {
-    teste = std::make_unique<rotulix::testes::ProtecoesDaJanelaTest>();
+    teste = std::make_unique<rotulix::test::ProtecoesDaJanelaTest>();
   }
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);

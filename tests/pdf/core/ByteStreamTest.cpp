@@ -7,12 +7,19 @@
 #include "pdf/bytes/FileStream.h"
 #include "pdf/bytes/MemoryStream.h"
 #include "pdf/bytes/PDExceptions.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
 namespace {
 
+// The files these tests read and write, in a folder of this test program's own.
+const test::TempDir& StreamTestFolder() {
+  static const test::TempDir folder;
+  return folder;
+}
+
 std::filesystem::path TempFile(const std::string& name, const std::string& content) {
-  auto path = std::filesystem::temp_directory_path() / ("rotulix-" + name);
+  auto path = StreamTestFolder().Path() / name;
   std::ofstream(path, std::ios::binary) << content;
   return path;
 }
@@ -76,7 +83,7 @@ TEST(FileStreamTest, LargeFileReadsAcrossBufferBoundaries) {
 }
 
 TEST(FileStreamTest, WritesReachTheFileAndCanBeReadBack) {
-  auto path = std::filesystem::temp_directory_path() / "rotulix-write.bin";
+  auto path = StreamTestFolder().Path() / "write.bin";
   {
     TgtFileStream out(path, TgtFileMode::fmCreate);
     out.Write("hello ");

@@ -16,6 +16,7 @@
 #include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
 #include "tests/support/BoundedChild.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -216,8 +217,9 @@ TEST(BoundedCostTest, ObjectsVerbCountsDecodedBytesWithoutKeepingThem) {
                  packed + "\nendstream");
   test::TempDir dir;
   const auto input = dir.Write("big.pdf", pdf.Build());
-  const auto result = test::RunCommand("ulimit -v 131072; " + std::string(ROTULIX_CLI_PATH) +
-                                       " objects " + test::ShellQuote(input.string()) + " 2>&1");
+  const auto result =
+      test::RunCommand("ulimit -v 131072; " + test::ShellQuote(test::CliProgram().string()) +
+                       " objects " + test::ShellQuote(input.string()) + " 2>&1");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("decoded " + std::to_string(300 * kMiB) + " B"), std::string::npos)
       << result.output.substr(0, 2000);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -18,12 +19,11 @@ TEST(CliResaveSafetyTest, IncrementalUpdateOfARepairedFileIsWrittenWhole) {
   bytes.replace(at, bytes.find('\n', at) - at, "17");  // needs repair
   const auto input = dir.Write("damaged.pdf", bytes);
   const auto output = dir.Path() / "out.pdf";
-  const auto errors = dir.Path() / "stderr.txt";
-  const auto result = test::RunCommand(
-      std::string(ROTULIX_CLI_PATH) + " resave " + ShellQuote(input.string()) + " " +
-      ShellQuote(output.string()) + " --incremental 2>" + ShellQuote(errors.string()));
+  const auto result = test::Cli(
+      "resave " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) + " --incremental",
+      dir);
   ASSERT_EQ(result.exitCode, 0);
-  EXPECT_NE(test::ReadFile(errors).find("full save"), std::string::npos);
+  EXPECT_NE(result.err.find("full save"), std::string::npos);
   const std::string written = test::ReadFile(output);
   // Not the damaged bytes with an update after them, but a whole new file
   // that needs no repair (qpdf --check fails on warnings too).

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/CliRun.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/RunCommand.h"
@@ -40,7 +41,7 @@ std::set<std::string> PopplerFonts(const fs::path& file, const std::string& pass
 TEST_P(CorpusInfoTest, ListsEveryPageWithItsFonts) {
   const fs::path& input = GetParam();
   const std::string password = input.filename() == kProtected ? "openpassword" : "";
-  const auto info = test::RunCommand(std::string(ROTULIX_CLI_PATH) + " info " +
+  const auto info = test::RunCommand(test::ShellQuote(test::CliProgram().string()) + " info " +
                                      test::ShellQuote(input.string()) +
                                      (password.empty() ? "" : " --password " + password) + " 2>&1");
   ASSERT_EQ(info.exitCode, 0) << info.output;

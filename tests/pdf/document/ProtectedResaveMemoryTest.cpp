@@ -10,6 +10,7 @@
 
 #include <regex>
 
+#include "tests/support/CliRun.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/TempFiles.h"
@@ -94,8 +95,8 @@ TEST(ProtectedResaveMemoryTest, HugeStreamIsNotInflated) {
                          ShellQuote(input.string()))
                   .exitCode,
               0);
-    const ChildResult run = RunLimited(
-        {ROTULIX_CLI_PATH, "resave", input.string(), output.string(), "--password", "u"});
+    const ChildResult run = RunLimited({test::CliProgram().string(), "resave", input.string(),
+                                        output.string(), "--password", "u"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(run.maxResidentKB, static_cast<long>(kMemoryLimit / 1024));
     std::cout << "peak resident size of the resave (" << level << "): " << run.maxResidentKB

@@ -16,6 +16,7 @@
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/facade/PDFOutline.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
@@ -584,11 +585,8 @@ TEST_P(MergeVerbTest, WritesAllOrNothing) {
       args.replace(at, name.size(), ShellQuote(path.string()));
     }
   }
-  const fs::path errors = sources.dir.Path() / "errors.txt";
-  const auto result =
-      RunCommand(std::string(ROTULIX_CLI_PATH) + " merge " + ShellQuote(out.string()) + " " + args +
-                 " 2>" + ShellQuote(errors.string()));
-  const std::string errorText = test::ReadFile(errors);
+  const auto result = test::Cli("merge " + ShellQuote(out.string()) + " " + args, sources.dir);
+  const std::string& errorText = result.err;
   EXPECT_EQ(result.exitCode, c.exitCode) << errorText;
   for (const std::string& text : c.errorHas) {
     std::string expected = text;

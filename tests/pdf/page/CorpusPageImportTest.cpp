@@ -30,7 +30,6 @@ TEST(CorpusPageImport, AppendedPagesReadAsTheirOriginals) {
 
     // The source is still loaded while the target is written.
     const fs::path saved = TempPdf(path.stem().string().substr(0, 3));
-    TempFiles::Remember(saved);
     target->SaveDocument(saved, TgtPDSaveFlags{});
     const WrittenFile file = Inspect(saved);
     EXPECT_EQ(file.checkExit, 0) << file.checkOutput;

@@ -471,7 +471,6 @@ TEST(PageImport, ImportSurvivesIncrementalSave) {
   flags.Incremental = true;
   flags.Full = false;
   const fs::path path = TempPdf("incremental");
-  TempFiles::Remember(path);
   target->SaveDocument(path, flags);
 
   const std::string written = test::ReadFile(path);
@@ -844,8 +843,6 @@ class EncryptedSourceTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(EncryptedSourceTest, CopiesArriveDecrypted) {
   const fs::path plain = TempPdf("plain");
   const fs::path locked = TempPdf("locked");
-  TempFiles::Remember(plain);
-  TempFiles::Remember(locked);
   {
     std::ofstream out(plain, std::ios::binary);
     out << TreePdf(

@@ -239,7 +239,6 @@ TEST(PageTreeEdit, EditsSurviveIncrementalSave) {
   flags.Incremental = true;
   flags.Full = false;
   const fs::path path = TempPdf("incremental");
-  TempFiles::Remember(path);
   doc->SaveDocument(path, flags);
 
   const std::string written = test::ReadFile(path);

@@ -13,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "pdf/bytes/MemoryStream.h"
@@ -22,6 +21,7 @@
 #include "pdf/page/PDPage.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf::pagetest {
 
@@ -141,38 +141,25 @@ inline std::vector<int> Labels(TgtPDDocument& doc, int pages) {
   return labels;
 }
 
-// A path in the temporary folder unique to this process and test.
+// The folder of the files the page tests write, one per test program, made
+// when the first is written and removed with them when the program ends.
+inline const test::TempDir& PageTestFolder() {
+  static const test::TempDir folder;
+  return folder;
+}
+
+// A path in that folder unique to this test.
 inline fs::path TempPdf(const std::string& tag) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + tag;
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
-  return fs::temp_directory_path() /
-         ("rotulix-page-" + std::to_string(::getpid()) + "-" + name + ".pdf");
+  return PageTestFolder().Path() / (name + ".pdf");
 }
-
-// Removes the files the tests wrote once all tests have run.
-class TempFiles : public ::testing::Environment {
- public:
-  static void Remember(const fs::path& path) { Paths().push_back(path); }
-  void TearDown() override {
-    std::error_code ignored;
-    for (const fs::path& path : Paths()) fs::remove(path, ignored);
-  }
-
- private:
-  static std::vector<fs::path>& Paths() {
-    static std::vector<fs::path> paths;
-    return paths;
-  }
-};
-inline ::testing::Environment* const kTempFiles =
-    ::testing::AddGlobalTestEnvironment(new TempFiles);
 
 inline fs::path Save(TgtPDDocument& doc, const std::string& tag) {
   const fs::path path = TempPdf(tag);
-  TempFiles::Remember(path);
   doc.SaveDocument(path, TgtPDSaveFlags{});
   return path;
 }

@@ -118,13 +118,13 @@ class QpdfEncryptedFiles : public ::testing::TestWithParam<QpdfCase> {
  protected:
   void SetUp() override {
     const QpdfCase& c = GetParam();
-    WriteFile(FDir / "in.pdf", SourcePdf());
-    FFile = (FDir / "out.pdf").string();
+    WriteFile(FDir.Path() / "in.pdf", SourcePdf());
+    FFile = (FDir.Path() / "out.pdf").string();
     const auto made = RunCommand(
         std::string("qpdf --allow-weak-crypto --object-streams=disable --compress-streams=n"
-                    " --encrypt ") + ShellQuote(c.user) + " " + ShellQuote(c.owner) + " " + c.bits +
-        " " + c.options + " -- " + ShellQuote((FDir / "in.pdf").string()) + " " +
-        ShellQuote(FFile));
+                    " --encrypt ") +
+        ShellQuote(c.user) + " " + ShellQuote(c.owner) + " " + c.bits + " " + c.options + " -- " +
+        ShellQuote((FDir.Path() / "in.pdf").string()) + " " + ShellQuote(FFile));
     ASSERT_EQ(made.exitCode, 0) << "qpdf could not encrypt";
     FPdf = std::make_unique<PdfFile>(FFile, c.owner);
     ASSERT_TRUE(FPdf->Ok());

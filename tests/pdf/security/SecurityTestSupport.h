@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,45 +18,13 @@
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDString.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::pdf::test {
+namespace rotulix::test {
 
-using rotulix::test::RunCommand;
-using rotulix::test::ShellQuote;
-
-inline std::string Unhex(std::string_view hex) { return HexToBytes(hex); }
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+inline std::string Unhex(std::string_view hex) {
+  return pdf::HexToBytes(hex);
 }
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-// A fresh folder per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("rotulix-security-") +
-                       (info ? std::string(info->test_suite_name()) + "-" + info->name() : "x") + "-" +
-                       std::to_string(::getpid());
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    FPath = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(FPath);
-    std::filesystem::create_directories(FPath);
-  }
-  ~TempDir() { std::filesystem::remove_all(FPath); }
-  std::filesystem::path operator/(const std::string& leaf) const { return FPath / leaf; }
-
- private:
-  std::filesystem::path FPath;
-};
 
 // A complete PDF from object bodies (object i + 1 is bodies[i]; a body is
 // everything between "N 0 obj" and "endobj") and the trailer's entries,
@@ -81,17 +48,18 @@ inline std::string BuildPdf(const std::vector<std::string>& bodies, const std::s
   return out;
 }
 
-inline std::unique_ptr<TgtPDParser> ParserAt(const std::shared_ptr<std::string>& data,
-                                             std::size_t offset, TgtPDDecryptionHook* crypt) {
-  auto window = std::make_shared<TgtMemoryStream>(
+inline std::unique_ptr<pdf::TgtPDParser> ParserAt(const std::shared_ptr<std::string>& data,
+                                                  std::size_t offset,
+                                                  pdf::TgtPDDecryptionHook* crypt) {
+  auto window = std::make_shared<pdf::TgtMemoryStream>(
       data, static_cast<std::int64_t>(offset), static_cast<std::int64_t>(data->size() - offset),
       true);
-  return std::make_unique<TgtPDParser>(nullptr, crypt, true,
-                                       std::make_unique<TgtPDLexer>(std::move(window)));
+  return std::make_unique<pdf::TgtPDParser>(nullptr, crypt, true,
+                                            std::make_unique<pdf::TgtPDLexer>(std::move(window)));
 }
 
 // One direct object written in PDF syntax, read back with our parser.
-inline std::unique_ptr<TgtPDBaseObject> ParseText(const std::string& text) {
+inline std::unique_ptr<pdf::TgtPDBaseObject> ParseText(const std::string& text) {
   auto data = std::make_shared<std::string>(text);
   return ParserAt(data, 0, nullptr)->GetObject();
 }
@@ -120,43 +88,46 @@ class PdfFile {
     if (at != std::string::npos) {
       auto trailer = ParserAt(FData, at + 7, nullptr)->GetObject();
       if (trailer && trailer->IsDict()) {
-        FTrailer.reset(static_cast<TgtPDDictionary*>(trailer.release()));
+        FTrailer.reset(static_cast<pdf::TgtPDDictionary*>(trailer.release()));
       }
     }
   }
 
   bool Ok() const { return FTrailer != nullptr && !FOffsets.empty(); }
-  const TgtPDDictionary& Trailer() const { return *FTrailer; }
+  const pdf::TgtPDDictionary& Trailer() const { return *FTrailer; }
 
   // Object number of a reference stored under key in dict.
-  static std::uint32_t RefNumber(const TgtPDDictionary& dict, std::string_view key) {
-    const auto* ref = As<TgtPDIndirectRef>(dict.LookupRefObj(key));
+  static std::uint32_t RefNumber(const pdf::TgtPDDictionary& dict, std::string_view key) {
+    const auto* ref = pdf::As<pdf::TgtPDIndirectRef>(dict.LookupRefObj(key));
     return ref ? ref->ObjNumber() : 0;
   }
 
   // Object number (gen 0) parsed at its offset; strings and streams are
   // decrypted through crypt when one is given.
-  std::unique_ptr<TgtPDBaseObject> Object(std::uint32_t number, TgtPDDecryptionHook* crypt) {
+  std::unique_ptr<pdf::TgtPDBaseObject> Object(std::uint32_t number,
+                                               pdf::TgtPDDecryptionHook* crypt) {
     const auto found = FOffsets.find(number);
     if (found == FOffsets.end()) return nullptr;
     auto parser = ParserAt(FData, found->second, crypt);
     parser->GetObject();  // number
     parser->GetObject();  // generation
     parser->GetObject();  // "obj"
-    const TgtPDDecryptTarget target{number, 0};
+    const pdf::TgtPDDecryptTarget target{number, 0};
     return parser->GetObject(crypt ? &target : nullptr);
   }
 
-  std::unique_ptr<TgtPDDictionary> Dict(std::uint32_t number, TgtPDDecryptionHook* crypt) {
+  std::unique_ptr<pdf::TgtPDDictionary> Dict(std::uint32_t number,
+                                             pdf::TgtPDDecryptionHook* crypt) {
     auto object = Object(number, crypt);
     if (!object || !object->IsDict()) return nullptr;
-    return std::unique_ptr<TgtPDDictionary>(static_cast<TgtPDDictionary*>(object.release()));
+    return std::unique_ptr<pdf::TgtPDDictionary>(
+        static_cast<pdf::TgtPDDictionary*>(object.release()));
   }
 
  private:
   std::shared_ptr<std::string> FData;
   std::map<std::uint32_t, std::size_t> FOffsets;
-  std::unique_ptr<TgtPDDictionary> FTrailer;
+  std::unique_ptr<pdf::TgtPDDictionary> FTrailer;
 };
 
-}  // namespace rotulix::pdf::test
+}  // namespace rotulix::test

@@ -259,7 +259,7 @@ TEST_P(EncryptorCases, NewDictionaryFileOpensInQpdfAndPdftotext) {
                                      "R",      "CF", "StmF", "StrF", "Length"}
           : std::vector<std::string>{"Filter", "U", "O", "P", "V", "R", "Length"};
   EXPECT_EQ(keys, expected);
-  const std::string file = (dir / "ours.pdf").string();
+  const std::string file = (dir.Path() / "ours.pdf").string();
   WriteFile(file, EncryptedPdf(encryptor, Direct(*dict)));
   ExpectReadableByOthers(c, encryptor, file);
 

@@ -5,7 +5,7 @@
 #include "appserver/AberturaDeBanco.h"
 #include "remote/SMRotulixClient.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 std::unique_ptr<remote::TDataModulo> Entra(const TServidorDeTeste& servidor, const TContaDeTeste& conta) {
   auto dataModulo = std::make_unique<remote::TDataModulo>(servidor.Configuracao());
@@ -48,4 +48,4 @@ void ExecutaNoBanco(const std::string& endereco, const std::string& sql) {
       ->ExecutaFixo(sql.c_str());
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

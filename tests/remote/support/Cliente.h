@@ -9,7 +9,7 @@
 #include "remote/DataModulo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // A data module connected to the test server and signed in as the account,
 // the way the sign-in window does it.
@@ -27,4 +27,4 @@ std::vector<std::string> ColunaDoBanco(const TServidorDeTeste& servidor, const s
 // Changes the school's data directly (fixed SQL of the test).
 void ExecutaNoBanco(const std::string& banco, const std::string& sql);
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

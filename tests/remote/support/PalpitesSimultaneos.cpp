@@ -5,7 +5,7 @@
 
 #include "tests/remote/support/SocketCru.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 int PalpitesSimultaneos(const std::vector<std::uint16_t>& portas, const std::string& login, int n) {
   std::vector<std::unique_ptr<TSocketCru>> sockets;
@@ -27,4 +27,4 @@ int PalpitesSimultaneos(const std::vector<std::uint16_t>& portas, const std::str
   return conferidas;
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // Sends n wrong passwords for login all at once, connection i to
 // portas[i % portas.size()], and waits for every answer; returns how many
@@ -12,4 +12,4 @@ namespace rotulix::testes {
 // come within 30 s.
 int PalpitesSimultaneos(const std::vector<std::uint16_t>& portas, const std::string& login, int n);
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

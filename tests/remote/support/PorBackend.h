@@ -8,7 +8,7 @@
 
 #include "tests/remote/support/ServidorDeTeste.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // A suite whose every test runs once on SQLite and once on PostgreSQL
 // (instantiate it with ROTULIX_EM_CADA_BACKEND).
@@ -36,4 +36,4 @@ inline std::string NomeDoBackendNoTeste(const ::testing::TestParamInfo<TBackend>
                            ::testing::Values(TBackend::Sqlite, TBackend::Postgres), \
                            NomeDoBackendNoTeste)
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

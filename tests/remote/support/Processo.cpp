@@ -12,9 +12,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/TempFiles.h"
+
 extern char** environ;
 
-namespace rotulix::testes {
+namespace rotulix::test {
 namespace {
 
 std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
@@ -67,9 +69,9 @@ std::string LeArquivo(const std::filesystem::path& caminho) {
 
 TResultadoProcesso Executa(const std::vector<std::string>& argv,
                            const std::map<std::string, std::string>& ambiente) {
-  TPastaTemporaria pasta;
-  const auto saida = pasta.Caminho() / "stdout";
-  const auto erros = pasta.Caminho() / "stderr";
+  test::TempDir pasta;
+  const auto saida = pasta.Path() / "stdout";
+  const auto erros = pasta.Path() / "stderr";
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -155,15 +157,4 @@ int TProcessoFilho::Termina() {
   return codigo;
 }
 
-TPastaTemporaria::TPastaTemporaria() {
-  auto modelo = (std::filesystem::temp_directory_path() / "rotulix-teste-XXXXXX").string();
-  if (mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  FCaminho = modelo;
-}
-
-TPastaTemporaria::~TPastaTemporaria() {
-  std::error_code ignorado;
-  std::filesystem::remove_all(FCaminho, ignorado);
-}
-
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 struct TResultadoProcesso {
   int Codigo = -1;
@@ -44,18 +44,4 @@ class TProcessoFilho {
   std::string FPendente;
 };
 
-// A fresh private folder under the system's temporary folder, removed with
-// everything in it by the destructor.
-class TPastaTemporaria {
- public:
-  TPastaTemporaria();
-  ~TPastaTemporaria();
-  TPastaTemporaria(const TPastaTemporaria&) = delete;
-  TPastaTemporaria& operator=(const TPastaTemporaria&) = delete;
-  const std::filesystem::path& Caminho() const { return FCaminho; }
-
- private:
-  std::filesystem::path FCaminho;
-};
-
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -1,4 +1,5 @@
 #include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/TempFiles.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include "appserver/EscolaDemo.h"
 #include "appserver/Esquema.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // A fast hash keeps the many sign-ins of the tests cheap; the hash format
 // and its check are the same as with the production iteration count.
@@ -78,7 +79,7 @@ std::string NovoBanco(TBackend backend, const std::filesystem::path& pasta,
 
 TServidorDeTeste::TServidorDeTeste(TOpcoesDeTeste opcoes) : FOpcoes(std::move(opcoes)) {
   if (FOpcoes.BancoExistente.empty()) {
-    FBanco = NovoBanco(FOpcoes.Backend, FPasta.Caminho(), FPostgres);
+    FBanco = NovoBanco(FOpcoes.Backend, FPasta.Path(), FPostgres);
     CriaEscolaDeTeste(FBanco, FOpcoes.Iteracoes);
   } else {
     FBanco = FOpcoes.BancoExistente;
@@ -87,7 +88,7 @@ TServidorDeTeste::TServidorDeTeste(TOpcoesDeTeste opcoes) : FOpcoes(std::move(op
 }
 
 std::string TServidorDeTeste::Diario() const {
-  std::ifstream arquivo(FPasta.Caminho() / "servidor.log", std::ios::binary);
+  std::ifstream arquivo(FPasta.Path() / "servidor.log", std::ios::binary);
   return {std::istreambuf_iterator<char>(arquivo), {}};
 }
 
@@ -111,11 +112,11 @@ void TServidorDeTeste::Inicia() {
   if (FOpcoes.DiarioParado) {
     // A FIFO opened for reading and writing by the server alone: once its
     // buffer is full, every write to it would wait forever.
-    const auto fifo = FPasta.Caminho() / "diario-parado";
+    const auto fifo = FPasta.Path() / "diario-parado";
     argv.insert(argv.begin(), {"/bin/sh", "-c", "mkfifo \"$0\" && exec 2<>\"$0\" && exec \"$@\"",
                                fifo.string()});
   }
-  FProcesso = std::make_unique<TProcessoFilho>(argv, FPasta.Caminho() / "servidor.log");
+  FProcesso = std::make_unique<TProcessoFilho>(argv, FPasta.Path() / "servidor.log");
   const auto linha = FProcesso->LeLinha();
   const auto doisPontos = linha.rfind(':');
   if (linha.find("listening on") == std::string::npos || doisPontos == std::string::npos) {
@@ -124,4 +125,4 @@ void TServidorDeTeste::Inicia() {
   FPorta = static_cast<std::uint16_t>(std::stoi(linha.substr(doisPontos + 1)));
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

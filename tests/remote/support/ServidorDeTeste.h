@@ -9,8 +9,9 @@
 
 #include "remote/ConfiguracaoServidor.h"
 #include "tests/remote/support/Processo.h"
+#include "tests/support/TempFiles.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // The users of the test school and their passwords.
 struct TContaDeTeste {
@@ -91,13 +92,13 @@ class TServidorDeTeste {
   std::string Endereco() const { return Configuracao().Descricao(); }
   // The database's address, as "serve --db" takes it.
   const std::string& Banco() const { return FBanco; }
-  const std::filesystem::path& Pasta() const { return FPasta.Caminho(); }
+  const std::filesystem::path& Pasta() const { return FPasta.Path(); }
   pid_t Pid() const { return FProcesso ? FProcesso->Pid() : -1; }
   // What the server has written to standard error so far.
   std::string Diario() const;
 
  private:
-  TPastaTemporaria FPasta;
+  test::TempDir FPasta;
   TOpcoesDeTeste FOpcoes;
   std::unique_ptr<TBancoPostgresDeTeste> FPostgres;
   std::string FBanco;
@@ -108,8 +109,5 @@ class TServidorDeTeste {
 inline std::filesystem::path ProgramaServidor() {
   return ROTULIX_SERVER_PATH;
 }
-inline std::filesystem::path ProgramaCli() {
-  return ROTULIX_CLI_PATH;
-}
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

@@ -8,7 +8,7 @@
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 using nlohmann::json;
 
@@ -85,4 +85,4 @@ json Texto(std::string_view valor) {
   return {{"type", "wstring"}, {"value", valor}};
 }
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test

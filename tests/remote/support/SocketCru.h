@@ -8,7 +8,7 @@
 #include <asio.hpp>
 #include <nlohmann/json.hpp>
 
-namespace rotulix::testes {
+namespace rotulix::test {
 
 // A client that writes raw bytes, to send what the real client never would.
 // It may connect from another loopback address (127.0.0.2, ...) to stand
@@ -45,4 +45,4 @@ class TSocketCru {
 nlohmann::json Chamada(const std::string& metodo, nlohmann::json params, nlohmann::json id = 1);
 nlohmann::json Texto(std::string_view valor);
 
-}  // namespace rotulix::testes
+}  // namespace rotulix::test
