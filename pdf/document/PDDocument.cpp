@@ -31,20 +31,24 @@ void TgtPDDocument::LoadDocument(const std::filesystem::path& fileName) {
 }
 
 void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
-  FCatalog.reset();
+  CloseDocument();
   auto baseDoc = std::make_unique<TgtPDBaseDoc>();
   baseDoc->SetMaxDecodedStreamSize(FMaxDecodedStreamSize);
   baseDoc->SetSecurityHandlers(StandardSecurityHandlers());
+  std::unique_ptr<TgtPDCatalog> catalog;
   try {
     baseDoc->LoadDocument(stream, FPassword);
+    catalog = std::make_unique<TgtPDCatalog>(baseDoc->GetDocRoot(), baseDoc.get());
   } catch (const ExInvalidPassword&) {
     // "Required" only when none was given.
     if (FPassword.empty()) throw ExPasswordRequired();
     throw ExWrongPassword();
   }
+  // Only a file whose catalog could be read replaces what was loaded: a
+  // failed load leaves the document closed, never half of the new file.
   FBaseDoc = std::move(baseDoc);
   FIsEncrypted = FBaseDoc->GetIsEncrypted();
-  FCatalog = std::make_unique<TgtPDCatalog>(FBaseDoc->GetDocRoot(), FBaseDoc.get());
+  FCatalog = std::move(catalog);
   // Every document this library saves names it as its producer.
   if (TgtPDDictionary* info = FBaseDoc->GetDocInfo()) {
     const auto* current = As<TgtPDString>(info->LookUp("Producer"));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "pdf/bytes/MemoryStream.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
@@ -404,6 +405,28 @@ TEST(DamagedInputTest, IntegersKeepAll64Bits) {
   ASSERT_NE(huge, nullptr);
   EXPECT_NEAR(huge->Get(0)->GetNumber(0), 18446744073709551616.0, 1e6);
   EXPECT_NEAR(huge->Get(1)->GetNumber(0), -1e20, 1e6);
+}
+
+// A load that fails leaves the document closed: neither the file loaded
+// before nor a half of the one that failed stays behind.
+TEST(DamagedInputTest, AFailedLoadLeavesNothingLoaded) {
+  test::PdfBuilder noPageTree;
+  noPageTree.Add(1, "<< /Type /Catalog >>");
+  const std::string noCatalog = "%PDF-1.4\n1 0 obj\n<< /Kids [] >>\nendobj\n%%EOF\n";
+  const std::pair<std::string, const char*> failures[] = {
+      {noPageTree.Build(), "catalog without a page tree"},
+      {noCatalog, "no catalog at all"},
+      {"plain text, not a PDF\n", "not a PDF"}};
+  for (const auto& [bytes, label] : failures) {
+    SCOPED_TRACE(label);
+    TgtPDDocument doc;
+    doc.LoadDocument(std::make_shared<TgtMemoryStream>(MarkedDocument(2).Build()));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    EXPECT_THROW(doc.LoadDocument(std::make_shared<TgtMemoryStream>(bytes)), ExPDFError);
+    EXPECT_EQ(doc.GetBaseDoc(), nullptr);
+    EXPECT_EQ(doc.GetCatalog(), nullptr);
+    EXPECT_EQ(doc.GetPageCount(), 0);
+  }
 }
 
 }  // namespace
