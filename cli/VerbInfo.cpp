@@ -6,6 +6,7 @@
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WarningLines.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/EncryptionSettings.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
@@ -52,7 +53,15 @@ int RunInfo(const std::vector<std::string>& args) {
   }
   TgtPDDocument doc;
   doc.SetPassword(options.password);
-  doc.LoadDocument(options.files[0]);
+  try {
+    doc.LoadDocument(options.files[0]);
+  } catch (const ExPDFError&) {
+    // A file that repair cannot give back: what was mended before reading
+    // gave up still tells what is wrong with it. The error itself is the
+    // last line.
+    PrintWarnings(doc.GetFailedLoadWarnings(), "Mended:      ", std::cerr);
+    throw;
+  }
   TgtPDBaseDoc& base = *doc.GetBaseDoc();
   // The pages are listed last but read first, and then every object, so
   // that the warnings above them tell all that reading mended.

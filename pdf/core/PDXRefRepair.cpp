@@ -124,12 +124,14 @@ bool TgtPDXRef::RepairByScan() {
 
 void TgtPDXRef::Repair() {
   FRepaired = true;
-  if (FParentDoc) {
+  RepairFromLastXref();
+  if (!FScanned) ScanFile();
+  // A scan that found no object rebuilt nothing: the file is not a PDF,
+  // which the caller reports, and there is no repair to tell of.
+  if (FParentDoc && !FEntries.empty()) {
     FParentDoc->Warn({TgtPDWarning::Kind::kXRefRebuilt, 0, FStartXref,
                       "cross-reference data damaged; rebuilt by scanning the file"});
   }
-  RepairFromLastXref();
-  if (!FScanned) ScanFile();
 }
 
 void TgtPDXRef::ScanFile() {

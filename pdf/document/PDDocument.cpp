@@ -36,6 +36,7 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   baseDoc->SetMaxDecodedStreamSize(FMaxDecodedStreamSize);
   baseDoc->SetSecurityHandlers(StandardSecurityHandlers());
   std::unique_ptr<TgtPDCatalog> catalog;
+  FFailedLoadWarnings = {};
   try {
     baseDoc->LoadDocument(stream, FPassword);
     catalog = std::make_unique<TgtPDCatalog>(baseDoc->GetDocRoot(), baseDoc.get());
@@ -43,6 +44,9 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
     // "Required" only when none was given.
     if (FPassword.empty()) throw ExPasswordRequired();
     throw ExWrongPassword();
+  } catch (...) {
+    FFailedLoadWarnings = baseDoc->GetWarnings();
+    throw;
   }
   // Only a file whose catalog could be read replaces what was loaded: a
   // failed load leaves the document closed, never half of the new file.

@@ -73,6 +73,10 @@ class TgtPDDocument {
   const TgtEncryptionSettings* GetOutputEncryption() const;
 
   TgtPDBaseDoc* GetBaseDoc() const { return FBaseDoc.get(); }
+  // What reading mended before the last load failed (a file damaged beyond
+  // what repair can give back); empty after a load that succeeded, whose
+  // base document keeps its own list.
+  const TgtPDWarnings& GetFailedLoadWarnings() const { return FFailedLoadWarnings; }
   TgtPDCatalog* GetCatalog() const { return FCatalog.get(); }
   TgtPDVersion GetVersion() const { return FVersion; }
   void SetVersion(TgtPDVersion version) { FVersion = version; }
@@ -126,6 +130,7 @@ class TgtPDDocument {
   bool FIsEncrypted = false;
   TgtPDPermissions FPermissions;
   std::uint64_t FMaxDecodedStreamSize = kDefaultMaxDecodedStreamSize;
+  TgtPDWarnings FFailedLoadWarnings;
 };
 
 }  // namespace rotulix::pdf

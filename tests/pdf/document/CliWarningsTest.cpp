@@ -55,6 +55,26 @@ TEST(CliWarningsTest, InfoListsWhatReadingMended) {
   EXPECT_EQ(cleanInfo.out.find("Mended:"), std::string::npos) << cleanInfo.out;
 }
 
+// A file without a page tree cannot be opened even after its cross-reference
+// data is rebuilt: info says what it mended on the way, then why it failed,
+// and prints nothing on standard output.
+TEST(CliWarningsTest, InfoOnAFileBeyondRepairStillTellsWhatWasMended) {
+  test::PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog >>");
+  pdf.Add(2, kGoodContents);
+  const std::string whole = pdf.Build();
+  test::TempDir dir;
+  const auto lost = dir.Write("lost.pdf", whole.substr(0, whole.find("xref")));
+  const auto info = Cli("info " + ShellQuote(lost.string()), dir);
+  EXPECT_NE(info.exitCode, 0);
+  EXPECT_EQ(info.err.find("Mended:      cross-reference data damaged; rebuilt by scanning the "
+                          "file [xref-rebuilt"),
+            0u)
+      << info.err;
+  EXPECT_NE(info.err.find("\nrotulix-cli info: "), std::string::npos) << info.err;
+  EXPECT_EQ(info.out, "");
+}
+
 TEST(CliWarningsTest, StrictResaveRefusesAMendedFileAndWritesNothing) {
   test::TempDir dir;
   const auto damaged = dir.Write("damaged.pdf", TwiceDamaged());

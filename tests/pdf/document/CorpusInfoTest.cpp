@@ -66,5 +66,21 @@ TEST_P(CorpusInfoTest, ListsEveryPageWithItsFonts) {
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusInfoTest, ::testing::ValuesIn(test::CorpusFiles({"017-"})),
                          [](const auto& info) { return test::CorpusTestName(info.param); });
 
+// The corpus's damaged file has lost its catalog's page tree: info refuses
+// it, after saying what reading mended before it gave up.
+TEST(CorpusInfoDamagedTest, SaysWhatWasMendedBeforeItRefuses) {
+  const fs::path input = test::CorpusFile("017-unreadable-meta-data--unreadablemetadata.pdf");
+  if (input.empty() || !fs::exists(input)) GTEST_SKIP() << "no corpus";
+  const auto info = test::RunCommand(test::ShellQuote(test::CliProgram().string()) + " info " +
+                                     test::ShellQuote(input.string()) + " 2>&1");
+  EXPECT_NE(info.exitCode, 0);
+  EXPECT_EQ(info.output.find("Mended:      cross-reference data damaged; rebuilt by scanning "
+                             "the file [xref-rebuilt"),
+            0u)
+      << info.output;
+  EXPECT_NE(info.output.find("\nrotulix-cli info: No Page Entry in Catalog\n"), std::string::npos)
+      << info.output;
+}
+
 }  // namespace
 }  // namespace rotulix::pdf
