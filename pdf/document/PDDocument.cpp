@@ -36,7 +36,6 @@ void TgtPDDocument::LoadDocument(TgtBaseStreamPtr stream) {
   baseDoc->SetMaxDecodedStreamSize(FMaxDecodedStreamSize);
   baseDoc->SetSecurityHandlers(StandardSecurityHandlers());
   std::unique_ptr<TgtPDCatalog> catalog;
-  FFailedLoadWarnings = {};
   try {
     baseDoc->LoadDocument(stream, FPassword);
     catalog = std::make_unique<TgtPDCatalog>(baseDoc->GetDocRoot(), baseDoc.get());
@@ -125,6 +124,7 @@ void TgtPDDocument::CloseDocument() {
   FCatalog.reset();
   FBaseDoc.reset();
   FIsEncrypted = false;
+  FFailedLoadWarnings = {};
 }
 
 std::uint32_t TgtPDDocument::GetLastObjectNumber() const {

@@ -74,8 +74,9 @@ class TgtPDDocument {
 
   TgtPDBaseDoc* GetBaseDoc() const { return FBaseDoc.get(); }
   // What reading mended before the last load failed (a file damaged beyond
-  // what repair can give back); empty after a load that succeeded, whose
-  // base document keeps its own list.
+  // what repair can give back); emptied when the document is closed, so
+  // also by every load: one that succeeds keeps its list in its base
+  // document.
   const TgtPDWarnings& GetFailedLoadWarnings() const { return FFailedLoadWarnings; }
   TgtPDCatalog* GetCatalog() const { return FCatalog.get(); }
   TgtPDVersion GetVersion() const { return FVersion; }

@@ -427,6 +427,15 @@ TEST(DamagedInputTest, AFailedLoadLeavesNothingLoaded) {
     EXPECT_EQ(doc.GetCatalog(), nullptr);
     EXPECT_EQ(doc.GetPageCount(), 0);
   }
+  // What was mended before a load gave up is told until the next load.
+  const std::string built = noPageTree.Build();
+  TgtPDDocument doc;
+  EXPECT_THROW(doc.LoadDocument(std::make_shared<TgtMemoryStream>(
+                   built.substr(0, built.find("xref")))),
+               ExPDFError);
+  EXPECT_FALSE(doc.GetFailedLoadWarnings().Items().empty());
+  EXPECT_THROW(doc.LoadDocument(std::filesystem::path("/nonexistent/rotulix.pdf")), ExPDFError);
+  EXPECT_TRUE(doc.GetFailedLoadWarnings().Items().empty());
 }
 
 }  // namespace
