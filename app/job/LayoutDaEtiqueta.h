@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/draw/DocumentDrawing.h"
+#include "pdf/text/ShapedLine.h"
 
 namespace rotulix::pdf {
 class TgtFontChain;
@@ -20,26 +21,76 @@ class ESemFonte : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The label of a copy, as it is placed on the page as displayed (points
-// from the top-left corner of the visible area):
+// Raised before any copy is made when the visible area of page 1 cannot
+// hold a label that identifies the student; the text names the page's size.
+class EEtiquetaNaoCabe : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The printable margin the label keeps from every visible edge, in
+// millimetres, unless the user asks for another.
+inline constexpr double kMargemPadraoMm = 5;
+double MilimetrosEmPontos(double milimetros);
+
+// A rectangle of the page as displayed: points from the top-left corner of
+// the visible area, Y downwards.
+struct TRetangulo {
+  double esquerda = 0;
+  double topo = 0;
+  double direita = 0;
+  double base = 0;
+};
+
+// Where the parts of the label go on a page of a given frame.
+struct TMedidasDaEtiqueta {
+  TRetangulo linhas;  // the band the lines (with their boxes) stay in
+  TRetangulo logotipo;
+  double reguaY = 0;  // the rule's centre
+  double reguaInicio = 0;
+  double reguaFim = 0;
+  double reguaEspessura = 0;
+};
+
+// One line of the label as it is set: its text shaped, its size, and where
+// its top-left corner lies.
+struct TLinhaPosta {
+  pdf::TgtShapedLine linha;
+  double corpo = 0;
+  double esquerda = 0;
+  double topo = 0;
+  double base = 0;  // where its baseline lies
+  // The opaque white box it is printed on.
+  TRetangulo caixa;
+};
+
+// The label of a copy, placed on the page as displayed (points from the
+// top-left corner of the visible area, the crop box within the media box,
+// turned as a viewer shows it), over the page's own content:
 // - the lines ("Aluno: ...", "Turma: ...", "Disciplina: ...", or the
-//   teacher's line) under the content of the copy's first page, 12 pt
-//   Calibri, 7.5 pt from the left, their tops 7.5, 22.5 and 37.5 pt from
-//   the top;
-// - the rule, 2 pt wide, from (7.5, 52.5) to (593.25, 52.5) over the
-//   content of the first page (ending at the visible edge on a narrower
-//   page);
-// - the logo, 75 x 48 pt, in the top right corner of every page, over the
-//   content.
-// A line that would run under the logo is set smaller, down to 7 pt, and
-// past that cut with "…"; on a page too small for the label (under
-// 100 x 60 pt visible) everything is scaled down to fit. Both are reported
-// through OnAviso.
+//   teacher's line) on page 1, in Calibri, each on an opaque white box of
+//   its own extent, between the margin and the rule: 12 pt with 15 pt
+//   between the lines when there is room, closer and smaller (not under
+//   7 pt) within a printable margin;
+// - the rule, 2 pt wide, 52.5 pt below the top, from the lines' left edge
+//   to before the logo (or to 593.25 pt on a page where the logo ends
+//   above it);
+// - the logo, 75 x 48 pt, in the top right corner of every page, inside
+//   the margin.
+// With a margin of 0 everything stands where earlier versions put it: the
+// lines 7.5 pt from the left and the top, the logo in the corner.
+//
+// A line too long for the width before the logo is set smaller, down to
+// 7 pt; then the name goes on onto a second line; only past that is the
+// end cut with "…" (with a warning through OnAviso), never the RM, the
+// first two words of the name, or the first word of another line. A page
+// where that cannot be done is refused (EEtiquetaNaoCabe).
 class TLayoutDaEtiqueta {
  public:
-  explicit TLayoutDaEtiqueta(pdf::TgtFontChain& fontes) : FFontes(fontes) {}
+  explicit TLayoutDaEtiqueta(pdf::TgtFontChain& fontes, double margemMm = kMargemPadraoMm);
 
   pdf::TgtFontChain& Fontes() const { return FFontes; }
+  double MargemMm() const { return FMargemMm; }
 
   // Warnings for the run, such as a name cut short.
   std::function<void(const std::string&)> OnAviso;
@@ -47,15 +98,27 @@ class TLayoutDaEtiqueta {
   // Raises ESemFonte naming quem (the student) and the characters when a
   // line has characters no installed font shows.
   void VerificaFontes(const std::vector<std::string>& linhas, const std::string& quem);
+  // Raises EEtiquetaNaoCabe when the lines cannot be set on a first page
+  // of that frame.
+  void VerificaEspaco(const pdf::TgtPageFrame& quadro, const std::vector<std::string>& linhas,
+                      const std::string& quem);
 
-  // The lines on page; quem names the copy in warnings.
+  TMedidasDaEtiqueta Medidas(const pdf::TgtPageFrame& quadro) const;
+  // The lines as they are set on a first page of that frame; raises
+  // EEtiquetaNaoCabe. Warnings (a line cut) go to avisos.
+  std::vector<TLinhaPosta> Arruma(const pdf::TgtPageFrame& quadro,
+                                  const std::vector<std::string>& linhas, const std::string& quem,
+                                  std::vector<std::string>* avisos) const;
+
+  // The lines on page, in an overlay stream of their own; quem names the
+  // copy in warnings.
   void DesenhaLinhas(pdf::TgtDocumentDrawing& desenho, int pagina,
                      const std::vector<std::string>& linhas, const std::string& quem);
   // The logo on pages primeira to ultima and the rule on primeira.
   void DesenhaLogotipoERegua(pdf::TgtDocumentDrawing& desenho, pdf::TgtImageHandle logotipo,
                              int primeira, int ultima);
-  // A whole labelled copy: the lines and the rule on page 1, the logo
-  // (JPEG bytes) on every page; then the fonts are embedded.
+  // A whole labelled copy: the logo (JPEG bytes) on every page, the rule
+  // and then the lines on page 1; then the fonts are embedded.
   void EtiquetaDocumento(pdf::TgtDocumentDrawing& desenho, const std::vector<std::string>& linhas,
                          const std::string& logotipoJpeg, const std::string& quem);
 
@@ -65,6 +128,8 @@ class TLayoutDaEtiqueta {
   }
 
   pdf::TgtFontChain& FFontes;
+  double FMargemMm;
+  double FMargem;  // in points
 };
 
 }  // namespace rotulix::app

@@ -9,7 +9,9 @@
 #include "pdf/document/PDDocument.h"
 #include "pdf/draw/OperatorNumbers.h"
 #include "pdf/draw/TextOperators.h"
+#include "pdf/page/PDContentBalance.h"
 #include "pdf/page/PDContentStream.h"
+#include "pdf/page/PDContents.h"
 #include "pdf/page/PDImageInsertion.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDResource.h"
@@ -20,6 +22,9 @@
 namespace rotulix::pdf {
 
 namespace {
+
+// More states than a viewer keeps: such content is refused, not sealed.
+constexpr int kMaxSealDepth = 4096;
 
 std::string Point(TgtFramePoint point) {
   return OperatorNumber(point.x) + " " + OperatorNumber(point.y);
@@ -66,12 +71,38 @@ TgtPageFrame TgtDocumentDrawing::Frame(int page) {
   return FrameOf(Format(page));
 }
 
+const std::pair<std::string, std::string>& TgtDocumentDrawing::SealOf(TgtPDPage& page) {
+  std::vector<const TgtPDStream*> streams;
+  if (TgtPDContents* contents = page.GetContents()) {
+    for (std::size_t i = 0; i < contents->GetStreamCount(); ++i) {
+      const TgtPDContentStream* stream = contents->GetStream(i);
+      if (stream) streams.push_back(stream->GetPDStream());
+    }
+  }
+  auto known = FSeals.find(streams);
+  if (known != FSeals.end()) return known->second;
+  const TgtContentBalance balance = ContentBalanceOf(page);
+  if (balance.surplusRestores > kMaxSealDepth || balance.openSaves > kMaxSealDepth ||
+      balance.openMarked + balance.openMarkedInText > kMaxSealDepth) {
+    throw ExNoSuchPage(std::to_string(page.GetPageNum()) +
+                       " cannot be drawn over: its content leaves too many states open");
+  }
+  // The suffix ends by saving the restored state for the drawing, which a
+  // stream of its own restores.
+  return FSeals.emplace(std::move(streams), std::make_pair(balance.Prefix(), balance.Suffix() + "q\n"))
+      .first->second;
+}
+
 TgtPDContentStream& TgtDocumentDrawing::StreamOf(TgtPDPage& target, TgtLayer layer) {
   TgtPDContentStream*& stream = FStreams[{&target, layer}];
   if (!stream) {
-    target.SetRenderMode(layer == TgtLayer::Over ? TgtPDRenderMode::rmOverLay
-                                                 : TgtPDRenderMode::rmUnderLay);
-    stream = target.GetCurrentContentStream();
+    if (layer == TgtLayer::Over) {
+      const auto& [prefix, suffix] = SealOf(target);
+      stream = target.AppendSealedDrawing(prefix, suffix);
+    } else {
+      target.SetRenderMode(TgtPDRenderMode::rmUnderLay);
+      stream = target.GetCurrentContentStream();
+    }
     if (!stream) {
       throw ExNoSuchPage(std::to_string(target.GetPageNum()) + " cannot be drawn on");
     }
@@ -136,6 +167,22 @@ void TgtDocumentDrawing::DrawLine(int page, TgtLayer layer, TgtFramePoint from, 
   TgtPDContentStream& target = StreamOf(Page(page), layer);
   target.Write("0 G\n" + OperatorNumber(width) + " w\n" + Point(from) + " m\n" + Point(to) +
                " l\nS\n");
+}
+
+void TgtDocumentDrawing::FillWhiteBox(int page, TgtLayer layer, TgtFramePoint corner,
+                                      double width, double height) {
+  TgtPDContentStream& target = StreamOf(Page(page), layer);
+  target.Write("1 g\n" + Point(corner) + " " + OperatorNumber(width) + " " +
+               OperatorNumber(height) + " re\nf\n");
+}
+
+void TgtDocumentDrawing::StartOverlay(int page) {
+  FStreams.erase({&Page(page), TgtLayer::Over});
+}
+
+std::string TgtDocumentDrawing::OverlayData(int page) {
+  const auto found = FStreams.find({&Page(page), TgtLayer::Over});
+  return found == FStreams.end() ? std::string() : found->second->GetData();
 }
 
 int TgtDocumentDrawing::AppendBlankPage(const TgtPageFormat& format) {

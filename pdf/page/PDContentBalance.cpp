@@ -1,6 +1,10 @@
 #include "pdf/page/PDContentBalance.h"
 
+#include "pdf/core/PDStream.h"
 #include "pdf/page/PDContentReader.h"
+#include "pdf/page/PDContentStream.h"
+#include "pdf/page/PDContents.h"
+#include "pdf/page/PDPage.h"
 
 namespace rotulix::pdf {
 
@@ -73,6 +77,19 @@ void TgtContentBalanceScan::Operator(std::string_view name) {
   } else if (EndsPath(name)) {
     b.pathOpen = false;
   }
+}
+
+TgtContentBalance ContentBalanceOf(TgtPDPage& page) {
+  TgtContentBalanceScan scan;
+  if (TgtPDContents* contents = page.GetContents()) {
+    for (std::size_t i = 0; i < contents->GetStreamCount(); ++i) {
+      const TgtPDContentStream* stream = contents->GetStream(i);
+      if (stream && stream->GetPDStream()) {
+        scan.Add(stream->GetPDStream()->GetDecodedData(kMaxContentBytes));
+      }
+    }
+  }
+  return scan.Result();
 }
 
 }  // namespace rotulix::pdf

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace rotulix::pdf {
+
+class TgtPDPage;
 
 // What the content of a page leaves open at its end, and what it pops that
 // it never pushed, so that drawing after it can be sealed off from it:
@@ -40,5 +43,10 @@ class TgtContentBalanceScan {
 
   TgtContentBalance FBalance;
 };
+
+// The balance of everything the page's "Contents" holds now. A stream whose
+// data would decode beyond kMaxContentBytes raises ExStreamTooLarge.
+inline constexpr std::uint64_t kMaxContentBytes = 512ull << 20;
+TgtContentBalance ContentBalanceOf(TgtPDPage& page);
 
 }  // namespace rotulix::pdf

@@ -150,6 +150,15 @@ class TgtPDPage : public TgtPDElement {
   // Splices a new, empty drawing stream (wrapped in streams holding "q"
   // and "Q") before or after the existing content and makes it current.
   void SetRenderMode(TgtPDRenderMode renderMode);
+  // Drawing over everything the page holds now, sealed off from it: a new
+  // stream holding prefix goes before the page's content and one holding
+  // suffix after it, then a new, empty drawing stream (made current and
+  // returned) and a stream holding "Q". A "Contents" array that is an
+  // indirect object (other pages may share it) is first replaced by an
+  // array of the page's own; the streams in it stay shared. Raises
+  // ExNoSuchPage when the page's "Contents" is neither a stream nor an
+  // array of streams.
+  TgtPDContentStream* AppendSealedDrawing(std::string_view prefix, std::string_view suffix);
   // The "Contents" wrapper, nullptr while the page has no "Contents".
   TgtPDContents* GetContents();
   TgtPDContentStream* GetCurrentContentStream() const { return FCurrentCS; }
@@ -212,6 +221,8 @@ class TgtPDPage : public TgtPDElement {
   void SetBox(std::string_view key, std::unique_ptr<TgtPDRect>& own, bool& isInherited,
               double bottom, double right, double top, double left);
 
+  // Replaces an indirect "Contents" array by a direct copy of it.
+  void OwnContentsArray();
   // Sets overlay drawing when there is no current stream yet.
   void EnsureCurrentStream();
   double NativeY(bool isNative, double y) { return isNative ? y : GetNativeYPos(y); }

@@ -2,6 +2,7 @@
 // the page's contents, and the drawing calls that write into the current one.
 #include <algorithm>
 
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDInteger.h"
@@ -60,6 +61,48 @@ void TgtPDPage::SetRenderMode(TgtPDRenderMode renderMode) {
     contents->AddStream(TgtPDContentStream::Make(*this, "q"), true, 3);
     contents->AddStream(TgtPDContentStream::Make(*this, "Q"), false, -1);
   }
+}
+
+void TgtPDPage::OwnContentsArray() {
+  TgtPDDictionary* dict = GetPageDict();
+  TgtPDBaseObject* entry = dict ? dict->LookupRefObj("Contents") : nullptr;
+  if (!entry || !entry->IsIndirectRef()) return;
+  const auto* shared = As<TgtPDArray>(dict->LookUp("Contents"));
+  if (!shared) return;
+  auto own = std::make_unique<TgtPDArray>(FParentDoc);
+  for (std::size_t i = 0; i < shared->GetLength(); ++i) {
+    if (auto element = shared->GetRefObjClone(i)) own->Add(std::move(element));
+  }
+  dict->SetKeyValue("Contents", std::move(own));
+  dict->SetIsChanged(true);
+  FContents.reset();
+  FCurrentCS = nullptr;
+}
+
+TgtPDContentStream* TgtPDPage::AppendSealedDrawing(std::string_view prefix,
+                                                   std::string_view suffix) {
+  FCurrentCS = nullptr;
+  TgtPDDictionary* dict = GetPageDict();
+  if (!dict || !FParentDoc) throw ExNoSuchPage(std::to_string(GetPageNum()) + " cannot be drawn on");
+  if (!dict->LookUp("Contents")) {
+    dict->SetKeyValue("Contents", std::make_unique<TgtPDArray>(FParentDoc));
+    FContents.reset();
+  }
+  OwnContentsArray();
+  TgtPDContents* contents = GetContents();
+  TgtPDBaseObject* kind = contents ? contents->GetBaseObject() : nullptr;
+  if (!kind || (!kind->IsArray() && !kind->IsStream())) {
+    throw ExNoSuchPage(std::to_string(GetPageNum()) +
+                       " cannot be drawn on: its Contents is neither a stream nor an array");
+  }
+  auto drawing = TgtPDContentStream::Make(*this, "");
+  TgtPDContentStream* made = drawing.get();
+  contents->AddStream(TgtPDContentStream::Make(*this, prefix), true, 0);
+  contents->AddStream(TgtPDContentStream::Make(*this, suffix), false, -1);
+  contents->AddStream(std::move(drawing), false, -1);
+  contents->AddStream(TgtPDContentStream::Make(*this, "Q"), false, -1);
+  FCurrentCS = made;
+  return made;
 }
 
 void TgtPDPage::EnsureCurrentStream() {

@@ -1,12 +1,14 @@
 // Where the labelling job's stamps land on the page as a reader displays
 // it, judged by poppler: the label lines at the top left (pdftotext
 // -bbox), the logo at the top right and the rule under the lines
-// (pdftoppm), on turned pages, on a crop box away from the origin and on
-// one larger than the media box.
+// (pdftoppm), with the default printable margin and with none, on turned
+// pages, on a crop box away from the origin and on one larger than the
+// media box.
 #include "app/job/LayoutDaEtiqueta.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,54 +60,85 @@ std::string OnePageDocument(const PageCase& c) {
   return pdf.Build();
 }
 
+// Where the stamps stand for a margin, in points from the visible top-left
+// corner: the lines' left edge and tops, the logo's box (right and top
+// edges measured from the right and the top) and the rule's ends.
+struct Margem {
+  double mm;
+  double esquerda;
+  double topos[3];
+  double logoDireita;  // from the right edge
+  double logoTopo;
+  double reguaInicio;
+  double reguaAteLogo;  // the rule ends this far from the right edge (0: at 593.25)
+};
+
+constexpr Margem kMargens[] = {
+    // The default: 5 mm inside every visible edge, the lines closer and
+    // smaller between the margin and the rule, which stops before the logo.
+    {5, 14.17, {14.17, 26.95, 39.72}, 14.17, 14.17, 14.17, 93.67},
+    // No margin: where earlier versions put everything.
+    {0, 7.5, {7.5, 22.5, 37.5}, 0, 0, 7.5, 0},
+};
+
 class LayoutDaEtiquetaTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(LayoutDaEtiquetaTest, StampsStandWhereTheReaderShowsTheTopOfThePage) {
-  TgtPDFDocument doc;
-  TgtMemoryStream source(OnePageDocument(GetParam()));
-  ASSERT_TRUE(doc.LoadFromStream(source));
-  TgtFontChain fonts(app::kFonteDaEtiqueta);
-  app::TLayoutDaEtiqueta layout(fonts);
-  TgtDocumentDrawing drawing(*doc.GetPDDocument(), fonts);
-  layout.EtiquetaDocumento(drawing, {"Aluno: 7 - Ana", "Turma: 3A", "Disciplina: Artes"}, RedLogo(),
-                           "aluno 7 - Ana");
-  test::TempDir dir;
-  const std::string path = (dir.Path() / "stamped.pdf").string();
-  doc.SaveToFile(path);
-  ASSERT_TRUE(test::QpdfAccepts(path));
+  for (const Margem& margem : kMargens) {
+    SCOPED_TRACE(margem.mm);
+    TgtPDFDocument doc;
+    TgtMemoryStream source(OnePageDocument(GetParam()));
+    ASSERT_TRUE(doc.LoadFromStream(source));
+    TgtFontChain fonts(app::kFonteDaEtiqueta);
+    app::TLayoutDaEtiqueta layout(fonts, margem.mm);
+    TgtDocumentDrawing drawing(*doc.GetPDDocument(), fonts);
+    layout.EtiquetaDocumento(drawing, {"Aluno: 7 - Ana", "Turma: 3A", "Disciplina: Artes"},
+                             RedLogo(), "aluno 7 - Ana");
+    test::TempDir dir;
+    const std::string path = (dir.Path() / "stamped.pdf").string();
+    doc.SaveToFile(path);
+    ASSERT_TRUE(test::QpdfAccepts(path));
 
-  // The lines: 7.5 points from the left, tops 7.5, 22.5 and 37.5 points
-  // from the top (the glyph boxes start a little below).
-  std::vector<std::string> found;
-  for (const test::WordBox& word : test::WordBoxes(path, 1)) {
-    const struct {
-      const char* word;
-      double top;
-    } expected[] = {{"Aluno:", 7.5}, {"Turma:", 22.5}, {"Disciplina:", 37.5}};
-    for (const auto& line : expected) {
-      if (word.word != line.word) continue;
-      found.push_back(word.word);
-      EXPECT_NEAR(word.xMin, 7.5, 1.5) << word.word;
-      EXPECT_NEAR(word.yMin, line.top, 3) << word.word;
-      EXPECT_LT(word.yMax, line.top + 15) << word.word;
+    // The lines: their left edge and tops (the glyph boxes start a little
+    // below), all above the rule.
+    std::vector<std::string> found;
+    const char* const words[] = {"Aluno:", "Turma:", "Disciplina:"};
+    for (const test::WordBox& word : test::WordBoxes(path, 1)) {
+      for (int i = 0; i < 3; ++i) {
+        if (word.word != words[i]) continue;
+        found.push_back(word.word);
+        EXPECT_NEAR(word.xMin, margem.esquerda, 1.5) << word.word;
+        EXPECT_NEAR(word.yMin, margem.topos[i], 3) << word.word;
+        EXPECT_LT(word.yMax, 52.5) << word.word;
+      }
     }
-  }
-  EXPECT_EQ(found, (std::vector<std::string>{"Aluno:", "Turma:", "Disciplina:"}));
+    EXPECT_EQ(found, (std::vector<std::string>{"Aluno:", "Turma:", "Disciplina:"}));
 
-  const test::RenderedPage page = test::RenderPage(path, 1);
-  ASSERT_GT(page.width, 0);
-  // The logo: 75 x 48 points in the top-right corner.
-  EXPECT_TRUE(IsRed(page.At(page.width - 37, 24)));
-  EXPECT_TRUE(IsRed(page.At(page.width - 72, 3)));
-  EXPECT_TRUE(IsRed(page.At(page.width - 3, 45)));
-  EXPECT_FALSE(IsRed(page.At(page.width - 37, 56)));
-  EXPECT_FALSE(IsRed(page.At(page.width - 82, 24)));
-  // The rule: 2 points wide, 52.5 points from the top, from 7.5 to 593.25.
-  for (const int x : {20, 300, 580}) {
-    EXPECT_TRUE(IsDark(page.At(x, 52))) << x;
-    EXPECT_FALSE(IsDark(page.At(x, 57))) << x;
+    const test::RenderedPage page = test::RenderPage(path, 1);
+    ASSERT_GT(page.width, 0);
+    // The logo: 75 x 48 points, its top-right corner at the margin.
+    const int right = page.width - static_cast<int>(margem.logoDireita);
+    const int top = static_cast<int>(margem.logoTopo);
+    EXPECT_TRUE(IsRed(page.At(right - 37, top + 24)));
+    EXPECT_TRUE(IsRed(page.At(right - 72, top + 3)));
+    EXPECT_TRUE(IsRed(page.At(right - 3, top + 45)));
+    EXPECT_FALSE(IsRed(page.At(right - 37, top + 52)));
+    EXPECT_FALSE(IsRed(page.At(right - 80, top + 24)));
+    if (margem.logoDireita > 0) {
+      EXPECT_FALSE(IsRed(page.At(right + 4, top + 24)));
+      EXPECT_FALSE(IsRed(page.At(right - 37, top - 4)));
+    }
+    // The rule: 2 points wide, 52.5 points from the top, from the lines'
+    // left edge to before the logo (or 593.25).
+    const int end = margem.reguaAteLogo > 0 ? page.width - static_cast<int>(margem.reguaAteLogo)
+                                            : std::min(593, page.width);
+    for (const int x : {static_cast<int>(margem.reguaInicio) + 3, 300, end - 3}) {
+      EXPECT_TRUE(IsDark(page.At(x, 52))) << x;
+      EXPECT_FALSE(IsDark(page.At(x, 57))) << x;
+    }
+    EXPECT_FALSE(IsDark(page.At(static_cast<int>(margem.reguaInicio) - 3, 52)));
+    if (margem.reguaAteLogo > 0) EXPECT_FALSE(IsDark(page.At(end + 2, 52)));
   }
-  EXPECT_FALSE(IsDark(page.At(3, 52)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,8 +32,8 @@ struct Nome {
 
 std::string NomeLongo() {
   std::string nome;
-  while (nome.size() < 300) nome += "Maria Eduarda da Conceição ";
-  return nome.substr(0, 300);
+  while (nome.size() < 600) nome += "Maria Eduarda da Conceição ";
+  return nome.substr(0, 600);
 }
 
 const std::vector<Nome>& Nomes() {
@@ -118,11 +118,19 @@ TEST(NomesDoMundoTest, EveryNameIsPrintedExactlyOnBothRoads) {
       EXPECT_EQ(PrimeiraLinha(pdf, static_cast<int>(2 * i + 1)),
                 "Aluno: " + alunos[i].RM + " - " + alunos[i].Nome);
     }
-    // The 300-character name ends before the logo, cut with "…", and the
-    // run says so, naming the student.
-    const std::string longa = PrimeiraLinha(pdf, static_cast<int>(2 * Nomes().size() + 1));
+    // The 600-character name goes on onto a second line, which ends
+    // before the logo, cut with "…", and the run says so, naming the
+    // student.
+    const int paginaLonga = static_cast<int>(2 * Nomes().size() + 1);
+    const std::string longa = PrimeiraLinha(pdf, paginaLonga);
     EXPECT_EQ(longa.rfind("Aluno: 999 - Maria Eduarda", 0), 0u) << longa;
-    EXPECT_EQ(longa.substr(longa.size() - 3), "…") << longa;
+    std::string segunda = SemMarcasDeDirecao(test::PageTexts(pdf).at(paginaLonga - 1));
+    segunda = segunda.substr(segunda.find('\n') + 1);
+    segunda = segunda.substr(0, segunda.find('\n'));
+    ASSERT_GT(segunda.size(), 3u);
+    EXPECT_EQ(segunda.substr(segunda.size() - 3), "…") << segunda;
+    const std::string mostrada = longa + " " + segunda.substr(0, segunda.size() - 3);
+    EXPECT_EQ(("Aluno: 999 - " + NomeLongo()).rfind(mostrada, 0), 0u) << mostrada;
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_NE(avisos[0].find("aluno 999 - Maria Eduarda"), std::string::npos) << avisos[0];
 

@@ -42,15 +42,16 @@ std::string Labels(const std::string& aluno) {
 }
 
 // The stamps of page 1 as poppler shows them: the label line's first word
-// at the top left and the red logo at the top right.
+// at the top left, 5 mm (14.17 pt) inside the edges, and the red logo at
+// the top right.
 void ExpectStampsOnPageOne(const std::string& path, const std::string& password,
                            const std::string& firstWord) {
   bool lineFound = false;
   for (const test::WordBox& word : test::WordBoxes(path, 1, password)) {
     if (word.word != firstWord) continue;
     lineFound = true;
-    EXPECT_NEAR(word.xMin, 7.5, 1.5);
-    EXPECT_NEAR(word.yMin, 7.5, 3);
+    EXPECT_NEAR(word.xMin, 14.17, 1.5);
+    EXPECT_NEAR(word.yMin, 14.17, 3);
   }
   EXPECT_TRUE(lineFound) << firstWord;
   const test::RenderedPage page = test::RenderPage(path, 1, password);
