@@ -194,8 +194,9 @@ std::vector<TLinhaPosta> TLayoutDaEtiqueta::Arruma(const pdf::TgtPageFrame& quad
   const double altura = medidas.reguaY - medidas.linhas.topo;
   const auto naoCabe = [&]() {
     return EEtiquetaNaoCabe("A página 1 mostra só " + Tamanho(quadro) +
-                            ": a etiqueta de " + quem + " não cabe nela (nem a 7 pt, com a margem de " +
-                            pdf::FormatFixed(FMargemMm, 1) + " mm); nada foi gravado.");
+                            ": nela não cabe uma etiqueta legível (a 7 pt, com a margem de " +
+                            pdf::FormatReal(FMargemMm) + " mm) para " + quem +
+                            "; nada foi gravado.");
   };
   const auto corpoPara = [&](std::size_t n) {
     return std::min(kCorpo, kCorpoPorEntrelinha * std::min(kEntrelinha, altura / n));

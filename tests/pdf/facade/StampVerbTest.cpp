@@ -200,6 +200,15 @@ TEST_P(StampCorpusTest, StampedCopyKeepsItsTextAndShowsTheStamps) {
               Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) +
               (password.empty() ? "" : " --password " + ShellQuote(password)),
           dir);
+  // A first page too small for a readable label (one sample is a picture
+  // 3.84 points square) is refused, naming its size, and nothing is written.
+  const test::RenderedPage source = test::RenderPage(input.string(), 1, password);
+  if (source.width < 150 || source.height < 60) {
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("A página 1 mostra só "), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(output));
+    return;
+  }
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(test::QpdfAccepts(output.string(), password));
   EXPECT_EQ(test::QpdfPageCount(output.string(), password),
@@ -209,8 +218,8 @@ TEST_P(StampCorpusTest, StampedCopyKeepsItsTextAndShowsTheStamps) {
   for (const auto& [character, count] : Characters(test::TextOf(input.string(), password))) {
     EXPECT_GE(after[character], count) << "lost: " << character;
   }
-  // Stamps only show on a page that has room for them (one sample is a
-  // picture 3.84 points square: everything stamped lies off its page).
+  // The label's words are looked for where the page is wide enough for
+  // all of them on one line each.
   const test::RenderedPage page = test::RenderPage(output.string(), 1, password);
   if (page.width < 600 || page.height < 60) return;
   const std::set<std::string> words = Words(text);
