@@ -4,12 +4,14 @@
 
 #include "app/job/ArquivosPorAluno.h"
 #include "app/job/AvisosDaOrigem.h"
+#include "app/job/ConteudoSobAEtiqueta.h"
 #include "app/job/CopiasCompartilhadas.h"
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/FrenteEVerso.h"
 #include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/Mergedoc.h"
 #include "app/job/PastaTemporaria.h"
+#include "app/job/QuadroDaOrigem.h"
 #include "app/job/SaidasPendentes.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
@@ -80,12 +82,21 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   // The label's text is drawn in Calibri (Carlito) and, for what it lacks,
   // in installed fonts that have it.
   pdf::TgtFontChain fontes(kFonteDaEtiqueta);
-  TLayoutDaEtiqueta layout(fontes);
+  TLayoutDaEtiqueta layout(fontes, entrada.margemMm);
   layout.OnAviso = OnAviso;
+  // Every label is set on the source's first page before the first copy is
+  // made: a name no font shows, or a page too small for the label, ends
+  // the run with nothing written.
+  const pdf::TgtPageFrame quadro = QuadroDaPrimeiraPagina(entrada.pdfOrigem, entrada.senhaOrigem);
   for (const TAlunoSelecionado& aluno : alunos) {
     layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
+    layout.VerificaEspaco(quadro, LinhasDoAluno(aluno), QuemEAluno(aluno));
   }
-  if (entrada.copiaDoProfessor) layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
+  if (entrada.copiaDoProfessor) {
+    layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
+    layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, kQuemEProfessor);
+  }
+  // (the covering-content warning joins here)
   if (OnAviso) {
     for (const std::string& aviso : AvisosDaOrigem(entrada.pdfOrigem, entrada.senhaOrigem)) {
       OnAviso(aviso);

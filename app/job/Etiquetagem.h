@@ -40,6 +40,12 @@ struct TEntradaEtiquetagem {
   // fonts and images, the logo) is stored once in the output; each copy
   // adds its own pages and label. The pages look the same either way.
   bool compacto = true;
+  // The printable margin the label, the rule and the logo keep from every
+  // visible edge (0: where earlier versions put them).
+  double margemMm = 5;
+  // Whether the run warns (through OnAviso) when page 1's own content lies
+  // where the label goes; the window asks before the run instead.
+  bool avisaConteudoCoberto = true;
 };
 
 // Raised when the job was cancelled between two copies.

@@ -31,6 +31,9 @@ class EEtiquetaNaoCabe : public std::runtime_error {
 // The printable margin the label keeps from every visible edge, in
 // millimetres, unless the user asks for another.
 inline constexpr double kMargemPadraoMm = 5;
+// The widest margin that leaves room for three lines of 7 pt above the
+// rule.
+inline constexpr double kMargemMaximaMm = 9;
 double MilimetrosEmPontos(double milimetros);
 
 // A rectangle of the page as displayed: points from the top-left corner of
