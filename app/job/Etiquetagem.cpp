@@ -96,7 +96,11 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
     layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, kQuemEProfessor);
   }
-  // (the covering-content warning joins here)
+  if (OnAviso && entrada.avisaConteudoCoberto) {
+    const std::vector<std::string> achados =
+        ConteudoSobAEtiqueta(entrada.pdfOrigem, entrada.senhaOrigem, layout);
+    if (!achados.empty()) OnAviso(TextoConteudoCoberto(achados));
+  }
   if (OnAviso) {
     for (const std::string& aviso : AvisosDaOrigem(entrada.pdfOrigem, entrada.senhaOrigem)) {
       OnAviso(aviso);

@@ -230,6 +230,18 @@ TMontagem ComQsDeSobra() {
   return m;
 }
 
+// The same exam without the three "Q" that have no saved state to restore:
+// what viewers that pass over such a "Q" (pdf.js, MuPDF) draw. Poppler
+// stops drawing the square after them on the exam itself; on the copies,
+// whose own saved states take those "Q", it draws the square too.
+TMontagem SemOsQsDeSobra() {
+  TMontagem m;
+  m.conteudo = [](int pagina) {
+    return Questao(pagina) + "0.5 0 0 0.5 100 100 cm 0 0 1 rg 0 0 200 200 re f\n";
+  };
+  return m;
+}
+
 TMontagem TextoSemFim() {
   TMontagem m;
   m.conteudo = [](int) { return std::string("BT /F1 14 Tf 72 421 Td (Questao aberta) Tj"); };
@@ -290,6 +302,8 @@ struct TProva {
   bool recusada = false;             // too small for the label
   bool quebraONome = false;          // the long name goes onto a second line
   const char* fotografia = nullptr;  // saved for people to look at
+  // What the copies are compared with, when not the exam as poppler draws it.
+  std::function<TMontagem()> comoSeVe = nullptr;
 };
 
 const TProva kProvas[] = {
@@ -298,7 +312,7 @@ const TProva kProvas[] = {
     {"escaneada_de_um_bit", EscaneadaDeUmBit, 595, 842},
     {"google_docs", ComoGoogleDocs, 595, 842, false, false, "etiqueta-google-docs"},
     {"formulario_opaco", FormularioOpaco, 595, 842},
-    {"qs_de_sobra", ComQsDeSobra, 595, 842},
+    {"qs_de_sobra", ComQsDeSobra, 595, 842, false, false, nullptr, SemOsQsDeSobra},
     {"texto_sem_ET", TextoSemFim, 595, 842},
     {"camada_oculta_aberta", DentroDeCamadaOculta, 595, 842},
     {"conteudo_compartilhado", ConteudoCompartilhado, 595, 842},
@@ -665,7 +679,9 @@ TEST_P(EtiquetaVisivelTest, EveryRoadStampsOverTheContentInsideTheMargin) {
     return;
   }
 
-  TOrigem origem{RenderDocument(exame.string(), kDpi), false};
+  const fs::path comoSeVe =
+      prova.comoSeVe ? FPasta.Write("como-se-ve.pdf", Monta(prova.comoSeVe())) : exame;
+  TOrigem origem{RenderDocument(comoSeVe.string(), kDpi), false};
   origem.limpa = origem.render.complaints.empty();
   ASSERT_EQ(origem.render.pages.size(), 2u);
   ASSERT_NEAR(origem.render.pages[0].WidthInPoints(), prova.largura, 1);
