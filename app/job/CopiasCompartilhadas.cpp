@@ -50,12 +50,12 @@ void TCopiasCompartilhadas::NovoModelo(const std::string& logotipoJpeg) {
 void TCopiasCompartilhadas::AdicionaCopia(const std::string& logotipoJpeg) {
   if (FPrimeiraDoModelo == 0 || logotipoJpeg != FLogotipos.back()) {
     NovoModelo(logotipoJpeg);
-    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}, {}});
+    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}, {}, {}});
     return;
   }
   const int primeira = FSaida.GetPageCount() + 1;
   FSaida.AppendPageCopies(FPrimeiraDoModelo, FPaginasPorCopia);
-  FCopias.push_back({primeira, FLogotipos.size() - 1, {}, {}});
+  FCopias.push_back({primeira, FLogotipos.size() - 1, {}, {}, {}});
 }
 
 void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
