@@ -1,5 +1,6 @@
 #include "pdf/core/PDStream.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "pdf/bytes/MemoryStream.h"
@@ -113,12 +114,14 @@ std::string TgtPDStream::GetDecodedData(std::uint64_t limit) const {
   Reset();
   // Gathered in blocks and joined once the size is known: a string grown by
   // doubling would hold half as much again as the limit before refusing.
-  constexpr std::size_t kBlock = 1 << 20;
+  // The blocks start small (most content streams are) and grow to 1 MiB.
+  constexpr std::size_t kFirstBlock = 16 << 10;
+  constexpr std::size_t kLargestBlock = 1 << 20;
   std::vector<std::string> blocks;
   std::uint64_t total = 0;
-  for (;;) {
-    std::string block(kBlock, '\0');
-    const std::size_t got = FStream->Read(reinterpret_cast<std::uint8_t*>(block.data()), kBlock);
+  for (std::size_t size = kFirstBlock;; size = std::min(size * 2, kLargestBlock)) {
+    std::string block(size, '\0');
+    const std::size_t got = FStream->Read(reinterpret_cast<std::uint8_t*>(block.data()), size);
     if (got == 0) break;
     total += got;
     if (total > limit) throw ExStreamTooLarge(limit);
