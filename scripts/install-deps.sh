@@ -22,6 +22,12 @@ packages=(
   dpkg-dev lintian systemd
 )
 
+# Node.js and npm run pdf.js, a judge of the text layer in the tests
+# (tests/support/pdfjs). A machine that has node from elsewhere keeps it.
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
 missing=()
 for pkg in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

@@ -50,12 +50,12 @@ void TCopiasCompartilhadas::NovoModelo(const std::string& logotipoJpeg) {
 void TCopiasCompartilhadas::AdicionaCopia(const std::string& logotipoJpeg) {
   if (FPrimeiraDoModelo == 0 || logotipoJpeg != FLogotipos.back()) {
     NovoModelo(logotipoJpeg);
-    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}, {}});
+    FCopias.push_back({FPrimeiraDoModelo, FLogotipos.size() - 1, {}, {}, {}});
     return;
   }
   const int primeira = FSaida.GetPageCount() + 1;
   FSaida.AppendPageCopies(FPrimeiraDoModelo, FPaginasPorCopia);
-  FCopias.push_back({primeira, FLogotipos.size() - 1, {}, {}});
+  FCopias.push_back({primeira, FLogotipos.size() - 1, {}, {}, {}});
 }
 
 void TCopiasCompartilhadas::AdicionaPaginaEmBranco() {
@@ -72,6 +72,17 @@ void TCopiasCompartilhadas::Etiqueta(int indice, const std::vector<std::string>&
   FLayout.DesenhaLinhas(*FDesenho, copia.primeiraPagina, linhas, quem);
   copia.linhas = linhas;
   copia.quem = quem;
+  copia.etiqueta = FDesenho->OverlayData(copia.primeiraPagina);
+}
+
+std::vector<TCopiaGravada> TCopiasCompartilhadas::Gravadas() const {
+  std::vector<TCopiaGravada> gravadas;
+  for (const TCopia& copia : FCopias) {
+    if (copia.etiqueta.empty()) continue;
+    gravadas.push_back(
+        {copia.primeiraPagina, FPaginasPorCopia, copia.quem, copia.etiqueta, copia.linhas.size()});
+  }
+  return gravadas;
 }
 
 void TCopiasCompartilhadas::Grava(const fs::path& arquivo) {
@@ -79,15 +90,18 @@ void TCopiasCompartilhadas::Grava(const fs::path& arquivo) {
   GravaCompacto(FSaida, arquivo);
 }
 
-void TCopiasCompartilhadas::GravaCopia(int indice, const fs::path& arquivo) {
+TCopiaGravada TCopiasCompartilhadas::GravaCopia(int indice, const fs::path& arquivo) {
   const TCopia& copia = FCopias.at(static_cast<std::size_t>(indice));
   pdf::TgtPDFDocument documento;
   documento.LoadFromFile(FArquivoOrigem, FSenha);
   pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), FLayout.Fontes());
   // Warnings were given when the copy was labelled in the output.
-  TLayoutDaEtiqueta calado(FLayout.Fontes());
+  TLayoutDaEtiqueta calado(FLayout.Fontes(), FLayout.MargemMm());
   calado.EtiquetaDocumento(desenho, copia.linhas, FLogotipos.at(copia.logotipo), copia.quem);
+  TCopiaGravada gravada{1, FPaginasPorCopia, copia.quem, desenho.OverlayData(1),
+                        copia.linhas.size()};
   GravaCompacto(documento, arquivo);
+  return gravada;
 }
 
 }  // namespace rotulix::app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/job/LayoutDaEtiqueta.h"
+#include "app/job/VerificacaoDaSaida.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
 
@@ -45,8 +46,11 @@ class TCopiasCompartilhadas {
 
   // Writes every page, in the order they were added.
   void Grava(const std::filesystem::path& arquivo);
-  // Writes copy indice alone, as the source stamped with its label and logo.
-  void GravaCopia(int indice, const std::filesystem::path& arquivo);
+  // The copies labelled so far, as Grava writes them.
+  std::vector<TCopiaGravada> Gravadas() const;
+  // Writes copy indice alone, as the source stamped with its label and
+  // logo; returns it as written there.
+  TCopiaGravada GravaCopia(int indice, const std::filesystem::path& arquivo);
 
  private:
   struct TCopia {
@@ -54,6 +58,7 @@ class TCopiasCompartilhadas {
     std::size_t logotipo = 0;  // in FLogotipos
     std::vector<std::string> linhas;
     std::string quem;
+    std::string etiqueta;  // the data of its label's stream
   };
 
   void NovoModelo(const std::string& logotipoJpeg);

@@ -15,15 +15,17 @@ std::string QuemEAluno(const TAlunoSelecionado& aluno) {
   return "aluno " + aluno.RM + " - " + aluno.Nome;
 }
 
-void EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
+TCopiaGravada EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
                    const std::vector<std::string>& linhas, const std::string& logotipoJpeg,
                    TLayoutDaEtiqueta& layout, const std::string& quem, const std::string& senha) {
   documento.LoadFromFile(copia, senha);
   pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), layout.Fontes());
   layout.EtiquetaDocumento(desenho, linhas, logotipoJpeg, quem);
+  TCopiaGravada gravada{1, desenho.PageCount(), quem, desenho.OverlayData(1), linhas.size()};
   // The next copy is loaded anyway: the stamped one is written in place
-  // without being read back.
+  // and read back with the merged output.
   documento.SaveChanges(false);
+  return gravada;
 }
 
 }  // namespace rotulix::app

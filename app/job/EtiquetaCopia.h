@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/job/VerificacaoDaSaida.h"
 #include "app/selecao/TabelaSelecionados.h"
 
 namespace rotulix::pdf {
@@ -23,8 +24,8 @@ inline constexpr const char* kQuemEProfessor = "a cópia do professor";
 // Loads copia into documento, draws the label (lines, rule and logo, JPEG
 // bytes) as layout places it, then saves the copy in place. senha opens a
 // protected copy (empty: the empty user password); quem names the copy in
-// warnings.
-void EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
+// warnings. Returns the copy as it was written.
+TCopiaGravada EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,
                    const std::vector<std::string>& linhas, const std::string& logotipoJpeg,
                    TLayoutDaEtiqueta& layout, const std::string& quem,
                    const std::string& senha = {});

@@ -96,7 +96,11 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
     layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
     layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, kQuemEProfessor);
   }
-  // (the covering-content warning joins here)
+  if (OnAviso && entrada.avisaConteudoCoberto) {
+    const std::vector<std::string> achados =
+        ConteudoSobAEtiqueta(entrada.pdfOrigem, entrada.senhaOrigem, layout);
+    if (!achados.empty()) OnAviso(TextoConteudoCoberto(achados));
+  }
   if (OnAviso) {
     for (const std::string& aviso : AvisosDaOrigem(entrada.pdfOrigem, entrada.senhaOrigem)) {
       OnAviso(aviso);
@@ -152,13 +156,17 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
   // Phase 3: the students' own files when asked for, then the output.
   IniciaFase(kTextoFaseSaida, total);
   GravaSaidas(
-      alunos, entrada,
+      alunos, entrada, layout,
       [&](std::size_t i, const fs::path& arquivo) {
         VerificaCancelamento();
-        documento.GravaCopia(static_cast<int>(i), arquivo);
+        TCopiaGravada gravada = documento.GravaCopia(static_cast<int>(i), arquivo);
         LinhaFeita(static_cast<int>(i) + 1);
+        return gravada;
       },
-      [&](const fs::path& temporario) { documento.Grava(temporario); });
+      [&](const fs::path& temporario) {
+        documento.Grava(temporario);
+        return documento.Gravadas();
+      });
 }
 
 // Plain output: one stamped file per copy in a private temporary folder,
@@ -193,18 +201,21 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
     fs::copy_file(entrada.pdfOrigem, copiaProfessor, fs::copy_options::overwrite_existing);
   }
 
-  // Phase 2: stamp every copy in place.
+  // Phase 2: stamp every copy in place, remembering each label as drawn.
   IniciaFase(kTextoFaseEtiqueta, total);
+  std::vector<TCopiaGravada> gravadas;
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
-    EtiquetaCopia(documento, copias[i], LinhasDoAluno(alunos[i]), Logotipo ? Logotipo() : "",
-                  layout, QuemEAluno(alunos[i]), entrada.senhaOrigem);
+    gravadas.push_back(EtiquetaCopia(documento, copias[i], LinhasDoAluno(alunos[i]),
+                                     Logotipo ? Logotipo() : "", layout, QuemEAluno(alunos[i]),
+                                     entrada.senhaOrigem));
     LinhaFeita(i + 1);
   }
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
-    EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor}, Logotipo ? Logotipo() : "",
-                  layout, kQuemEProfessor, entrada.senhaOrigem);
+    gravadas.push_back(EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor},
+                                     Logotipo ? Logotipo() : "", layout, kQuemEProfessor,
+                                     entrada.senhaOrigem));
   }
   documento.Reset();
 
@@ -221,27 +232,51 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
     GravaPaginaEmBranco(paginaEmBranco, paginasDaOrigem.formatoFinal);
     lista = ListaFrenteEVerso(lista, paginasDaOrigem.quantidade, paginaEmBranco.string());
   }
+  // Where each copy starts in the merged output: copies follow one another,
+  // each with a blank page after it when duplex asks for one.
+  std::vector<TCopiaGravada> naSaida = gravadas;
+  int pagina = 1;
+  for (TCopiaGravada& copia : naSaida) {
+    copia.primeiraPagina = pagina;
+    pagina += copia.paginas + (paginasDaOrigem.quantidade % 2 != 0 ? 1 : 0);
+  }
   GravaSaidas(
-      alunos, entrada,
-      [&](std::size_t i, const fs::path& arquivo) { fs::copy_file(copias.at(i), arquivo); },
+      alunos, entrada, layout,
+      [&](std::size_t i, const fs::path& arquivo) {
+        fs::copy_file(copias.at(i), arquivo);
+        return gravadas.at(i);
+      },
       [&](const fs::path& temporario) {
         Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
+        return naSaida;
       });
   documentoMescla.Reset();
 }
 
+void TGeradorPdfEtiquetado::Verifica(const fs::path& arquivo, const TEntradaEtiquetagem& entrada,
+                                     const std::vector<TCopiaGravada>& copias,
+                                     const TLayoutDaEtiqueta& layout) {
+  if (AntesDaVerificacao) AntesDaVerificacao(arquivo);
+  VerificaSaida(arquivo, entrada.senhaOrigem, copias, layout);
+}
+
 void TGeradorPdfEtiquetado::GravaSaidas(
     const std::vector<TAlunoSelecionado>& alunos, const TEntradaEtiquetagem& entrada,
-    const std::function<void(std::size_t, const fs::path&)>& gravaCopiaDoAluno,
-    const std::function<void(const fs::path&)>& gravaSaida) {
+    const TLayoutDaEtiqueta& layout,
+    const std::function<TCopiaGravada(std::size_t, const fs::path&)>& gravaCopiaDoAluno,
+    const std::function<std::vector<TCopiaGravada>(const fs::path&)>& gravaSaida) {
   TSaidasPendentes arquivosPorAluno;
   if (!entrada.pastaPorAluno.empty()) {
-    PreparaArquivosPorAluno(arquivosPorAluno, alunos, gravaCopiaDoAluno, entrada.pastaPorAluno,
-                            {entrada.pdfOrigem, entrada.arquivoSaida});
+    PreparaArquivosPorAluno(
+        arquivosPorAluno, alunos,
+        [&](std::size_t i, const fs::path& arquivo) {
+          Verifica(arquivo, entrada, {gravaCopiaDoAluno(i, arquivo)}, layout);
+        },
+        entrada.pastaPorAluno, {entrada.pdfOrigem, entrada.arquivoSaida});
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    gravaSaida(temporario);
+    Verifica(temporario, entrada, gravaSaida(temporario), layout);
     // A cancel that came while the output was written still leaves every
     // output as it was.
     VerificaCancelamento();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/job/VerificacaoDaSaida.h"
 #include "app/selecao/TabelaSelecionados.h"
 
 namespace rotulix::app {
@@ -99,6 +100,10 @@ class TGeradorPdfEtiquetado {
   // function that is set opens nothing.
   std::function<void(const std::filesystem::path&)> OnAbreSaida;
   bool AbreSaida = true;
+  // Called with every file the job has written (the output beside its
+  // name, each student's file), before it is read back and checked; tests
+  // spoil files through it.
+  std::function<void(const std::filesystem::path&)> AntesDaVerificacao;
 
   // Runs the whole job. Any failure escapes after the clean-up.
   void GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
@@ -117,10 +122,18 @@ class TGeradorPdfEtiquetado {
   // (gravaCopiaDoAluno(i, arquivo) writes the copy of alunos[i]), then the
   // output, written beside its name by gravaSaida; all of them renamed into
   // place together, so a failure or a cancel up to the end leaves none.
-  void GravaSaidas(
-      const std::vector<TAlunoSelecionado>& alunos, const TEntradaEtiquetagem& entrada,
-      const std::function<void(std::size_t, const std::filesystem::path&)>& gravaCopiaDoAluno,
-      const std::function<void(const std::filesystem::path&)>& gravaSaida);
+  //
+  // Every file is read back and checked (VerificaSaida) before anything is
+  // renamed into place: gravaCopiaDoAluno and gravaSaida return the copies
+  // they wrote.
+  void GravaSaidas(const std::vector<TAlunoSelecionado>& alunos,
+                   const TEntradaEtiquetagem& entrada, const TLayoutDaEtiqueta& layout,
+                   const std::function<TCopiaGravada(std::size_t, const std::filesystem::path&)>&
+                       gravaCopiaDoAluno,
+                   const std::function<std::vector<TCopiaGravada>(const std::filesystem::path&)>&
+                       gravaSaida);
+  void Verifica(const std::filesystem::path& arquivo, const TEntradaEtiquetagem& entrada,
+                const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout);
   void Reporta(const TProgressoEtiquetagem& progresso);
   // A phase starts at the first of total rows; LinhaFeita moves to row recNo.
   void IniciaFase(const char* texto, int total);

@@ -139,6 +139,23 @@ struct TParte {
 
 }  // namespace
 
+pdf::TgtPageBox NaPagina(const pdf::TgtPageFrame& quadro, const TRetangulo& r) {
+  const double* m = quadro.matrix;
+  pdf::TgtPageBox box{1e300, 1e300, -1e300, -1e300};
+  for (const double x : {r.esquerda, r.direita}) {
+    for (const double yAbaixo : {r.topo, r.base}) {
+      const double y = quadro.height - yAbaixo;
+      const double px = m[0] * x + m[2] * y + m[4];
+      const double py = m[1] * x + m[3] * y + m[5];
+      box.Left = std::min(box.Left, px);
+      box.Right = std::max(box.Right, px);
+      box.Bottom = std::min(box.Bottom, py);
+      box.Top = std::max(box.Top, py);
+    }
+  }
+  return box;
+}
+
 double MilimetrosEmPontos(double milimetros) {
   return milimetros * 72 / 25.4;
 }

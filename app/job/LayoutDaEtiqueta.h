@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/draw/DocumentDrawing.h"
+#include "pdf/page/PDPage.h"
 #include "pdf/text/ShapedLine.h"
 
 namespace rotulix::pdf {
@@ -44,6 +45,9 @@ struct TRetangulo {
   double direita = 0;
   double base = 0;
 };
+
+// The rectangle of a page of that frame in the page's user space.
+pdf::TgtPageBox NaPagina(const pdf::TgtPageFrame& quadro, const TRetangulo& retangulo);
 
 // Where the parts of the label go on a page of a given frame.
 struct TMedidasDaEtiqueta {

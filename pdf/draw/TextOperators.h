@@ -19,8 +19,9 @@ struct TgtLineFont {
 // (display coordinates) in size points, black: one text object, each
 // glyph at the place shaping gave it (TJ adjustments, a rise for raised or
 // lowered marks), in visual order as PDF text is stored; the fonts'
-// ToUnicode maps let readers give the text back in logical order. fontOf
-// gives the font of a face of the line.
+// ToUnicode maps let readers give the text back in logical order, every
+// glyph of a cluster standing for its share of the cluster's characters
+// (GlyphTexts). fontOf gives the font of a face of the line.
 std::string TextLineOperators(const TgtShapedLine& line, double x, double y, double size,
                               const std::function<TgtLineFont(int face)>& fontOf);
 

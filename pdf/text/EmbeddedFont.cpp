@@ -27,6 +27,21 @@ namespace {
 
 constexpr std::size_t kMaxCodes = 0x10000;
 
+// Code numbers that are invisible format characters (Unicode category Cf),
+// lowest first: pdf.js reads a code without a ToUnicode entry as the
+// character of its number and drops these.
+constexpr std::pair<std::uint16_t, std::uint16_t> kSilentCodes[] = {
+    {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD},
+    {0x070F, 0x070F}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2060, 0x2064},
+    {0x2066, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
+
+bool IsSilentCode(std::size_t code) {
+  for (const auto& [first, last] : kSilentCodes) {
+    if (code >= first && code <= last) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<TgtPDName> Name(std::string_view value) {
   return std::make_unique<TgtPDName>(value);
 }
@@ -90,15 +105,39 @@ TgtPDEmbeddedFont::TgtPDEmbeddedFont(TgtPDBaseDoc& document, const TgtFontFace& 
   FFontDict->Add("Encoding", Name("Identity-H"));
 }
 
+// The next free code: a silent one for a glyph that stands for nothing
+// while they last, else the lowest code never handed out that is not kept
+// silent.
+std::uint16_t TgtPDEmbeddedFont::NewCode(bool standsForNothing) {
+  if (standsForNothing) {
+    for (const auto& [first, last] : kSilentCodes) {
+      for (std::size_t code = first; code <= last; ++code) {
+        if (code >= FUsed.size() || !FUsed[code]) return static_cast<std::uint16_t>(code);
+      }
+    }
+  }
+  std::size_t code = FNextCode;
+  while (IsSilentCode(code) || (code < FUsed.size() && FUsed[code])) ++code;
+  if (code >= kMaxCodes) throw ExFontEmbedding("more than 65535 glyphs of " + FFace.Origin());
+  FNextCode = code + 1;
+  return static_cast<std::uint16_t>(code);
+}
+
 std::uint16_t TgtPDEmbeddedFont::Code(std::uint32_t glyph, const std::u32string& text) {
   const auto key = std::make_pair(glyph, text);
   if (const auto found = FCodes.find(key); found != FCodes.end()) return found->second;
-  if (FGlyphs.size() >= kMaxCodes)
-    throw ExFontEmbedding("more than 65535 glyphs of " + FFace.Origin());
-  const auto code = static_cast<std::uint16_t>(FGlyphs.size());
-  FGlyphs.push_back(glyph);
-  FTexts.push_back(text);
-  FWidths.push_back(std::round(FFace.Advance(glyph) * 1000000.0 / FFace.UnitsPerEm()) / 1000);
+  const std::uint16_t code = NewCode(text.empty());
+  if (code >= FGlyphs.size()) {
+    FGlyphs.resize(code + 1u, 0);
+    FTexts.resize(code + 1u);
+    FWidths.resize(code + 1u, 0);
+    FUsed.resize(code + 1u, false);
+  }
+  FGlyphs[code] = glyph;
+  FTexts[code] = text;
+  FWidths[code] = std::round(FFace.Advance(glyph) * 1000000.0 / FFace.UnitsPerEm()) / 1000;
+  FUsed[code] = true;
+  ++FCodeCount;
   FCodes.emplace(key, code);
   return code;
 }
@@ -193,12 +232,18 @@ void TgtPDEmbeddedFont::FillDescendant(TgtPDDictionary& descendant, const std::s
   info->Add("Supplement", Integer(0));
   descendant.Add("CIDSystemInfo", std::move(info));
   descendant.Add("FontDescriptor", RefTo(*descriptor));
-  // Widths as "first [w1 w2 ...]": every code from 1 up.
+  // Widths as "first [w1 w2 ...]" for each stretch of codes in use.
   auto widths = std::make_unique<TgtPDArray>(&FDocument);
-  widths->Add(Integer(1));
-  auto list = std::make_unique<TgtPDArray>(&FDocument);
-  for (std::size_t code = 1; code < FWidths.size(); ++code) list->Add(Real(FWidths[code]));
-  widths->Add(std::move(list));
+  for (std::size_t code = 1; code < FWidths.size();) {
+    if (!FUsed[code]) {
+      ++code;
+      continue;
+    }
+    widths->Add(Integer(static_cast<std::int64_t>(code)));
+    auto list = std::make_unique<TgtPDArray>(&FDocument);
+    for (; code < FWidths.size() && FUsed[code]; ++code) list->Add(Real(FWidths[code]));
+    widths->Add(std::move(list));
+  }
   descendant.Add("W", std::move(widths));
   descendant.Add("CIDToGIDMap", RefTo(*cidToGid));
 }
@@ -206,7 +251,7 @@ void TgtPDEmbeddedFont::FillDescendant(TgtPDDictionary& descendant, const std::s
 std::string TgtPDEmbeddedFont::ToUnicodeMap() const {
   std::vector<std::string> entries;
   for (std::size_t code = 1; code < FTexts.size(); ++code) {
-    if (FTexts[code].empty()) continue;
+    if (!FUsed[code] || FTexts[code].empty()) continue;
     entries.push_back("<" + Hex4(static_cast<unsigned>(code)) + "> <" + Utf16Hex(FTexts[code]) +
                       ">\n");
   }
@@ -226,7 +271,7 @@ std::string TgtPDEmbeddedFont::ToUnicodeMap() const {
 }
 
 void TgtPDEmbeddedFont::Finish() {
-  if (FFinishedCodes == FGlyphs.size()) return;
+  if (FFinishedCodes == FCodeCount) return;
   std::vector<std::uint32_t> newGlyphs;
   const std::string program = SubsetProgram(newGlyphs);
   const std::string baseFont = SubsetTag() + "+" + FFace.PostScriptName();
@@ -240,7 +285,7 @@ void TgtPDEmbeddedFont::Finish() {
   FFontDict->SetKeyValue("DescendantFonts", std::move(descendants));
   FFontDict->SetKeyValue("ToUnicode", RefTo(*toUnicode));
   FFontDict->SetIsChanged(true);
-  FFinishedCodes = FGlyphs.size();
+  FFinishedCodes = FCodeCount;
 }
 
 }  // namespace rotulix::pdf

@@ -32,6 +32,12 @@ class TgtPDEmbeddedFont {
   // The two-byte code that draws glyph and stands for text (UTF-32; empty
   // when the glyph is part of another glyph's characters). ExFontEmbedding
   // past 65535 codes.
+  //
+  // A glyph that stands for nothing gets no ToUnicode entry, which poppler
+  // reads as no character; pdf.js and PDFium read such a code as the
+  // character of its number, so it is given a number that is an invisible
+  // format character (soft hyphen, zero width space, word joiner...),
+  // which pdf.js drops, while such numbers last.
   std::uint16_t Code(std::uint32_t glyph, const std::u32string& text);
   // The advance of a code's glyph in thousandths of an em, as the font's
   // widths array says it.
@@ -51,10 +57,17 @@ class TgtPDEmbeddedFont {
   TgtPDBaseDoc& FDocument;
   const TgtFontFace& FFace;
   TgtPDDictionary* FFontDict = nullptr;
-  // Code c draws FGlyphs[c] for FTexts[c]; code 0 is the missing glyph.
+  std::uint16_t NewCode(bool standsForNothing);
+
+  // Code c draws FGlyphs[c] for FTexts[c] when FUsed[c]; code 0 is the
+  // missing glyph. Codes kept for glyphs that stand for nothing leave
+  // unused codes between.
   std::vector<std::uint32_t> FGlyphs{0};
   std::vector<std::u32string> FTexts{U""};
   std::vector<double> FWidths{0};
+  std::vector<bool> FUsed{false};
+  std::size_t FCodeCount = 1;
+  std::size_t FNextCode = 1;  // no lower code is free but the silent ones
   std::map<std::pair<std::uint32_t, std::u32string>, std::uint16_t> FCodes;
   std::size_t FFinishedCodes = 0;
 };

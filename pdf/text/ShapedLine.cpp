@@ -165,6 +165,7 @@ void ShapeRun(const TgtFontFace& face, std::u32string_view text, const TgtRun& r
     glyph.yOffset = positions[i].y_offset / em;
     const unsigned cluster = infos[i].cluster;
     glyph.cluster = cluster;
+    glyph.rightToLeft = rightToLeft;
     const unsigned neighbour = rightToLeft ? i + 1 : i - 1;
     const bool firstOfCluster = rightToLeft
                                     ? (i + 1 == count || infos[neighbour].cluster != cluster)

@@ -23,6 +23,9 @@ struct TgtShapedGlyph {
   // cluster is where they start in the line's text.
   std::u32string text;
   std::size_t cluster = 0;
+  // Shaped in a right-to-left run: the cluster's glyphs, like the line's,
+  // go from its last character to its first.
+  bool rightToLeft = false;
 };
 
 // A line of text shaped for printing: the characters put in visual order

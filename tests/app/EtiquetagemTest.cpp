@@ -11,6 +11,11 @@
 #include "app/escola/ServicoEscola.h"
 #include "app/job/Etiquetagem.h"
 #include "app/selecao/SelecaoAlunos.h"
+#include "pdf/core/PDArray.h"
+#include "pdf/core/PDDictionary.h"
+#include "pdf/document/PDDocument.h"
+#include "pdf/facade/PDFDocument.h"
+#include "pdf/page/PDPage.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataModulo.h"
 #include "remote/DataSets.h"
@@ -280,6 +285,66 @@ TEST_P(EtiquetagemTest, FailuresLeaveNoOutputAndAnExistingOneUntouched) {
     EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida), "an older output");
     EsperaLimpeza();
   }
+}
+
+// Takes the content stream doFim places from the end (1: the last) out of
+// a page of the file, as a faulty writer might lose it.
+void TiraStream(const fs::path& arquivo, int pagina, std::size_t doFim) {
+  const fs::path novo = arquivo.string() + ".novo";
+  {
+    pdf::TgtPDFDocument documento;
+    documento.LoadFromFile(arquivo);
+    pdf::TgtPDPage* pagina1 = documento.GetPDDocument()->GetPage(pagina);
+    ASSERT_NE(pagina1, nullptr);
+    auto* contents = pdf::As<pdf::TgtPDArray>(pagina1->GetPageDict()->LookUp("Contents"));
+    ASSERT_NE(contents, nullptr);
+    ASSERT_GE(contents->GetLength(), doFim);
+    contents->Remove(contents->GetLength() - doFim);
+    contents->SetIsChanged(true);
+    pagina1->GetPageDict()->SetIsChanged(true);
+    documento.SetShowSetupDialog(false);
+    documento.SetOpenAfterSave(false);
+    documento.SaveToFile(novo);
+  }
+  fs::rename(novo, arquivo);
+}
+
+// What the job wrote is read back before anything is renamed into place:
+// a copy whose label or logo went missing on the way fails the job,
+// naming the student, and nothing is written.
+TEST_P(EtiquetagemTest, AnOutputThatDoesNotReadBackAsDrawnIsNotWritten) {
+  std::ofstream(FEntrada.arquivoSaida) << "an older output";
+  FSelecao->AdicionaImpares();  // Alvaro Souza 5005, Ana Lima O'5003, Bruno Dias 5001
+  const auto linhas = FSelecao->Selecionados().Linhas();
+  const struct {
+    const char* caso;
+    int pagina;  // of the output, two per copy
+    std::string mensagem;
+  } casos[] = {
+      {"the label of the second copy", 3, "aluno O'5003 - Ana Lima"},
+      {"the logo on the first copy's second page", 2, "aluno 5005 - Alvaro Souza"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    FJob.AntesDaVerificacao = [&](const fs::path& arquivo) {
+      if (arquivo.filename().string().find("etiquetado") != std::string::npos) {
+        TiraStream(arquivo, caso.pagina, 2);
+      }
+    };
+    try {
+      FJob.GerarPDFEtiquetado(linhas, FEntrada);
+      ADD_FAILURE() << "the job should fail";
+    } catch (const app::ESaidaIncorreta& erro) {
+      EXPECT_NE(std::string(erro.what()).find(caso.mensagem), std::string::npos) << erro.what();
+      EXPECT_NE(std::string(erro.what()).find("nada foi gravado"), std::string::npos);
+    }
+    EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida), "an older output");
+    EsperaLimpeza();
+  }
+  // Unspoiled, the same job writes its output.
+  FJob.AntesDaVerificacao = nullptr;
+  FJob.GerarPDFEtiquetado(linhas, FEntrada);
+  EXPECT_TRUE(test::QpdfAccepts(FEntrada.arquivoSaida.string()));
 }
 
 // The logo is asked for every copy; a copy whose logo differs from the

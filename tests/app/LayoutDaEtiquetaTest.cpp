@@ -137,7 +137,9 @@ TEST_P(LayoutDaEtiquetaTest, StampsStandWhereTheReaderShowsTheTopOfThePage) {
       EXPECT_FALSE(IsDark(page.At(x, 57))) << x;
     }
     EXPECT_FALSE(IsDark(page.At(static_cast<int>(margem.reguaInicio) - 3, 52)));
-    if (margem.reguaAteLogo > 0) EXPECT_FALSE(IsDark(page.At(end + 2, 52)));
+    if (margem.reguaAteLogo > 0) {
+      EXPECT_FALSE(IsDark(page.At(end + 2, 52)));
+    }
   }
 }
 

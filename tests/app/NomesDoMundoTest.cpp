@@ -48,6 +48,10 @@ const std::vector<Nome>& Nomes() {
       {"japones", "山田 はなこ カタカナ"},
       {"arabe", "محمد الحسن"},
       {"hebraico", "יוסף כהן"},
+      {"devanagari", "प्रिया"},
+      {"tailandes", "น้ำ"},
+      {"arabe com lam-alef", "الأحمد"},
+      {"hebraico com pontos", "שָׁלוֹם"},
       {"marcas", "Zoe\u0308 Jose\u0301 An\u0303a"},
       {"marcador", "Ana <%TotPage%> Lima <%PageNo%>"},
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempFiles.h"
 
 namespace rotulix::test {
 
@@ -98,12 +99,13 @@ inline std::vector<WordBox> WordBoxes(const std::string& path, int page,
   return words;
 }
 
-// A page rendered by poppler at 72 pixels per inch (one pixel per point),
-// cropped to the crop box and turned as displayed: RGB bytes, rows top
-// first. Empty when it cannot be rendered.
+// A page rendered by poppler at some resolution (72 pixels per inch by
+// default: one pixel per point), cropped to the crop box and turned as
+// displayed: RGB bytes, rows top first. Empty when it cannot be rendered.
 struct RenderedPage {
   int width = 0;
   int height = 0;
+  double pixelsPerPoint = 1;
   std::string rgb;
   struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -114,25 +116,75 @@ struct RenderedPage {
     return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
             static_cast<unsigned char>(rgb[i + 2])};
   }
+  // The pixel under a point given in points from the top-left corner.
+  Pixel AtPoint(double x, double y) const {
+    return At(static_cast<int>(x * pixelsPerPoint), static_cast<int>(y * pixelsPerPoint));
+  }
+  // The page's size as displayed, in points.
+  double WidthInPoints() const { return width / pixelsPerPoint; }
+  double HeightInPoints() const { return height / pixelsPerPoint; }
 };
 
-inline RenderedPage RenderPage(const std::string& path, int page,
-                               const std::string& password = "") {
+// Reads the binary PPM pictures that pdftoppm writes one after the other.
+inline std::vector<RenderedPage> ReadPpmPictures(const std::string& ppm, double pixelsPerPoint) {
+  std::vector<RenderedPage> pages;
+  std::istringstream in(ppm);
+  for (;;) {
+    RenderedPage rendered;
+    rendered.pixelsPerPoint = pixelsPerPoint;
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> rendered.width >> rendered.height >> maxValue) || magic != "P6") break;
+    in.get();  // the single blank after the header
+    const std::size_t size = static_cast<std::size_t>(rendered.width) * rendered.height * 3;
+    rendered.rgb.resize(size);
+    if (!in.read(rendered.rgb.data(), static_cast<std::streamsize>(size))) break;
+    pages.push_back(std::move(rendered));
+  }
+  return pages;
+}
+
+inline RenderedPage RenderPage(const std::string& path, int page, const std::string& password = "",
+                               int dpi = 72) {
   const std::string n = std::to_string(page);
   const std::string ppm =
-      RunCommand("pdftoppm -q -cropbox -r 72 -f " + n + " -l " + n + " " +
+      RunCommand("pdftoppm -q -cropbox -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " " +
                  PasswordOption("-upw ", password) + ShellQuote(path) + " 2>/dev/null")
           .output;
-  RenderedPage rendered;
-  std::istringstream in(ppm);
-  std::string magic;
-  int maxValue = 0;
-  if (!(in >> magic >> rendered.width >> rendered.height >> maxValue) || magic != "P6") return {};
-  in.get();  // the single blank after the header
-  const std::size_t size = static_cast<std::size_t>(rendered.width) * rendered.height * 3;
-  rendered.rgb.resize(size);
-  if (!in.read(rendered.rgb.data(), static_cast<std::streamsize>(size))) return {};
+  auto pages = ReadPpmPictures(ppm, dpi / 72.0);
+  return pages.size() == 1 ? std::move(pages.front()) : RenderedPage{};
+}
+
+// Every page of a file rendered as RenderPage does, with what poppler
+// printed on its standard error while it drew them (a viewer's complaints
+// about the file).
+struct RenderedDocument {
+  std::vector<RenderedPage> pages;
+  std::string complaints;
+};
+
+inline RenderedDocument RenderDocument(const std::string& path, int dpi) {
+  const TempDir scratch;
+  const auto complaints = scratch.Path() / "pdftoppm-stderr.txt";
+  RenderedDocument rendered;
+  rendered.pages =
+      ReadPpmPictures(RunCommand("pdftoppm -cropbox -r " + std::to_string(dpi) + " " +
+                                 ShellQuote(path) + " 2>" + ShellQuote(complaints.string()))
+                          .output,
+                      dpi / 72.0);
+  rendered.complaints = ReadFile(complaints);
   return rendered;
+}
+
+// Page `page` (1-based) rendered by poppler at dpi into the PNG file
+// `stem`.png, as a person would look at it.
+inline bool SavePagePng(const std::string& path, int page, int dpi,
+                        const std::filesystem::path& stem) {
+  std::filesystem::create_directories(stem.parent_path());
+  const std::string n = std::to_string(page);
+  return RunCommand("pdftoppm -q -cropbox -png -singlefile -r " + std::to_string(dpi) + " -f " + n +
+                    " -l " + n + " " + ShellQuote(path) + " " + ShellQuote(stem.string()))
+             .exitCode == 0;
 }
 
 // Each page rendered by poppler at dpi into folder, as the bytes of its

@@ -26,6 +26,16 @@ inline platform::TBitmap GradientBitmap(int width, int height, std::uint8_t blue
   return bitmap;
 }
 
+// A 24-bit picture of one colour.
+inline platform::TBitmap SolidBitmap(int width, int height, std::uint8_t red, std::uint8_t green,
+                                     std::uint8_t blue) {
+  platform::TBitmap bitmap(width, height, platform::TPixelFormat::pf24bit);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, {blue, green, red, 255});
+  }
+  return bitmap;
+}
+
 // A JPEG file of a 24-bit bitmap, made with libjpeg-turbo's compressor.
 inline std::string EncodeJpeg(const platform::TBitmap& bitmap, int quality = 95,
                               bool grey = false) {

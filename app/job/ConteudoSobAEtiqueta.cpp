@@ -1,0 +1,61 @@
+#include "app/job/ConteudoSobAEtiqueta.h"
+
+#include <algorithm>
+
+#include "app/job/LayoutDaEtiqueta.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
+#include "pdf/facade/PDFDocument.h"
+#include "pdf/page/PDPageInk.h"
+
+namespace rotulix::app {
+
+namespace {
+
+std::string NomeDoTipo(pdf::TgtPaintKind tipo) {
+  switch (tipo) {
+    case pdf::TgtPaintKind::Text:
+      return "texto";
+    case pdf::TgtPaintKind::Image:
+      return "imagem";
+    case pdf::TgtPaintKind::Annotation:
+      return "anotação";
+    case pdf::TgtPaintKind::Path:
+    case pdf::TgtPaintKind::Shading:
+      break;
+  }
+  return "desenho";
+}
+
+}  // namespace
+
+std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& origem,
+                                              const std::string& senha,
+                                              const TLayoutDaEtiqueta& layout) {
+  pdf::TgtPDFDocument documento;
+  documento.LoadFromFile(origem, senha);
+  pdf::TgtPDPage* pagina =
+      documento.GetPageCount() > 0 ? documento.GetPDDocument()->GetPage(1) : nullptr;
+  if (!pagina) throw pdf::ExNoPages();
+  const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(*pagina));
+  const pdf::TgtPageBox faixa = NaPagina(quadro, layout.Medidas(quadro).linhas);
+  std::vector<std::string> achados;
+  for (const pdf::TgtInkFinding& achado : pdf::FindInkInBox(*pagina, faixa)) {
+    const std::string tipo = NomeDoTipo(achado.kind);
+    if (std::find(achados.begin(), achados.end(), tipo) == achados.end()) achados.push_back(tipo);
+  }
+  return achados;
+}
+
+std::string TextoConteudoCoberto(const std::vector<std::string>& achados) {
+  std::string lista;
+  for (std::size_t i = 0; i < achados.size(); ++i) {
+    if (i > 0) lista += i + 1 == achados.size() ? " e " : ", ";
+    lista += achados[i];
+  }
+  return "Aviso: a etiqueta vai cobrir parte do conteúdo da página 1 (" + lista +
+         " no alto, à esquerda, onde vão as linhas da etiqueta); as cópias são feitas assim "
+         "mesmo. Para não cobrir nada, deixe livre o alto da página 1 do PDF de origem.";
+}
+
+}  // namespace rotulix::app

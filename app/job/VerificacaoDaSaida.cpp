@@ -1,0 +1,179 @@
+#include "app/job/VerificacaoDaSaida.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "app/job/LayoutDaEtiqueta.h"
+#include "pdf/core/PDStream.h"
+#include "pdf/document/PDDocument.h"
+#include "pdf/draw/PageFrame.h"
+#include "pdf/facade/PDFDocument.h"
+#include "pdf/page/PDContentBalance.h"
+#include "pdf/page/PDContentStream.h"
+#include "pdf/page/PDContents.h"
+#include "pdf/page/PDPage.h"
+#include "pdf/page/PDPagePainting.h"
+
+namespace rotulix::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How far a mark may stand off where it was put: rounding in the numbers
+// written and the conservative bounds of glyphs.
+constexpr double kFolgaDaLogo = 0.5;
+constexpr double kFolgaDaFaixa = 1;
+// The bounds read back for a line of text reach a little above and below
+// its glyphs (they are taken from the size, not from the glyphs).
+constexpr double kFolgaDoTexto = 5;
+
+bool Dentro(const pdf::TgtPageBox& item, const pdf::TgtPageBox& faixa, double folga) {
+  return item.Left >= faixa.Left - folga && item.Right <= faixa.Right + folga &&
+         item.Bottom >= faixa.Bottom - folga && item.Top <= faixa.Top + folga;
+}
+
+// Where an item of the label may lie: its boxes within the band, its text
+// within the band and what the read-back bounds add around glyphs.
+double FolgaDe(const pdf::TgtPaintedItem& item) {
+  return item.kind == pdf::TgtPaintKind::Text ? kFolgaDoTexto : kFolgaDaFaixa;
+}
+
+bool Igual(const pdf::TgtPageBox& a, const pdf::TgtPageBox& b, double folga) {
+  return std::abs(a.Left - b.Left) <= folga && std::abs(a.Right - b.Right) <= folga &&
+         std::abs(a.Bottom - b.Bottom) <= folga && std::abs(a.Top - b.Top) <= folga;
+}
+
+// The content streams of a page, in painting order.
+std::vector<const pdf::TgtPDStream*> StreamsDe(pdf::TgtPDPage& pagina) {
+  std::vector<const pdf::TgtPDStream*> streams;
+  if (pdf::TgtPDContents* contents = pagina.GetContents()) {
+    for (std::size_t i = 0; i < contents->GetStreamCount(); ++i) {
+      const pdf::TgtPDContentStream* stream = contents->GetStream(i);
+      streams.push_back(stream ? stream->GetPDStream() : nullptr);
+    }
+  }
+  return streams;
+}
+
+// Reads the output once, remembering what the copies share.
+class TLeitura {
+ public:
+  TLeitura(pdf::TgtPDDocument& documento, const TLayoutDaEtiqueta& layout)
+      : FDocumento(documento), FLayout(layout) {}
+
+  void Verifica(const TCopiaGravada& copia) {
+    for (int i = 0; i < copia.paginas; ++i) {
+      pdf::TgtPDPage* pagina = FDocumento.GetPage(copia.primeiraPagina + i);
+      if (!pagina) Falha(copia, "falta a página " + std::to_string(i + 1));
+      const pdf::TgtPagePainting pintura = pdf::ListPagePainting(*pagina);
+      VerificaLogotipo(copia, *pagina, pintura, i + 1);
+      if (i == 0) VerificaEtiqueta(copia, *pagina, pintura);
+    }
+  }
+
+ private:
+  [[noreturn]] static void Falha(const TCopiaGravada& copia, const std::string& motivo) {
+    throw ESaidaIncorreta("A cópia de " + copia.quem + " não saiu como devia (" + motivo +
+                          "); nada foi gravado.");
+  }
+
+  // What the streams before index leave open, worked out once for pages
+  // that hold the same streams.
+  const pdf::TgtContentBalance& AntesDe(const std::vector<const pdf::TgtPDStream*>& streams,
+                                        std::size_t indice) {
+    std::vector<std::uint32_t> chave;
+    for (std::size_t i = 0; i < indice; ++i) {
+      chave.push_back(streams[i] ? streams[i]->ObjNumber() : 0);
+    }
+    auto conhecido = FBalancos.find(chave);
+    if (conhecido != FBalancos.end()) return conhecido->second;
+    pdf::TgtContentBalanceScan scan;
+    for (std::size_t i = 0; i < indice; ++i) {
+      if (streams[i]) scan.Add(streams[i]->GetDecodedData(pdf::kMaxContentBytes));
+    }
+    return FBalancos.emplace(std::move(chave), scan.Result()).first->second;
+  }
+
+  // Nothing of the page's content reaches a stream drawn at indice: no
+  // text object or marked-content section is open there, and the states
+  // saved around it are the job's own (where the marks land, checked
+  // against the layout, tells that no matrix of the content reaches them).
+  bool Selado(const std::vector<const pdf::TgtPDStream*>& streams, std::size_t indice) {
+    const pdf::TgtContentBalance& antes = AntesDe(streams, indice);
+    return antes.surplusRestores == 0 && antes.openSaves >= 1 && antes.openMarked == 0 &&
+           antes.openMarkedInText == 0 && !antes.textOpen;
+  }
+
+  void VerificaLogotipo(const TCopiaGravada& copia, pdf::TgtPDPage& pagina,
+                        const pdf::TgtPagePainting& pintura, int numero) {
+    const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(pagina));
+    const pdf::TgtPageBox onde = NaPagina(quadro, FLayout.Medidas(quadro).logotipo);
+    const auto streams = StreamsDe(pagina);
+    for (const pdf::TgtPaintedItem& item : pintura.items) {
+      if (item.kind == pdf::TgtPaintKind::Image && item.formDepth == 0 &&
+          Igual(item.box, onde, kFolgaDaLogo) && Selado(streams, item.stream)) {
+        return;
+      }
+    }
+    Falha(copia, "a página " + std::to_string(numero) + " não mostra o logotipo");
+  }
+
+  void VerificaEtiqueta(const TCopiaGravada& copia, pdf::TgtPDPage& pagina,
+                        const pdf::TgtPagePainting& pintura) {
+    const auto streams = StreamsDe(pagina);
+    // The label's stream: the last but the one that restores its state.
+    std::optional<std::size_t> indice;
+    for (std::size_t i = streams.size(); i-- > 0 && !indice;) {
+      if (streams[i] && streams[i]->GetDecodedData(pdf::kMaxContentBytes) == copia.etiqueta) {
+        indice = i;
+      }
+    }
+    if (!indice || *indice + 2 != streams.size()) {
+      Falha(copia, "a etiqueta não é o último desenho da página 1");
+    }
+    if (!Selado(streams, *indice)) {
+      Falha(copia, "o conteúdo da página 1 chega até a etiqueta");
+    }
+    const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(pagina));
+    const pdf::TgtPageBox faixa = NaPagina(quadro, FLayout.Medidas(quadro).linhas);
+    std::size_t caixas = 0;
+    std::size_t textos = 0;
+    bool ultimos = true;
+    for (const pdf::TgtPaintedItem& item : pintura.items) {
+      if (item.stream != *indice) {
+        ultimos = ultimos && (caixas + textos == 0);
+        continue;
+      }
+      if (item.formDepth != 0 || !Dentro(item.box, faixa, FolgaDe(item))) {
+        Falha(copia, "a etiqueta sai da sua faixa no alto da página 1");
+      }
+      if (item.kind == pdf::TgtPaintKind::Path && item.fills && item.onlyWhite) ++caixas;
+      if (item.kind == pdf::TgtPaintKind::Text && !item.onlyWhite) ++textos;
+    }
+    if (!ultimos || caixas < copia.linhas || textos < copia.linhas) {
+      Falha(copia, "as linhas da etiqueta não estão todas na página 1");
+    }
+  }
+
+  pdf::TgtPDDocument& FDocumento;
+  const TLayoutDaEtiqueta& FLayout;
+  std::map<std::vector<std::uint32_t>, pdf::TgtContentBalance> FBalancos;
+};
+
+}  // namespace
+
+void VerificaSaida(const fs::path& arquivo, const std::string& senha,
+                   const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout) {
+  pdf::TgtPDFDocument documento;
+  documento.LoadFromFile(arquivo, senha);
+  if (!documento.IsLoaded() || !documento.GetPDDocument()) {
+    throw ESaidaIncorreta("O arquivo gravado não pôde ser lido de volta; nada foi gravado.");
+  }
+  TLeitura leitura(*documento.GetPDDocument(), layout);
+  for (const TCopiaGravada& copia : copias) leitura.Verifica(copia);
+}
+
+}  // namespace rotulix::app

@@ -1,0 +1,16 @@
+#include "pdf/page/PDPagePainting.h"
+
+#include "pdf/page/PDPaintingWalk.h"
+
+namespace rotulix::pdf {
+
+TgtPagePainting ListPagePainting(TgtPDPage& page) {
+  TgtPagePainting painting;
+  TgtPaintingWalk walk(page.GetParentDoc(), PageMediaBox(page),
+                       [&](const TgtPaintEvent& event) { painting.items.push_back(event.item); });
+  walk.WalkPage(page);
+  painting.problems = walk.Problems();
+  return painting;
+}
+
+}  // namespace rotulix::pdf
