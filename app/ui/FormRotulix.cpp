@@ -695,7 +695,7 @@ TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
   if (achados.empty()) return TConteudoCoberto::NadaCoberto;
   return PerguntaGerarAssimMesmo(this, QStringLiteral("PerguntaConteudoCoberto"),
                                  QStringLiteral("Conteúdo sob a etiqueta"),
-                                 QString::fromStdString(app::TextoConteudoCoberto(achados)))
+                                 QString::fromStdString(app::PerguntaConteudoCoberto(achados)))
              ? TConteudoCoberto::Confirmado
              : TConteudoCoberto::Voltar;
 }

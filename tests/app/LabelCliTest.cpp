@@ -165,7 +165,7 @@ TEST_F(LabelCliTest, TheMarginPlacesTheLabelAndCoveredContentIsSaid) {
     argumentos.insert(argumentos.end(), caso.opcoes.begin(), caso.opcoes.end());
     const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
     ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
-    EXPECT_NE(resultado.Erros.find("A etiqueta vai cobrir parte do conteúdo da página 1"),
+    EXPECT_NE(resultado.Erros.find("a etiqueta vai cobrir parte do conteúdo da página 1"),
               std::string::npos)
         << resultado.Erros;
     const auto [esquerda, topo] = OndeEstaOAluno(FSaida, 1);

@@ -295,8 +295,10 @@ void ProtecoesDaJanelaTest::ConteudoCobertoSoDeProposito() {
     janela.operator()<QPushButton>("Button6")->click();
     SemFalhas(roteiro);
     QCOMPARE(vista.Titulo, QStringLiteral("Conteúdo sob a etiqueta"));
+    // What lies there, and the question.
     QVERIFY2(vista.Texto.startsWith(
-                 QStringLiteral("A etiqueta vai cobrir parte do conteúdo da página 1")),
+                 QStringLiteral("A etiqueta vai cobrir parte do conteúdo da página 1 (texto ")) &&
+                 vista.Texto.endsWith(QStringLiteral("\n\nGerar o PDF etiquetado assim mesmo?")),
              qPrintable(vista.Texto));
     QVERIFY(voltarEOPadrao);
     // "Voltar": no save dialog, no job, nothing written.

@@ -292,7 +292,7 @@ TEST(StampVerbTest, CoveredContentIsSaid) {
                 Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) + row.margin,
             dir);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("A etiqueta vai cobrir parte do conteúdo da página 1") !=
+    EXPECT_EQ(result.err.find("a etiqueta vai cobrir parte do conteúdo da página 1") !=
                   std::string::npos,
               row.covered)
         << result.err;
