@@ -224,14 +224,18 @@ QWidget* TF_Rotulix::MontaPassos() {
   cxSpinEditMargem->setDecimals(1);
   cxSpinEditMargem->setValue(app::kMargemPadraoMm);
   cxSpinEditMargem->setToolTip(
-      QStringLiteral("A etiqueta, a régua e o logotipo ficam a esta distância das bordas da "
-                     "página, onde a impressora alcança; 0 os põe no canto, como antes"));
+      QStringLiteral("Margem de impressão: a etiqueta, a régua e o logotipo ficam a esta "
+                     "distância das bordas da página, onde a impressora alcança; 0 os põe no "
+                     "canto, como antes"));
   Nomeia(cxSpinEditMargem, "Margem de impressão em milímetros",
          "A distância da etiqueta, da régua e do logotipo às bordas da página");
   opcoes->addWidget(cxCheckBoxCompacto);
   opcoes->addWidget(cxCheckBoxFrenteEVerso);
   opcoes->addWidget(cxCheckBoxArquivoPorAluno);
-  auto* rotuloMargem = new QLabel(QStringLiteral("Margem de im&pressão (mm)"), passos);
+  // Short, so that the window still fits a small screen; the tip and the
+  // accessible name say what margin it is.
+  auto* rotuloMargem = new QLabel(QStringLiteral("Ma&rgem (mm)"), passos);
+  rotuloMargem->setToolTip(cxSpinEditMargem->toolTip());
   rotuloMargem->setBuddy(cxSpinEditMargem);
   opcoes->addWidget(rotuloMargem);
   opcoes->addWidget(cxSpinEditMargem);

@@ -385,7 +385,7 @@ void JanelaPrincipalTest::PreferenciasLembradas() {
   QCOMPARE(pastaInicial, Q(fs::canonical(pasta.Path()).string()));
 }
 
-// The printable margin: 5 mm at first, reached with Alt+P and set from the
+// The printable margin: 5 mm at first, reached with Alt+R and set from the
 // keyboard, remembered by the next window, and the job puts the label
 // there.
 void JanelaPrincipalTest::MargemLembradaEUsadaPeloJob() {
@@ -398,7 +398,7 @@ void JanelaPrincipalTest::MargemLembradaEUsadaPeloJob() {
     QCOMPARE(margem->value(), app::kMargemPadraoMm);
     QCOMPARE(margem->minimum(), 0.0);
     QCOMPARE(margem->maximum(), app::kMargemMaximaMm);
-    QTest::keyClick(&*janela, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(&*janela, Qt::Key_R, Qt::AltModifier);
     QVERIFY(margem->hasFocus());
     // 8 typed over the 5, then a step up.
     QTest::keyClick(margem, Qt::Key_A, Qt::ControlModifier);
