@@ -3,6 +3,7 @@
 // neither has a saved one: a save frees the objects the page wrappers point
 // to, so the document must be loaded again first.
 #include "pdf/core/PDDictionary.h"
+#include "pdf/document/OptionalContentMerge.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPage.h"
@@ -70,14 +71,17 @@ void TgtPDDocument::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sou
                                 int numOfPages, TgtPageInsertFlages insertFlags) {
   TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
   if (!tree || !PageTreeOf(sourceDoc.FCatalog.get(), sourceDoc.FBaseDoc.get())) return;
+  TgtPDPageImport pages(FBaseDoc.get(), sourceDoc.FBaseDoc.get());
   if (tree->InsertPages(afterPage, *sourceDoc.FCatalog->GetPageTree(), sourceStartPage, numOfPages,
-                        insertFlags) == 0) {
+                        insertFlags, pages) == 0) {
     return;
   }
-  // Of the source's form only the request that viewers build the field
-  // appearances travels, so imported widgets without appearances still show.
   TgtPDDictionary* target = FCatalog->GetCatalogDict();
   const TgtPDDictionary* source = sourceDoc.FCatalog->GetCatalogDict();
+  // Layers hidden in the source stay hidden on its pages here.
+  if (target && source) MergeOptionalContent(*FBaseDoc, *target, *source, pages);
+  // Of the source's form only the request that viewers build the field
+  // appearances travels, so imported widgets without appearances still show.
   const auto* sourceForm = source ? source->LookUpAs<TgtPDDictionary>("AcroForm") : nullptr;
   TgtPDBaseObject* needAppearances = sourceForm ? sourceForm->LookUp("NeedAppearances") : nullptr;
   if (!target || !needAppearances || target->LookupRefObj("AcroForm")) return;

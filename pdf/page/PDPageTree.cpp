@@ -400,6 +400,13 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
 
 int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage,
                                int numOfPages, TgtPageInsertFlages insertFlags) {
+  TgtPDPageImport import(FParentDoc, source.GetParentDoc());
+  return InsertPages(afterPage, source, sourceStartPage, numOfPages, insertFlags, import);
+}
+
+int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage,
+                               int numOfPages, TgtPageInsertFlages insertFlags,
+                               TgtPDPageImport& import) {
   ReadTree();
   const std::int64_t sourceCount = source.GetCount();
   const std::int64_t lastSource = static_cast<std::int64_t>(sourceStartPage) + numOfPages - 1;
@@ -416,7 +423,6 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceS
   // One copy table for the whole range. A page may be reached through a
   // link of an earlier page before its own turn: what it inherits through
   // the source's tree is made known for every page first.
-  TgtPDPageImport import(FParentDoc, source.GetParentDoc());
   for (TgtPDPage* page : sources) {
     TgtPDDictionary* dict = page ? page->GetPageDict() : nullptr;
     if (!dict || dict->LookUpAs<TgtPDDictionary>("Resources")) continue;

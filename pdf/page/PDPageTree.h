@@ -100,6 +100,10 @@ class TgtPDPageTree : public TgtPDElement {
   // insertion at that page; the pages before it stay.
   int InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage, int numOfPages,
                   TgtPageInsertFlages insertFlags);
+  // The same with the caller's importer (from the source's document into
+  // this one), which then knows the copy of every object the pages took.
+  int InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage, int numOfPages,
+                  TgtPageInsertFlages insertFlags, TgtPDPageImport& import);
   // Replaces pages startPage to startPage + numOfPages - 1 by copies of as
   // many pages of source from sourceStartPage on. Nothing at all unless
   // both ranges are whole, so a replace never only deletes; the source may

@@ -335,6 +335,54 @@ TEST(MergeDocs, StreamsAndFacadeDocuments) {
   EXPECT_EQ(TrimmedPageTexts(out), (std::vector<std::string>{"a1", "a2", "d1", "d2"}));
 }
 
+// One page with a blue band inside an optional-content group, whose state
+// the file's default configuration gives.
+std::string LayeredPage(const std::string& configuration) {
+  test::PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [6 0 R] /D << " +
+                 configuration + " >> >> >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << "
+          "/oc1 6 0 R >> >> /Contents 5 0 R >>");
+  pdf.AddStream(5, "", "/OC /oc1 BDC 0 0 1 rg 20 20 160 40 re f EMC");
+  pdf.Add(6, "<< /Type /OCG /Name (Respostas) >>");
+  return pdf.Build();
+}
+
+bool ShowsTheBand(const fs::path& file, int page) {
+  const test::RenderedPage rendered = test::RenderPage(file.string(), page);
+  const auto p = rendered.At(100, 160);
+  return p.b > 200 && p.r < 80 && p.g < 80;
+}
+
+// Pages merged from files whose layer is hidden keep it hidden, whichever
+// file is the base and however the file says the layer is off; a layer
+// that shows keeps showing.
+TEST(MergeDocs, OptionalContentKeepsItsStateOnEveryMergedPage) {
+  const struct {
+    const char* name;
+    const char* configuration;
+    bool shown;
+  } cases[] = {
+      {"OffList", "/OFF [6 0 R]", false},
+      {"BaseStateOff", "/BaseState /OFF", false},
+      {"OnWithBaseStateOff", "/BaseState /OFF /ON [6 0 R]", true},
+      {"On", "/Order [6 0 R]", true},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path page = dir.Write(std::string(c.name) + ".pdf", LayeredPage(c.configuration));
+    ASSERT_EQ(ShowsTheBand(page, 1), c.shown);
+    TgtPDFDocument doc;
+    doc.MergeDocs(std::vector<fs::path>{page, page, page});
+    const fs::path out = SaveMerged(doc, dir, std::string(c.name) + "-merged.pdf");
+    EXPECT_TRUE(QpdfAccepts(out.string()));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(ShowsTheBand(out, i), c.shown) << "page " << i;
+  }
+}
+
 // ----------------------------------------------------------- outlines
 
 // The handler names a.pdf's entry "Student 1" (bold, red) and gives b.pdf
