@@ -41,8 +41,7 @@ std::optional<double> ParseMarginMm(const std::string& text) {
     if (separator == 0 || separator + 1 == number.size()) return std::nullopt;
     number[separator] = '.';
   }
-  if (!std::all_of(number.begin(), number.end(),
-                   [](char c) { return IsDigit(c) || c == '.'; }) ||
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return IsDigit(c) || c == '.'; }) ||
       std::count(number.begin(), number.end(), '.') > 1) {
     return std::nullopt;
   }

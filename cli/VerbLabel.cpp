@@ -40,8 +40,8 @@ int RunLabel(const std::vector<std::string>& arguments) {
   const TOpcoesServidorCli opcoes(args, options);
   const std::string idTurma = opcoes.Obrigatoria("--class");
   const std::string idDisciplina = opcoes.Obrigatoria("--subject");
-  const app::TEntradaEtiquetagem entrada =
-      JobInput(flags, [&opcoes](const std::string& nome) { return opcoes.Opcao(nome); }, margemMm);
+  const app::TEntradaEtiquetagem entrada = JobInput(
+      flags, [&opcoes](const std::string& nome) { return opcoes.Opcao(nome); }, margemMm);
   const std::string alunos = opcoes.Opcao("--students").value_or("all");
 
   auto dataModulo = EntraNoServidor(opcoes);

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -692,7 +692,7 @@ TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
       ~TRestauraCursor() { QApplication::restoreOverrideCursor(); }
     } restaura;
     achados = app::ConteudoSobAEtiquetaNaMargem(lblPDFSelecionado->text().toStdString(),
-                                                 FSenhaDaOrigem, cxSpinEditMargem->value());
+                                                FSenhaDaOrigem, cxSpinEditMargem->value());
   } catch (const std::exception&) {
     return TConteudoCoberto::NaoVerificado;
   }

@@ -157,8 +157,8 @@ TEST_F(LabelCliTest, TheMarginPlacesTheLabelAndCoveredContentIsSaid) {
     std::vector<std::string> opcoes;
     double topo;  // where the first line stands, in points from the top-left corner
   };
-  for (const Caso& caso : {Caso{{}, 14.17}, Caso{{"--margin", "0"}, 7.5},
-                           Caso{{"--margin=8,5"}, 24.09}}) {
+  for (const Caso& caso :
+       {Caso{{}, 14.17}, Caso{{"--margin", "0"}, 7.5}, Caso{{"--margin=8,5"}, 24.09}}) {
     SCOPED_TRACE(caso.topo);
     fs::remove(FSaida);
     auto argumentos = PorLista(lista);
@@ -308,9 +308,9 @@ TEST_F(LabelCliTest, DuplexAndPerStudentFilesFromTheServer) {
   const auto resultado =
       Executa({test::CliProgram().string(), "label", "--server", servidor.Endereco(), "--user",
                kSecretaria.Login, "--class", std::to_string(kTurmaPequena), "--subject",
-               std::to_string(kDisciplinaPequena), "--students", "odd", "--source", FProva.string(),
-               "--out", FSaida.string(), "--duplex", "--per-student", alunos.string(), "--margin",
-               "9"},
+               std::to_string(kDisciplinaPequena), "--students", "odd", "--margin", "9", "--source",
+               FProva.string(), "--out", FSaida.string(), "--duplex", "--per-student",
+               alunos.string()},
               {{"ROTULIX_PASSWORD", kSecretaria.Senha}, {"TMPDIR", FTmp.string()}});
   ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
   // Odd record numbers in server order: lines 1, 3 and 5.

@@ -14,11 +14,12 @@ inline PdfBuilder OneLineExam(double baselineFromTop, const std::string& text) {
   PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << "
-             "/F1 5 0 R >> >> /Contents 4 0 R >>");
-  pdf.AddStream(4, "",
-                "BT /F1 12 Tf 72 " + std::to_string(792 - baselineFromTop) + " Td (" + text +
-                    ") Tj ET");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << "
+          "/F1 5 0 R >> >> /Contents 4 0 R >>");
+  pdf.AddStream(
+      4, "",
+      "BT /F1 12 Tf 72 " + std::to_string(792 - baselineFromTop) + " Td (" + text + ") Tj ET");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   return pdf;
 }

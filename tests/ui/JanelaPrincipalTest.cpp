@@ -1,8 +1,8 @@
 #include "tests/ui/JanelaPrincipalTest.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -417,8 +417,8 @@ void JanelaPrincipalTest::MargemLembradaEUsadaPeloJob() {
   } voltaAMargemPadrao{margem};
   QCOMPARE(margem->value(), 8.5);
   EscolheTurmaPequena(janela);
-  janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")->setCurrentIndex(
-      janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")->model()->index(0, 0));
+  janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")
+      ->setCurrentIndex(janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")->model()->index(0, 0));
   janela.operator()<QPushButton>("ButtonAdicionaUm")->click();
   TRoteiroDeDialogos roteiro;
   roteiro.Espera("QFileDialog", EscolheArquivo(prova));

@@ -2,17 +2,17 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QColor>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
-#include <QSettings>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <cmath>
@@ -285,10 +285,10 @@ void ProtecoesDaJanelaTest::ConteudoCobertoSoDeProposito() {
     roteiro.Espera("QMessageBox", [&](QWidget& janelaDaPergunta) {
       auto& caixa = static_cast<QMessageBox&>(janelaDaPergunta);
       vista = {caixa.windowTitle(), caixa.text(), {}};
-      voltarEOPadrao = caixa.defaultButton() == caixa.button(QMessageBox::No) &&
-                       caixa.button(QMessageBox::No)->text() == QStringLiteral("&Voltar") &&
-                       caixa.button(QMessageBox::Yes)->text() ==
-                           QStringLiteral("&Gerar assim mesmo");
+      voltarEOPadrao =
+          caixa.defaultButton() == caixa.button(QMessageBox::No) &&
+          caixa.button(QMessageBox::No)->text() == QStringLiteral("&Voltar") &&
+          caixa.button(QMessageBox::Yes)->text() == QStringLiteral("&Gerar assim mesmo");
       Fotografa(caixa, QStringLiteral("conteudo-coberto"));
       caixa.button(QMessageBox::No)->click();
     });

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/OneLineExam.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -284,7 +284,8 @@ TEST(StampVerbTest, CoveredContentIsSaid) {
            Row{"the same with the widest margin", 70, " --margin 9", false},
        }) {
     SCOPED_TRACE(row.name);
-    const auto input = dir.Write("in.pdf", test::OneLineExam(row.baselineFromTop, "Escola").Build());
+    const auto input =
+        dir.Write("in.pdf", test::OneLineExam(row.baselineFromTop, "Escola").Build());
     const auto output = dir.Path() / "out.pdf";
     fs::remove(output);
     const auto result =
@@ -292,9 +293,9 @@ TEST(StampVerbTest, CoveredContentIsSaid) {
                 Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) + row.margin,
             dir);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("a etiqueta vai cobrir parte do conteúdo da página 1") !=
-                  std::string::npos,
-              row.covered)
+    EXPECT_EQ(
+        result.err.find("a etiqueta vai cobrir parte do conteúdo da página 1") != std::string::npos,
+        row.covered)
         << result.err;
     EXPECT_NE(test::TextOf(output.string()).find("Escola"), std::string::npos);
     EXPECT_NE(test::TextOf(output.string()).find("Aluno: 7 - Ana"), std::string::npos);
