@@ -63,7 +63,7 @@ std::set<std::string> TakeFlags(std::vector<std::string>& args,
 
 app::TEntradaEtiquetagem JobInput(
     const std::set<std::string>& flags,
-    const std::function<std::optional<std::string>(const std::string&)>& option) {
+    const std::function<std::optional<std::string>(const std::string&)>& option, double margemMm) {
   const auto required = [&option](const std::string& name) {
     if (auto value = option(name)) return *value;
     throw std::invalid_argument(name + " is required");
@@ -76,6 +76,7 @@ app::TEntradaEtiquetagem JobInput(
   input.compacto = !flags.contains("--no-compact");
   input.senhaOrigem = option("--source-password").value_or("");
   input.pastaPorAluno = option("--per-student").value_or("");
+  input.margemMm = margemMm;
   return input;
 }
 

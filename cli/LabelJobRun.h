@@ -19,7 +19,7 @@ inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source
                                                   "--per-student"};
 inline constexpr const char* kJobUsage =
     "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
-    " [--source-password P] [--open] [--no-compact]";
+    " [--source-password P] [--open] [--no-compact] [--margin MM]";
 
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;
@@ -27,11 +27,12 @@ inline constexpr int kExitInterrupted = 130;
 // Removes the flags among `known` from args and returns those found.
 std::set<std::string> TakeFlags(std::vector<std::string>& args, const std::set<std::string>& known);
 
-// The job's input from the flags found and an option lookup; --source and
-// --out are required (std::invalid_argument).
+// The job's input from the flags found, an option lookup and the margin
+// (TakeMarginOption); --source and --out are required
+// (std::invalid_argument).
 app::TEntradaEtiquetagem JobInput(
     const std::set<std::string>& flags,
-    const std::function<std::optional<std::string>(const std::string&)>& option);
+    const std::function<std::optional<std::string>(const std::string&)>& option, double margemMm);
 
 // Runs the job for the students with a progress bar on a terminal (a line
 // per step otherwise) and Ctrl-C cancelling cleanly; prints the success

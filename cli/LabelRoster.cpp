@@ -10,6 +10,7 @@
 #include "app/selecao/ListaDeAlunosCsv.h"
 #include "app/selecao/TabelaSelecionados.h"
 #include "cli/LabelJobRun.h"
+#include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
 #include "platform/text/SpreadsheetText.h"
 
@@ -41,6 +42,7 @@ std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& 
 
 int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = arguments;
+  const double margemMm = TakeMarginOption(args);
   const std::set<std::string> flags = TakeFlags(args, kJobFlags);
   std::set<std::string> known = kJobOptions;
   known.insert({"--roster", "--turma", "--disciplina", "--logo", "--encoding"});
@@ -58,7 +60,7 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   const std::string turma = required("--turma");
   const std::string disciplina = required("--disciplina");
   const std::string logoPath = required("--logo");
-  const app::TEntradaEtiquetagem input = JobInput(flags, option);
+  const app::TEntradaEtiquetagem input = JobInput(flags, option, margemMm);
   const platform::EncodingChoice encoding = platform::EncodingChoiceOption(option("--encoding"));
 
   std::vector<app::TAlunoDaLista> rows;

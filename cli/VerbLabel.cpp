@@ -12,6 +12,7 @@
 #include "app/selecao/SelecaoAlunos.h"
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
+#include "cli/MarginOption.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 
@@ -32,14 +33,15 @@ int RunLabel(const std::vector<std::string>& arguments) {
   if (std::find(args.begin(), args.end(), "--roster") != args.end()) {
     return RunLabelFromRoster(args);
   }
+  const double margemMm = TakeMarginOption(args);
   const std::set<std::string> flags = TakeFlags(args, kJobFlags);
   std::set<std::string> options = kJobOptions;
   options.insert({"--class", "--subject", "--students"});
   const TOpcoesServidorCli opcoes(args, options);
   const std::string idTurma = opcoes.Obrigatoria("--class");
   const std::string idDisciplina = opcoes.Obrigatoria("--subject");
-  const app::TEntradaEtiquetagem entrada =
-      JobInput(flags, [&opcoes](const std::string& nome) { return opcoes.Opcao(nome); });
+  const app::TEntradaEtiquetagem entrada = JobInput(
+      flags, [&opcoes](const std::string& nome) { return opcoes.Opcao(nome); }, margemMm);
   const std::string alunos = opcoes.Opcao("--students").value_or("all");
 
   auto dataModulo = EntraNoServidor(opcoes);

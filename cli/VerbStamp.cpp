@@ -1,8 +1,9 @@
 // rotulix-cli stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT
-//                  --logo FILE.jpg [--teacher] [--password P]
+//                  --logo FILE.jpg [--teacher] [--password P] [--margin MM]
 // The labelling job's stamps on one file: the three label lines (or the
 // teacher's line) and the rule on page 1, the logo at the top right of
-// every page. The stamped document is written whole, as a labelled copy
+// every page, inside the printable margin, with a warning when page 1's
+// own content lies where the label goes. The stamped document is written whole, as a labelled copy
 // is, into a temporary file beside OUT that is renamed into place; IN is
 // never modified.
 #include <algorithm>
@@ -14,9 +15,11 @@
 #include <optional>
 #include <sstream>
 
+#include "app/job/ConteudoSobAEtiqueta.h"
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/Etiquetagem.h"
 #include "app/job/LayoutDaEtiqueta.h"
+#include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/FacadeExceptions.h"
@@ -33,18 +36,21 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT --logo FILE.jpg [--teacher] "
-    "[--password P]";
+    "[--password P] [--margin MM]";
 
 struct StampOptions {
   std::vector<std::string> files;
   std::map<std::string, std::string> values;  // --aluno, --turma, --disciplina, --logo, --password
   bool teacher = false;
+  double marginMm = 0;
 };
 
-std::optional<StampOptions> ParseStampOptions(const std::vector<std::string>& args) {
+// Raises UsageError for an unusable --margin.
+std::optional<StampOptions> ParseStampOptions(std::vector<std::string> args) {
   static const char* const kValued[] = {"--aluno", "--turma", "--disciplina", "--logo",
                                         "--password"};
   StampOptions options;
+  options.marginMm = TakeMarginOption(args);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--teacher") {
@@ -72,6 +78,12 @@ std::optional<StampOptions> ParseStampOptions(const std::vector<std::string>& ar
   const bool labels = options.teacher || (has("--aluno") && has("--turma") && has("--disciplina"));
   if (options.files.size() != 2 || !has("--logo") || !labels) return std::nullopt;
   return options;
+}
+
+// The job's texts hold "\r" as their line break; a terminal wants "\n".
+std::string ForTerminal(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
 }
 
 std::string ReadWholeFile(const fs::path& path) {
@@ -111,18 +123,24 @@ int RunStamp(const std::vector<std::string>& args) {
   // that have what it lacks; text no font shows is refused before
   // anything is written.
   pdf::TgtFontChain fonts(app::kFonteDaEtiqueta);
-  app::TLayoutDaEtiqueta layout(fonts);
-  layout.OnAviso = [](const std::string& warning) { std::cerr << warning << "\n"; };
+  app::TLayoutDaEtiqueta layout(fonts, options->marginMm);
+  layout.OnAviso = [](const std::string& warning) { std::cerr << ForTerminal(warning) << "\n"; };
   const std::string who =
       options->teacher ? app::kQuemEProfessor : "o aluno " + options->values.at("--aluno");
   layout.VerificaFontes(lines, who);
+  const std::string inputPassword =
+      password != options->values.end() ? password->second : std::string();
 
   platform::WriteFileAtomically(output, [&](const fs::path& copy) {
     fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
     TgtPDFDocument document;
-    if (!document.LoadFromFile(copy, password != options->values.end() ? password->second : "")) {
+    if (!document.LoadFromFile(copy, inputPassword)) {
       throw std::runtime_error("the document could not be opened");
     }
+    // The label is drawn over the page: what of the page's own content it
+    // will hide is said before stamping, as the job says it.
+    const std::vector<std::string> covered = app::ConteudoSobAEtiqueta(copy, inputPassword, layout);
+    if (!covered.empty()) std::cerr << ForTerminal(app::TextoConteudoCoberto(covered)) << "\n";
     TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
     layout.EtiquetaDocumento(drawing, lines, logo, who);
     // The whole document is written again over the copy, as a labelled

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 #include "platform/HeapTuning.h"
 #include "rotulix/Version.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
   }
   try {
     return found->second.run(std::vector<std::string>(args.begin() + 1, args.end()));
+  } catch (const UsageError& e) {
+    std::cerr << "rotulix-cli " << first << ": " << e.what() << "\n";
+    return kExitUsage;
   } catch (const std::exception& e) {
     std::cerr << "rotulix-cli " << first << ": " << e.what() << "\n";
     return kExitFailure;

@@ -27,6 +27,20 @@ std::string NomeDoTipo(pdf::TgtPaintKind tipo) {
   return "desenho";
 }
 
+// "texto, imagem e anotação no alto, à esquerda, onde vão as linhas da
+// etiqueta".
+std::string OQueECoberto(const std::vector<std::string>& achados) {
+  std::string lista;
+  for (std::size_t i = 0; i < achados.size(); ++i) {
+    if (i > 0) lista += i + 1 == achados.size() ? " e " : ", ";
+    lista += achados[i];
+  }
+  return lista + " no alto, à esquerda, onde vão as linhas da etiqueta";
+}
+
+constexpr const char* kComoNaoCobrir =
+    "Para não cobrir nada, deixe livre o alto da página 1 do PDF de origem.";
+
 }  // namespace
 
 std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& origem,
@@ -48,14 +62,13 @@ std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& orige
 }
 
 std::string TextoConteudoCoberto(const std::vector<std::string>& achados) {
-  std::string lista;
-  for (std::size_t i = 0; i < achados.size(); ++i) {
-    if (i > 0) lista += i + 1 == achados.size() ? " e " : ", ";
-    lista += achados[i];
-  }
-  return "Aviso: a etiqueta vai cobrir parte do conteúdo da página 1 (" + lista +
-         " no alto, à esquerda, onde vão as linhas da etiqueta); as cópias são feitas assim "
-         "mesmo. Para não cobrir nada, deixe livre o alto da página 1 do PDF de origem.";
+  return "Aviso: a etiqueta vai cobrir parte do conteúdo da página 1 (" + OQueECoberto(achados) +
+         "); as cópias são feitas assim mesmo. " + kComoNaoCobrir;
+}
+
+std::string PerguntaConteudoCoberto(const std::vector<std::string>& achados) {
+  return "A etiqueta vai cobrir parte do conteúdo da página 1 (" + OQueECoberto(achados) + "). " +
+         kComoNaoCobrir + "\r\rGerar o PDF etiquetado assim mesmo?";
 }
 
 }  // namespace rotulix::app

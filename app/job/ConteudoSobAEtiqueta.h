@@ -20,5 +20,8 @@ std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& orige
 // The warning for what ConteudoSobAEtiqueta found: "A etiqueta vai cobrir
 // parte do conteúdo da página 1 …".
 std::string TextoConteudoCoberto(const std::vector<std::string>& achados);
+// The same told before any copy, as a question: "A etiqueta vai cobrir
+// parte do conteúdo da página 1 … Gerar o PDF etiquetado assim mesmo?".
+std::string PerguntaConteudoCoberto(const std::vector<std::string>& achados);
 
 }  // namespace rotulix::app

@@ -138,7 +138,14 @@ class TLeitura {
       Falha(copia, "o conteúdo da página 1 chega até a etiqueta");
     }
     const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(pagina));
-    const pdf::TgtPageBox faixa = NaPagina(quadro, FLayout.Medidas(quadro).linhas);
+    TRetangulo linhas = FLayout.Medidas(quadro).linhas;
+    // The lines' white boxes reach a little above and to the left of the
+    // lines, as far as the margin: at the old place (a margin of 0) above
+    // the 7.5 pt the lines start at.
+    const double margem = MilimetrosEmPontos(std::max(0.0, FLayout.MargemMm()));
+    linhas.esquerda = std::min(linhas.esquerda, margem);
+    linhas.topo = std::min(linhas.topo, margem);
+    const pdf::TgtPageBox faixa = NaPagina(quadro, linhas);
     std::size_t caixas = 0;
     std::size_t textos = 0;
     bool ultimos = true;

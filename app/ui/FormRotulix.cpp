@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -22,7 +23,10 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "app/job/ConteudoSobAEtiqueta.h"
+#include "app/job/ConteudoSobAEtiquetaNaMargem.h"
 #include "app/job/Etiquetagem.h"
+#include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/VerificacaoDaOrigem.h"
 #include "app/ui/CabeNaTela.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
@@ -49,6 +53,7 @@ constexpr const char* kChavePastaSaida = "dialogos/pastaSaida";
 constexpr const char* kChaveGeometria = "janela/geometria";
 constexpr const char* kChaveColunasAlunos = "janela/colunasAlunosDaTurma";
 constexpr const char* kChaveColunasSelecionados = "janela/colunasSelecionados";
+constexpr const char* kChaveMargem = "opcoes/margemMm";
 
 // A step's number; Alt with the number takes the focus to the step's
 // first control.
@@ -212,12 +217,33 @@ QWidget* TF_Rotulix::MontaPassos() {
   cxCheckBoxCompacto->setToolTip(
       QStringLiteral("O que as cópias têm em comum (páginas da prova, fontes, imagens, logotipo) "
                      "é gravado uma só vez: o arquivo fica muito menor e igual na impressão"));
+  cxSpinEditMargem = new QDoubleSpinBox(passos);
+  cxSpinEditMargem->setObjectName(QStringLiteral("cxSpinEditMargem"));
+  cxSpinEditMargem->setRange(0, app::kMargemMaximaMm);
+  cxSpinEditMargem->setSingleStep(0.5);
+  cxSpinEditMargem->setDecimals(1);
+  cxSpinEditMargem->setValue(app::kMargemPadraoMm);
+  cxSpinEditMargem->setToolTip(
+      QStringLiteral("Margem de impressão: a etiqueta, a régua e o logotipo ficam a esta "
+                     "distância das bordas da página, onde a impressora alcança; 0 os põe no "
+                     "canto, como antes"));
+  Nomeia(cxSpinEditMargem, "Margem de impressão em milímetros",
+         "A distância da etiqueta, da régua e do logotipo às bordas da página");
   opcoes->addWidget(cxCheckBoxCompacto);
   opcoes->addWidget(cxCheckBoxFrenteEVerso);
   opcoes->addWidget(cxCheckBoxArquivoPorAluno);
+  // Short, so that the window still fits a small screen; the tip and the
+  // accessible name say what margin it is.
+  auto* rotuloMargem = new QLabel(QStringLiteral("Ma&rgem (mm)"), passos);
+  rotuloMargem->setToolTip(cxSpinEditMargem->toolTip());
+  rotuloMargem->setBuddy(cxSpinEditMargem);
+  opcoes->addWidget(rotuloMargem);
+  opcoes->addWidget(cxSpinEditMargem);
   opcoes->addStretch();
   grade->addLayout(opcoes, 2, 4, 1, 3);
 
+  connect(cxSpinEditMargem, &QDoubleSpinBox::valueChanged, this,
+          [this](double margem) { FPreferencias.setValue(kChaveMargem, margem); });
   connect(ButtonSelecionaPDF, &QPushButton::clicked, this, [this] { ButtonSelecionaPDFClick(); });
   connect(cxButtonEditTurma, &TEditComBotao::BotaoClicado, this,
           [this] { cxButtonEditTurmaPropertiesButtonClick(); });
@@ -612,6 +638,8 @@ void TF_Rotulix::Button6Click() {
     return;
   }
   if (!ConfirmaTurmasMisturadas()) return;
+  const TConteudoCoberto coberto = ConfirmaConteudoCoberto();
+  if (coberto == TConteudoCoberto::Voltar) return;
   // The job works on the window's connection and cannot sign in again on
   // its own: a lost session is taken up here, before any copy, and the
   // school's logo is known to be there.
@@ -638,7 +666,8 @@ void TF_Rotulix::Button6Click() {
       return;
     }
   }
-  IniciaJob(saida, pastaPorAluno);
+  // Covered content already said is not said again with the result.
+  IniciaJob(saida, pastaPorAluno, coberto == TConteudoCoberto::NaoVerificado);
 }
 
 // Rows selected under different classes or subjects are labelled each with
@@ -646,15 +675,33 @@ void TF_Rotulix::Button6Click() {
 bool TF_Rotulix::ConfirmaTurmasMisturadas() {
   const auto pares = app::TurmasEDisciplinas(FSelecao.Selecionados());
   if (pares.size() <= 1) return true;
-  QMessageBox pergunta(
-      QMessageBox::Question, QStringLiteral("Turmas diferentes"),
-      QString::fromStdString(app::TextoTurmasMisturadas(pares)).replace('\r', '\n'),
-      QMessageBox::Yes | QMessageBox::No, this);
-  pergunta.setObjectName(QStringLiteral("PerguntaTurmasMisturadas"));
-  pergunta.setDefaultButton(QMessageBox::No);
-  pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Gerar assim mesmo"));
-  pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
-  return pergunta.exec() == QMessageBox::Yes;
+  return PerguntaGerarAssimMesmo(this, QStringLiteral("PerguntaTurmasMisturadas"),
+                                 QStringLiteral("Turmas diferentes"),
+                                 QString::fromStdString(app::TextoTurmasMisturadas(pares)));
+}
+
+// The label is drawn over page 1 of the exam: what of the page's own
+// content it would hide is said before the job, and the user decides. A
+// source that cannot be read now is left to the job, which tells why in
+// its own words (and warns of covered content itself, if it gets there).
+TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
+  std::vector<std::string> achados;
+  try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestauraCursor {
+      ~TRestauraCursor() { QApplication::restoreOverrideCursor(); }
+    } restaura;
+    achados = app::ConteudoSobAEtiquetaNaMargem(lblPDFSelecionado->text().toStdString(),
+                                                FSenhaDaOrigem, cxSpinEditMargem->value());
+  } catch (const std::exception&) {
+    return TConteudoCoberto::NaoVerificado;
+  }
+  if (achados.empty()) return TConteudoCoberto::NadaCoberto;
+  return PerguntaGerarAssimMesmo(this, QStringLiteral("PerguntaConteudoCoberto"),
+                                 QStringLiteral("Conteúdo sob a etiqueta"),
+                                 QString::fromStdString(app::PerguntaConteudoCoberto(achados)))
+             ? TConteudoCoberto::Confirmado
+             : TConteudoCoberto::Voltar;
 }
 
 // The folder for the students' own files; empty when the user gave up.
@@ -667,7 +714,8 @@ QString TF_Rotulix::EscolhePastaPorAluno(const QString& pastaDaSaida) {
   return dialogo.selectedFiles().constFirst();
 }
 
-void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno) {
+void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno,
+                           bool avisaConteudoCoberto) {
   app::TEntradaEtiquetagem entrada;
   entrada.pdfOrigem = lblPDFSelecionado->text().toStdString();
   entrada.arquivoSaida = arquivoSaida.toStdString();
@@ -676,6 +724,8 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
   entrada.compacto = cxCheckBoxCompacto->isChecked();
   entrada.pastaPorAluno = pastaPorAluno.toStdString();
   entrada.senhaOrigem = FSenhaDaOrigem;
+  entrada.margemMm = cxSpinEditMargem->value();
+  entrada.avisaConteudoCoberto = avisaConteudoCoberto;
   FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();
   std::function<std::string()> logotipo;
   if (FTrabalhoComLista) {
@@ -797,6 +847,13 @@ void TF_Rotulix::closeEvent(QCloseEvent* evento) {
 }
 
 void TF_Rotulix::RestauraPreferencias() {
+  bool numero = false;
+  const double margem = FPreferencias.value(kChaveMargem).toDouble(&numero);
+  // The spin box keeps a value out of its range within it.
+  if (numero) {
+    const QSignalBlocker semGravar(cxSpinEditMargem);
+    cxSpinEditMargem->setValue(margem);
+  }
   cxGridAlunosDaTurma->horizontalHeader()->restoreState(
       FPreferencias.value(kChaveColunasAlunos).toByteArray());
   cxGridSelecionados->horizontalHeader()->restoreState(

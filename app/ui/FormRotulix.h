@@ -11,6 +11,7 @@
 #include "app/ui/FormListaDeAlunos.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -81,9 +82,12 @@ class TF_Rotulix : public QMainWindow {
   std::optional<std::string> SenhaDaOrigem(const QString& caminho);
   void TurmaOuDisciplinaMudou(QLabel* descricao);
   bool ConfirmaTurmasMisturadas();
+  enum class TConteudoCoberto { NadaCoberto, Confirmado, Voltar, NaoVerificado };
+  TConteudoCoberto ConfirmaConteudoCoberto();
   void TrabalhaComLista(const TTrabalhoComLista& trabalho);
   QString EscolhePastaPorAluno(const QString& pastaDaSaida);
-  void IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno);
+  void IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno,
+                 bool avisaConteudoCoberto);
   void MostraProgresso(int minimo, int maximo, int posicao, const QString& texto);
   void JobTerminou(bool sucesso, bool cancelado, bool doServidor, const QString& mensagem);
   void BloqueiaEntrada(bool bloqueia);
@@ -108,6 +112,8 @@ class TF_Rotulix : public QMainWindow {
   QCheckBox* cxCheckBoxCompacto = nullptr;
   QCheckBox* cxCheckBoxFrenteEVerso = nullptr;
   QCheckBox* cxCheckBoxArquivoPorAluno = nullptr;
+  // The printable margin of the label, in millimetres.
+  QDoubleSpinBox* cxSpinEditMargem = nullptr;
   TGrade* cxGridAlunosDaTurma = nullptr;
   TGrade* cxGridSelecionados = nullptr;
   TModeloDataSet* FModeloAlunosDaTurma = nullptr;

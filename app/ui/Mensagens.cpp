@@ -1,5 +1,6 @@
 #include "app/ui/Mensagens.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include "app/job/ErroExplicado.h"
@@ -25,6 +26,18 @@ void MostraMensagem(QWidget* dono, const QString& texto, const QString& titulo,
 void MostraMensagem(QWidget* dono, const std::string& texto, const QString& titulo,
                     QMessageBox::Icon icone) {
   MostraMensagem(dono, QString::fromStdString(texto), titulo, icone);
+}
+
+bool PerguntaGerarAssimMesmo(QWidget* dono, const QString& nome, const QString& titulo,
+                             const QString& texto) {
+  QMessageBox pergunta(QMessageBox::Question, titulo, ComQuebras(texto),
+                       QMessageBox::Yes | QMessageBox::No, dono);
+  pergunta.setObjectName(nome);
+  pergunta.setDefaultButton(QMessageBox::No);
+  pergunta.setEscapeButton(QMessageBox::No);
+  pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Gerar assim mesmo"));
+  pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
+  return pergunta.exec() == QMessageBox::Yes;
 }
 
 void MostraErroPadrao(QWidget* dono, const std::exception& erro) {

@@ -16,6 +16,12 @@ void MostraMensagem(QWidget* dono, const QString& texto, const QString& titulo,
 void MostraMensagem(QWidget* dono, const std::string& texto, const QString& titulo,
                     QMessageBox::Icon icone);
 
+// A question before a job whose answer is to go on or to go back: the
+// buttons "Gerar assim mesmo" and "Voltar", the default (and Esc). True
+// when the user chose to go on. nome is the box's object name.
+bool PerguntaGerarAssimMesmo(QWidget* dono, const QString& nome, const QString& titulo,
+                             const QString& texto);
+
 // What a window does with an error nobody handled: a message box with the
 // error's text, the program's name as caption and the error icon; an
 // error told in the user's words keeps its technical text under "Detalhes".

@@ -16,6 +16,8 @@
 #include "tests/remote/support/Processo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/OneLineExam.h"
+#include "tests/support/OutsideJudges.h"
 #include "tests/support/PdfBuilder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
@@ -29,6 +31,14 @@ namespace fs = std::filesystem;
 
 std::set<std::string> Arquivos(const fs::path& pasta) {
   return test::FileNamesIn(pasta);
+}
+
+// Where pdftotext finds the first "Aluno:" of a page: its left and top.
+std::pair<double, double> OndeEstaOAluno(const fs::path& pdf, int pagina) {
+  for (const test::WordBox& palavra : test::WordBoxes(pdf.string(), pagina)) {
+    if (palavra.word == "Aluno:") return {palavra.xMin, palavra.yMin};
+  }
+  return {-1, -1};
 }
 
 class LabelCliTest : public ::testing::Test {
@@ -133,6 +143,47 @@ TEST_F(LabelCliTest, ARosterFromExcelIsReadInItsEncodingAndSaysWhich) {
     } else {
       EXPECT_FALSE(fs::exists(FSaida));
     }
+  }
+  EsperaLimpeza();
+}
+
+// --margin on the roster road: the label at the margin asked for, page 1's
+// own content under it said on standard error; a margin out of range is a
+// usage error before anything is read or written.
+TEST_F(LabelCliTest, TheMarginPlacesTheLabelAndCoveredContentIsSaid) {
+  const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
+  FProva = FPasta.Write("prova.pdf", test::OneLineExam(30, "Escola Estadual").Build());
+  struct Caso {
+    std::vector<std::string> opcoes;
+    double topo;  // where the first line stands, in points from the top-left corner
+  };
+  for (const Caso& caso :
+       {Caso{{}, 14.17}, Caso{{"--margin", "0"}, 7.5}, Caso{{"--margin=8,5"}, 24.09}}) {
+    SCOPED_TRACE(caso.topo);
+    fs::remove(FSaida);
+    auto argumentos = PorLista(lista);
+    argumentos.insert(argumentos.end(), caso.opcoes.begin(), caso.opcoes.end());
+    const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+    ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+    EXPECT_NE(resultado.Erros.find("a etiqueta vai cobrir parte do conteúdo da página 1"),
+              std::string::npos)
+        << resultado.Erros;
+    const auto [esquerda, topo] = OndeEstaOAluno(FSaida, 1);
+    EXPECT_NEAR(esquerda, caso.topo, 1.5);
+    EXPECT_NEAR(topo, caso.topo, 3);
+  }
+
+  std::ofstream(FSaida) << "older output";
+  for (const char* margem : {"9,5", "-0", "5mm"}) {
+    SCOPED_TRACE(margem);
+    auto argumentos = PorLista(lista);
+    argumentos.insert(argumentos.end(), {"--margin", margem});
+    const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
+    EXPECT_EQ(resultado.Codigo, 2);
+    EXPECT_NE(resultado.Erros.find("label: --margin "), std::string::npos) << resultado.Erros;
+    EXPECT_NE(resultado.Erros.find("millimetres from 0 to 9"), std::string::npos);
+    EXPECT_EQ(resultado.Erros.find(app::kTextoFaseCopia), std::string::npos) << "nothing started";
+    EXPECT_EQ(test::ReadFile(FSaida), "older output");
   }
   EsperaLimpeza();
 }
@@ -257,8 +308,9 @@ TEST_F(LabelCliTest, DuplexAndPerStudentFilesFromTheServer) {
   const auto resultado =
       Executa({test::CliProgram().string(), "label", "--server", servidor.Endereco(), "--user",
                kSecretaria.Login, "--class", std::to_string(kTurmaPequena), "--subject",
-               std::to_string(kDisciplinaPequena), "--students", "odd", "--source", FProva.string(),
-               "--out", FSaida.string(), "--duplex", "--per-student", alunos.string()},
+               std::to_string(kDisciplinaPequena), "--students", "odd", "--margin", "9", "--source",
+               FProva.string(), "--out", FSaida.string(), "--duplex", "--per-student",
+               alunos.string()},
               {{"ROTULIX_PASSWORD", kSecretaria.Senha}, {"TMPDIR", FTmp.string()}});
   ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
   // Odd record numbers in server order: lines 1, 3 and 5.
@@ -269,6 +321,10 @@ TEST_F(LabelCliTest, DuplexAndPerStudentFilesFromTheServer) {
   EXPECT_NE(paginas[0].find("Aluno: 5005 - Alvaro Souza"), std::string::npos) << paginas[0];
   EXPECT_NE(paginas[4].find("Aluno: O'5003 - Ana Lima"), std::string::npos) << paginas[4];
   EXPECT_NE(paginas[8].find("Aluno: 5001 - Bruno Dias"), std::string::npos) << paginas[8];
+  // The widest margin: 9 mm from the top-left corner.
+  const auto [esquerda, topo] = OndeEstaOAluno(FSaida, 1);
+  EXPECT_NEAR(esquerda, 25.51, 1.5);
+  EXPECT_NEAR(topo, 25.51, 3);
   const auto bruno = test::PageTexts((alunos / "1 - Bruno Dias.pdf").string());
   ASSERT_EQ(bruno.size(), 3u);
   EXPECT_NE(bruno[0].find(std::string("Turma: ") + kDescricaoTurmaPequena), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,12 +23,14 @@
 #include <sstream>
 
 #include "app/job/Etiquetagem.h"
+#include "app/job/LayoutDaEtiqueta.h"
 #include "app/ui/ConsultaPadrao.h"
 #include "app/ui/EditComBotao.h"
 #include "app/ui/ExecucaoEtiquetagem.h"
 #include "app/ui/FormRotulix.h"
 #include "app/ui/Grade.h"
 #include "tests/app/TurmaPequena.h"
+#include "tests/support/OneLineExam.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/Ambiente.h"
@@ -379,6 +383,57 @@ void JanelaPrincipalTest::PreferenciasLembradas() {
   janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
   SemFalhas(roteiro);
   QCOMPARE(pastaInicial, Q(fs::canonical(pasta.Path()).string()));
+}
+
+// The printable margin: 5 mm at first, reached with Alt+R and set from the
+// keyboard, remembered by the next window, and the job puts the label
+// there.
+void JanelaPrincipalTest::MargemLembradaEUsadaPeloJob() {
+  test::TempDir pasta;
+  const fs::path prova = pasta.Write("prova.pdf", test::OneLineExam(100, "Prova").Build());
+  const fs::path saida = pasta.Path() / "margem.pdf";
+  {
+    TJanelaAberta janela(*FServidor);
+    auto* margem = janela.operator()<QDoubleSpinBox>("cxSpinEditMargem");
+    QCOMPARE(margem->value(), app::kMargemPadraoMm);
+    QCOMPARE(margem->minimum(), 0.0);
+    QCOMPARE(margem->maximum(), app::kMargemMaximaMm);
+    QTest::keyClick(&*janela, Qt::Key_R, Qt::AltModifier);
+    QVERIFY(margem->hasFocus());
+    // 8 typed over the 5, then a step up.
+    QTest::keyClick(margem, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(margem, QStringLiteral("8"));
+    QTest::keyClick(margem, Qt::Key_Up);
+    QCOMPARE(margem->value(), 8.5);
+    Fotografa(*janela, QStringLiteral("janela-margem"));
+    janela->close();
+  }
+  TJanelaAberta janela(*FServidor);
+  auto* margem = janela.operator()<QDoubleSpinBox>("cxSpinEditMargem");
+  // The later tests start from the default again.
+  struct TVoltaAMargemPadrao {
+    QDoubleSpinBox* Campo;
+    ~TVoltaAMargemPadrao() { Campo->setValue(app::kMargemPadraoMm); }
+  } voltaAMargemPadrao{margem};
+  QCOMPARE(margem->value(), 8.5);
+  EscolheTurmaPequena(janela);
+  janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")
+      ->setCurrentIndex(janela.operator()<ui::TGrade>("cxGridAlunosDaTurma")->model()->index(0, 0));
+  janela.operator()<QPushButton>("ButtonAdicionaUm")->click();
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(prova));
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  GeraESalva(*janela, roteiro, saida);
+  if (QTest::currentTestFailed()) return;
+  // 8.5 mm is 24.09 pt from the top-left corner of the page.
+  bool achou = false;
+  for (const test::WordBox& palavra : test::WordBoxes(saida.string(), 1)) {
+    if (palavra.word != "Aluno:") continue;
+    achou = true;
+    QVERIFY2(std::abs(palavra.xMin - 24.09) < 1.5, qPrintable(QString::number(palavra.xMin)));
+    QVERIFY2(std::abs(palavra.yMin - 24.09) < 3, qPrintable(QString::number(palavra.yMin)));
+  }
+  QVERIFY(achou);
 }
 
 // Duplex-ready copies and one file per student, from their check boxes:

@@ -34,6 +34,7 @@ class JanelaPrincipalTest : public QObject {
   void RequisitosFaltando();
   void GeraOPdfEtiquetado();
   void PreferenciasLembradas();
+  void MargemLembradaEUsadaPeloJob();
   void FrenteEVersoEArquivoPorAluno();
   void CancelarNoMeioDoJob();
   void FalhaDoJobDeixaAJanelaUsavel();

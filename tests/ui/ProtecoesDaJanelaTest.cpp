@@ -4,25 +4,29 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
-#include <QSettings>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
 
+#include "app/job/Etiquetagem.h"
+#include "app/job/LayoutDaEtiqueta.h"
 #include "app/ui/CabeNaTela.h"
 #include "app/ui/CoresDaJanela.h"
 #include "app/ui/EditComBotao.h"
 #include "app/ui/ExecucaoEtiquetagem.h"
 #include "app/ui/FormListaDeAlunos.h"
 #include "app/ui/FormLogin.h"
+#include "tests/support/OneLineExam.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/Reencode.h"
 #include "tests/support/TempFiles.h"
@@ -114,6 +118,11 @@ void VoltaParaAJanela(TJanelaAberta& janela) {
   janela->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&*janela));
 }
+
+struct TVoltaAMargemPadrao {
+  QDoubleSpinBox* Campo;
+  ~TVoltaAMargemPadrao() { Campo->setValue(app::kMargemPadraoMm); }
+};
 
 QWidget* ProximoNaOrdemDeTab(QWidget* controle) {
   QWidget* proximo = controle->nextInFocusChain();
@@ -231,6 +240,93 @@ void ProtecoesDaJanelaTest::TurmasMisturadasSoDePropositoNoMesmoPdf() {
     const QString rm = Q(pagina.substr(aluno + 7, pagina.find(' ', aluno + 7) - aluno - 7));
     QVERIFY2(Q(pagina).contains(QStringLiteral("Turma: ") + TurmaDoAluno(rm)),
              qPrintable(Q(pagina)));
+  }
+}
+
+// The label is drawn over page 1: when it would hide part of the exam's own
+// content, the window says so before the job and labels only when the user
+// says so ("Voltar", the default, starts nothing), and the result does not
+// say it again. The check is made for the margin chosen.
+void ProtecoesDaJanelaTest::ConteudoCobertoSoDeProposito_data() {
+  QTest::addColumn<double>("linhaAbaixoDoTopo");  // the exam's one line, its baseline
+  QTest::addColumn<double>("margem");
+  QTest::addColumn<bool>("pergunta");
+  QTest::newRow("texto no canto de cima") << 30.0 << app::kMargemPadraoMm << true;
+  QTest::newRow("texto a 2 cm do topo") << 70.0 << app::kMargemPadraoMm << false;
+  QTest::newRow("texto acima da margem larga") << 20.0 << app::kMargemMaximaMm << false;
+  QTest::newRow("o mesmo com a margem padrão") << 20.0 << app::kMargemPadraoMm << true;
+}
+
+void ProtecoesDaJanelaTest::ConteudoCobertoSoDeProposito() {
+  QFETCH(double, linhaAbaixoDoTopo);
+  QFETCH(double, margem);
+  QFETCH(bool, pergunta);
+  TJanelaAberta janela(*FServidor);
+  test::TempDir pasta;
+  const fs::path prova =
+      pasta.Write("prova.pdf", test::OneLineExam(linhaAbaixoDoTopo, "Escola Estadual").Build());
+  const fs::path saida = pasta.Path() / "etiquetada.pdf";
+  EscolheTurmaPequena(janela);
+  Esquerda(janela)->setCurrentIndex(Esquerda(janela)->model()->index(0, 0));
+  janela.operator()<QPushButton>("ButtonAdicionaUm")->click();
+  auto* campoDaMargem = janela.operator()<QDoubleSpinBox>("cxSpinEditMargem");
+  campoDaMargem->setValue(margem);
+  // The window remembers the margin: the next tests start from the default.
+  const TVoltaAMargemPadrao voltaAMargemPadrao{campoDaMargem};
+  TRoteiroDeDialogos roteiro;
+  roteiro.Espera("QFileDialog", EscolheArquivo(prova));
+  janela.operator()<QPushButton>("ButtonSelecionaPDF")->click();
+  SemFalhas(roteiro);
+  QSignalSpy progresso(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Progresso);
+
+  if (pergunta) {
+    TMensagemVista vista;
+    bool voltarEOPadrao = false;
+    roteiro.Espera("QMessageBox", [&](QWidget& janelaDaPergunta) {
+      auto& caixa = static_cast<QMessageBox&>(janelaDaPergunta);
+      vista = {caixa.windowTitle(), caixa.text(), {}};
+      voltarEOPadrao =
+          caixa.defaultButton() == caixa.button(QMessageBox::No) &&
+          caixa.button(QMessageBox::No)->text() == QStringLiteral("&Voltar") &&
+          caixa.button(QMessageBox::Yes)->text() == QStringLiteral("&Gerar assim mesmo");
+      Fotografa(caixa, QStringLiteral("conteudo-coberto"));
+      caixa.button(QMessageBox::No)->click();
+    });
+    janela.operator()<QPushButton>("Button6")->click();
+    SemFalhas(roteiro);
+    QCOMPARE(vista.Titulo, QStringLiteral("Conteúdo sob a etiqueta"));
+    // What lies there, and the question.
+    QVERIFY2(vista.Texto.startsWith(
+                 QStringLiteral("A etiqueta vai cobrir parte do conteúdo da página 1 (texto ")) &&
+                 vista.Texto.endsWith(QStringLiteral("\n\nGerar o PDF etiquetado assim mesmo?")),
+             qPrintable(vista.Texto));
+    QVERIFY(voltarEOPadrao);
+    // "Voltar": no save dialog, no job, nothing written.
+    QVERIFY(!janela->JobEmExecucao());
+    QCOMPARE(progresso.count(), 0);
+    QCOMPARE(std::distance(fs::directory_iterator(pasta.Path()), fs::directory_iterator{}), 1);
+    roteiro.Espera("QMessageBox", [](QWidget& caixa) {
+      static_cast<QMessageBox&>(caixa).button(QMessageBox::Yes)->click();
+    });
+  }
+  QSignalSpy terminou(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Terminou);
+  roteiro.Espera("QFileDialog", EscolheArquivo(saida));
+  QString titulo, texto;
+  roteiro.EsperaMensagem(&titulo, &texto);
+  janela.operator()<QPushButton>("Button6")->click();
+  QVERIFY(terminou.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
+  SemFalhas(roteiro);
+  // Only the success: what the label covers was said before, or there was nothing.
+  QCOMPARE(titulo, QStringLiteral("Aviso"));
+  QCOMPARE(texto, Q(app::TextoSucesso(saida)).replace('\r', '\n'));
+  const auto paginas = test::PageTexts(saida.string());
+  QCOMPARE(static_cast<int>(paginas.size()), 1);
+  // The label and, under it, the exam's own line (pdftotext may mix the
+  // words of the two where they overlap).
+  for (const char* palavra : {"Aluno:", "Bruno", "Dias", "Escola", "Estadual"}) {
+    QVERIFY2(paginas[0].find(palavra) != std::string::npos,
+             qPrintable(Q(palavra) + QStringLiteral(" em ") + Q(paginas[0])));
   }
 }
 

@@ -20,6 +20,8 @@ class ProtecoesDaJanelaTest : public QObject {
   void CadaCopiaComATurmaDoAluno_data();
   void CadaCopiaComATurmaDoAluno();
   void TurmasMisturadasSoDePropositoNoMesmoPdf();
+  void ConteudoCobertoSoDeProposito_data();
+  void ConteudoCobertoSoDeProposito();
   void SessaoPerdidaVoltaAEntrar_data();
   void SessaoPerdidaVoltaAEntrar();
   void ProblemasAntesDoJob_data();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,10 +13,11 @@
 #include <string>
 
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/OneLineExam.h"
 #include "tests/support/OutsideJudges.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -181,6 +183,122 @@ TEST(StampVerbTest, FailuresSayWhyAndLeaveNoOutput) {
   // Nothing but the files the test wrote is left in the folder.
   for (const auto& entry : fs::directory_iterator(dir.Path())) {
     EXPECT_NE(entry.path().filename().string().rfind(".out.pdf", 0), 0u) << entry.path();
+  }
+}
+
+// Where the label's first line and the red logo stand on page 1 for a
+// margin of mm millimetres: the lines at the margin, but never nearer the
+// corner than the 7.5 pt earlier versions used; the logo's top-right
+// corner at the margin.
+void ExpectLabelAtMargin(const std::string& path, double mm) {
+  const double margin = mm * 72 / 25.4;
+  const double linesAt = std::max(7.5, margin);
+  bool lineFound = false;
+  for (const test::WordBox& word : test::WordBoxes(path, 1)) {
+    if (word.word != "Aluno:") continue;
+    lineFound = true;
+    EXPECT_NEAR(word.xMin, linesAt, 1.5);
+    EXPECT_NEAR(word.yMin, linesAt, 3);
+  }
+  EXPECT_TRUE(lineFound);
+  const test::RenderedPage page = test::RenderPage(path, 1);
+  const auto red = [](const test::RenderedPage::Pixel& p) {
+    return p.r > 200 && p.g < 80 && p.b < 80;
+  };
+  const int right = page.width - static_cast<int>(std::lround(margin));
+  const int top = static_cast<int>(std::lround(margin));
+  EXPECT_TRUE(red(page.At(right - 3, top + 24))) << "logo's right edge";
+  EXPECT_TRUE(red(page.At(right - 37, top + 3))) << "logo's top edge";
+  if (margin >= 3) {
+    EXPECT_FALSE(red(page.At(right + 2, top + 24))) << "right of the logo";
+    EXPECT_FALSE(red(page.At(right - 37, top - 2))) << "above the logo";
+  }
+}
+
+// --margin as a teacher types it: millimetres from 0 to 9, "." or "," as
+// the decimal separator; anything else is a usage error that says the
+// range, and nothing is written.
+TEST(StampVerbTest, MarginOption) {
+  test::TempDir dir;
+  const auto input = dir.Write("in.pdf", test::MarkedDocument(1).Build());
+  const auto logo = dir.Write("logo.jpg", RedLogoJpeg());
+  const auto output = dir.Path() / "out.pdf";
+  const std::string stamp = "stamp " + ShellQuote(input.string()) + " " +
+                            ShellQuote(output.string()) + Labels("7 - Ana") + " --logo " +
+                            ShellQuote(logo.string());
+  struct Row {
+    std::string option;
+    double millimetres;  // where the label goes; below 0: refused
+  };
+  for (const Row& row : {
+           Row{"", 5},
+           Row{" --margin 0", 0},
+           Row{" --margin 5", 5},
+           Row{" --margin 2,5", 2.5},
+           Row{" --margin=2.5", 2.5},
+           Row{" --margin 9", 9},
+           Row{" --margin -1", -1},
+           Row{" --margin 10", -1},
+           Row{" --margin 9.01", -1},
+           Row{" --margin abc", -1},
+           Row{" --margin 2,5,0", -1},
+           Row{" --margin ''", -1},
+           Row{" --margin", -1},
+           Row{" --margin --teacher", -1},
+       }) {
+    SCOPED_TRACE(row.option);
+    fs::remove(output);
+    const auto result = Cli(stamp + row.option, dir);
+    if (row.millimetres < 0) {
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_NE(result.err.find("stamp: --margin "), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find("millimetres from 0 to 9"), std::string::npos) << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+      EXPECT_FALSE(fs::exists(output));
+      continue;
+    }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(test::QpdfAccepts(output.string()));
+    ExpectLabelAtMargin(output.string(), row.millimetres);
+  }
+  for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".out.pdf", 0), 0u) << entry.path();
+  }
+}
+
+// The label is drawn over the page: stamping says when it hides part of
+// page 1's own content, and stamps all the same.
+TEST(StampVerbTest, CoveredContentIsSaid) {
+  test::TempDir dir;
+  const auto logo = dir.Write("logo.jpg", RedLogoJpeg());
+  struct Row {
+    const char* name;
+    double baselineFromTop;
+    const char* margin;
+    bool covered;
+  };
+  for (const Row& row : {
+           Row{"text in the top-left corner", 30, "", true},
+           Row{"the same at the old place", 30, " --margin 0", true},
+           Row{"text 2 cm below the top", 70, "", false},
+           Row{"the same with the widest margin", 70, " --margin 9", false},
+       }) {
+    SCOPED_TRACE(row.name);
+    const auto input =
+        dir.Write("in.pdf", test::OneLineExam(row.baselineFromTop, "Escola").Build());
+    const auto output = dir.Path() / "out.pdf";
+    fs::remove(output);
+    const auto result =
+        Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+                Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) + row.margin,
+            dir);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(
+        result.err.find("a etiqueta vai cobrir parte do conteúdo da página 1") != std::string::npos,
+        row.covered)
+        << result.err;
+    EXPECT_NE(test::TextOf(output.string()).find("Escola"), std::string::npos);
+    EXPECT_NE(test::TextOf(output.string()).find("Aluno: 7 - Ana"), std::string::npos);
   }
 }
 

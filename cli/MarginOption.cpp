@@ -1,0 +1,80 @@
+#include "cli/MarginOption.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "app/job/LayoutDaEtiqueta.h"
+#include "cli/UsageError.h"
+
+namespace rotulix::cli {
+namespace {
+
+constexpr const char* kName = "--margin";
+// Longer than any margin anybody types; the text is never echoed whole.
+constexpr std::size_t kLongestValue = 16;
+
+std::string Millimetres(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+UsageError MarginError(const std::string& what) {
+  return UsageError(std::string(kName) + " " + what + ": it takes millimetres from 0 to " +
+                    Millimetres(app::kMargemMaximaMm) + " (" + Millimetres(app::kMargemPadraoMm) +
+                    " by default), such as 2.5 or 2,5");
+}
+
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+std::optional<double> ParseMarginMm(const std::string& text) {
+  if (text.empty() || text.size() > kLongestValue) return std::nullopt;
+  std::string number = text;
+  const std::size_t separator = number.find_first_of(".,");
+  if (separator != std::string::npos) {
+    // Digits on both sides of one separator: "2,5", not ",5", "2," or "2,5,0".
+    if (separator == 0 || separator + 1 == number.size()) return std::nullopt;
+    number[separator] = '.';
+  }
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return IsDigit(c) || c == '.'; }) ||
+      std::count(number.begin(), number.end(), '.') > 1) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  if (value < 0 || value > app::kMargemMaximaMm) return std::nullopt;
+  return value;
+}
+
+double TakeMarginOption(std::vector<std::string>& args) {
+  const std::string prefix = std::string(kName) + "=";
+  double margin = app::kMargemPadraoMm;
+  for (std::size_t i = 0; i < args.size();) {
+    std::optional<std::string> value;
+    std::size_t taken = 1;
+    if (args[i] == kName) {
+      if (i + 1 >= args.size()) throw MarginError("needs a value");
+      value = args[i + 1];
+      taken = 2;
+    } else if (args[i].rfind(prefix, 0) == 0) {
+      value = args[i].substr(prefix.size());
+    } else {
+      ++i;
+      continue;
+    }
+    const std::optional<double> parsed = ParseMarginMm(*value);
+    if (!parsed) throw MarginError("cannot be \"" + value->substr(0, kLongestValue) + "\"");
+    margin = *parsed;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+  }
+  return margin;
+}
+
+}  // namespace rotulix::cli
