@@ -3,8 +3,9 @@
 // The labelling job's stamps on one file: the three label lines (or the
 // teacher's line) and the rule on page 1, the logo at the top right of
 // every page, inside the printable margin, with a warning when page 1's
-// own content lies where the label goes. The stamped document is written whole, as a labelled copy
-// is, into a temporary file beside OUT that is renamed into place; IN is
+// own content lies where the label goes. The stamped document is written
+// whole, as a labelled copy is, into a temporary file beside OUT, read back
+// and checked as the job checks its copies, then renamed into place; IN is
 // never modified.
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/Etiquetagem.h"
 #include "app/job/LayoutDaEtiqueta.h"
+#include "app/job/VerificacaoDaSaida.h"
 #include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/draw/DocumentDrawing.h"
@@ -143,10 +145,13 @@ int RunStamp(const std::vector<std::string>& args) {
     if (!covered.empty()) std::cerr << ForTerminal(app::TextoConteudoCoberto(covered)) << "\n";
     TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
     layout.EtiquetaDocumento(drawing, lines, logo, who);
+    const app::TCopiaGravada stamped{1, drawing.PageCount(), who, drawing.OverlayData(1),
+                                     lines.size()};
     // The whole document is written again over the copy, as a labelled
-    // copy is saved.
+    // copy is saved, and read back before it takes OUT's name.
     document.SaveChanges(false);
     document.Reset();
+    app::VerificaSaida(copy, inputPassword, {stamped}, layout);
   });
   return kExitOk;
 }
