@@ -8,16 +8,21 @@
 #include <set>
 #include <sstream>
 
+#include "pdf/bytes/MemoryStream.h"
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDSaveFlags.h"
 #include "pdf/core/TextCodec.h"
 #include "pdf/document/PDDocument.h"
+#include "pdf/core/PDStream.h"
+#include "pdf/page/PDContentStream.h"
+#include "pdf/page/PDContents.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDResource.h"
 #include "pdf/text/FontChain.h"
 #include "pdf/text/ShapedLine.h"
 #include "tests/support/OutsideJudges.h"
+#include "tests/support/PdfBuilder.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
@@ -105,6 +110,51 @@ TEST(DocumentDrawingTest, FontsAndImagesAreStoredOncePerDocument) {
   EXPECT_NE(info.find("Page    3 CropBox:      10.00    10.00   200.00   200.00"),
             std::string::npos)
       << info;
+}
+
+// The decoded data of each content stream of page 1, in painting order.
+std::vector<std::string> ContentStreams(TgtPDDocument& document, int page) {
+  std::vector<std::string> streams;
+  TgtPDContents* contents = document.GetPage(page)->GetContents();
+  for (std::size_t i = 0; contents && i < contents->GetStreamCount(); ++i) {
+    if (const TgtPDContentStream* stream = contents->GetStream(i)) {
+      streams.push_back(stream->GetPDStream()->GetDecodedData());
+    }
+  }
+  return streams;
+}
+
+// Drawing over a page seals its content off: one "q" for each "Q" it has
+// too many and one more before it; after it, the text object and the
+// marked-content section it left open are closed and its states restored;
+// then the drawing in a saved state of its own. A second overlay
+// (StartOverlay) seals everything again and comes last. The page's
+// shared "Contents" array is replaced by one of its own first.
+TEST(DocumentDrawingTest, DrawingOverThePageIsSealedOffFromItsContent) {
+  test::PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 5 0 R >>");
+  pdf.Add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 5 0 R >>");
+  pdf.Add(5, "[6 0 R]");
+  pdf.AddStream(6, "", "Q Q 0.5 0 0 0.5 0 0 cm /OC /oc1 BDC BT");
+  TgtPDDocument document;
+  document.LoadDocument(std::make_shared<TgtMemoryStream>(pdf.Build()));
+  TgtFontChain fonts("Calibri");
+  TgtDocumentDrawing drawing(document, fonts);
+  drawing.DrawLine(1, TgtLayer::Over, {10, 10}, {190, 10}, 2);
+  drawing.StartOverlay(1);
+  drawing.FillWhiteBox(1, TgtLayer::Over, {5, 80}, 50, 12.5);
+  EXPECT_EQ(drawing.OverlayData(1), "1 0 0 1 0 0 cm\n1 g\n5 80 50 12.5 re\nf\n");
+
+  const std::string content = "Q Q 0.5 0 0 0.5 0 0 cm /OC /oc1 BDC BT";
+  EXPECT_EQ(ContentStreams(document, 1),
+            (std::vector<std::string>{
+                "q\n\r\n", "q\nq\nq\n\r\n", content, "ET\nEMC\nQ\nq\n\r\n",
+                "1 0 0 1 0 0 cm\n0 G\n2 w\n10 10 m\n190 10 l\nS\n", "Q\r\n", "Q\nq\n\r\n",
+                "1 0 0 1 0 0 cm\n1 g\n5 80 50 12.5 re\nf\n", "Q\r\n"}));
+  // Page 2 keeps the array it shared, with nothing of page 1's stamps.
+  EXPECT_EQ(ContentStreams(document, 2), (std::vector<std::string>{content}));
 }
 
 }  // namespace
