@@ -144,9 +144,9 @@ int RunStamp(const std::vector<std::string>& args) {
     const std::vector<std::string> covered = app::ConteudoSobAEtiqueta(copy, inputPassword, layout);
     if (!covered.empty()) std::cerr << ForTerminal(app::TextoConteudoCoberto(covered)) << "\n";
     TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
-    layout.EtiquetaDocumento(drawing, lines, logo, who);
-    const app::TCopiaGravada stamped{1, drawing.PageCount(), who, drawing.OverlayData(1),
-                                     lines.size()};
+    app::TCopiaGravada stamped{1, drawing.PageCount(), who, {}, lines.size(), {}};
+    layout.EtiquetaDocumento(drawing, lines, logo, who, &stamped.logotipo);
+    stamped.etiqueta = drawing.OverlayData(1);
     // The whole document is written again over the copy, as a labelled
     // copy is saved, and read back before it takes OUT's name.
     document.SaveChanges(false);

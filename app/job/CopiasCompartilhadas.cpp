@@ -43,8 +43,13 @@ void TCopiasCompartilhadas::NovoModelo(const std::string& logotipoJpeg) {
     FSaida.GetPDDocument()->AppendPages(*FOrigem.GetPDDocument(), 1, FPaginasPorCopia);
   }
   FLayout.DesenhaLogotipoERegua(*FDesenho, logotipo, primeira, primeira + FPaginasPorCopia - 1);
+  std::vector<std::string> desenhos;
+  for (int pagina = primeira; pagina < primeira + FPaginasPorCopia; ++pagina) {
+    desenhos.push_back(FDesenho->OverlayData(pagina));
+  }
   FPrimeiraDoModelo = primeira;
   FLogotipos.push_back(logotipoJpeg);
+  FDesenhosDoLogotipo.push_back(std::move(desenhos));
 }
 
 void TCopiasCompartilhadas::AdicionaCopia(const std::string& logotipoJpeg) {
@@ -79,8 +84,8 @@ std::vector<TCopiaGravada> TCopiasCompartilhadas::Gravadas() const {
   std::vector<TCopiaGravada> gravadas;
   for (const TCopia& copia : FCopias) {
     if (copia.etiqueta.empty()) continue;
-    gravadas.push_back(
-        {copia.primeiraPagina, FPaginasPorCopia, copia.quem, copia.etiqueta, copia.linhas.size()});
+    gravadas.push_back({copia.primeiraPagina, FPaginasPorCopia, copia.quem, copia.etiqueta,
+                        copia.linhas.size(), FDesenhosDoLogotipo.at(copia.logotipo)});
   }
   return gravadas;
 }
@@ -97,9 +102,10 @@ TCopiaGravada TCopiasCompartilhadas::GravaCopia(int indice, const fs::path& arqu
   pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), FLayout.Fontes());
   // Warnings were given when the copy was labelled in the output.
   TLayoutDaEtiqueta calado(FLayout.Fontes(), FLayout.MargemMm());
-  calado.EtiquetaDocumento(desenho, copia.linhas, FLogotipos.at(copia.logotipo), copia.quem);
-  TCopiaGravada gravada{1, FPaginasPorCopia, copia.quem, desenho.OverlayData(1),
-                        copia.linhas.size()};
+  TCopiaGravada gravada{1, FPaginasPorCopia, copia.quem, {}, copia.linhas.size(), {}};
+  calado.EtiquetaDocumento(desenho, copia.linhas, FLogotipos.at(copia.logotipo), copia.quem,
+                           &gravada.logotipo);
+  gravada.etiqueta = desenho.OverlayData(1);
   GravaCompacto(documento, arquivo);
   return gravada;
 }

@@ -75,6 +75,8 @@ class TCopiasCompartilhadas {
   // The copy the next ones are made from, and the logo bytes it carries.
   int FPrimeiraDoModelo = 0;
   std::vector<std::string> FLogotipos;
+  // For each logo, the data of the streams that draw it on each page.
+  std::vector<std::vector<std::string>> FDesenhosDoLogotipo;
   std::vector<TCopia> FCopias;
   // The duplex blank page, once made.
   int FPaginaEmBranco = 0;

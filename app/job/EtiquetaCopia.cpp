@@ -20,8 +20,9 @@ TCopiaGravada EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesyste
                    TLayoutDaEtiqueta& layout, const std::string& quem, const std::string& senha) {
   documento.LoadFromFile(copia, senha);
   pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), layout.Fontes());
-  layout.EtiquetaDocumento(desenho, linhas, logotipoJpeg, quem);
-  TCopiaGravada gravada{1, desenho.PageCount(), quem, desenho.OverlayData(1), linhas.size()};
+  TCopiaGravada gravada{1, desenho.PageCount(), quem, {}, linhas.size(), {}};
+  layout.EtiquetaDocumento(desenho, linhas, logotipoJpeg, quem, &gravada.logotipo);
+  gravada.etiqueta = desenho.OverlayData(1);
   // The next copy is loaded anyway: the stamped one is written in place
   // and read back with the merged output.
   documento.SaveChanges(false);

@@ -339,11 +339,17 @@ void TLayoutDaEtiqueta::DesenhaLogotipoERegua(pdf::TgtDocumentDrawing& desenho,
 void TLayoutDaEtiqueta::EtiquetaDocumento(pdf::TgtDocumentDrawing& desenho,
                                           const std::vector<std::string>& linhas,
                                           const std::string& logotipoJpeg,
-                                          const std::string& quem) {
+                                          const std::string& quem,
+                                          std::vector<std::string>* logotipos) {
   // The logo is read before anything is drawn: a logo that is not a JPEG
   // picture ends the job with the decoder's reason.
   const pdf::TgtImageHandle logotipo = desenho.AddJpegImage(logotipoJpeg);
   DesenhaLogotipoERegua(desenho, logotipo, 1, desenho.PageCount());
+  if (logotipos) {
+    for (int pagina = 1; pagina <= desenho.PageCount(); ++pagina) {
+      logotipos->push_back(desenho.OverlayData(pagina));
+    }
+  }
   DesenhaLinhas(desenho, 1, linhas, quem);
   desenho.Finish();
 }

@@ -125,9 +125,12 @@ class TLayoutDaEtiqueta {
   void DesenhaLogotipoERegua(pdf::TgtDocumentDrawing& desenho, pdf::TgtImageHandle logotipo,
                              int primeira, int ultima);
   // A whole labelled copy: the logo (JPEG bytes) on every page, the rule
-  // and then the lines on page 1; then the fonts are embedded.
+  // and then the lines on page 1; then the fonts are embedded. logotipos,
+  // when given, receives the data of the stream that draws the logo on
+  // each page.
   void EtiquetaDocumento(pdf::TgtDocumentDrawing& desenho, const std::vector<std::string>& linhas,
-                         const std::string& logotipoJpeg, const std::string& quem);
+                         const std::string& logotipoJpeg, const std::string& quem,
+                         std::vector<std::string>* logotipos = nullptr);
 
  private:
   void Avisa(const std::string& texto) {

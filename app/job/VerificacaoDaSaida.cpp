@@ -24,7 +24,6 @@ namespace {
 
 // How far a mark may stand off where it was put: rounding in the numbers
 // written and the conservative bounds of glyphs.
-constexpr double kFolgaDaLogo = 0.5;
 constexpr double kFolgaDaFaixa = 1;
 // The bounds read back for a line of text reach a little above and below
 // its glyphs (they are taken from the size, not from the glyphs).
@@ -39,11 +38,6 @@ bool Dentro(const pdf::TgtPageBox& item, const pdf::TgtPageBox& faixa, double fo
 // within the band and what the read-back bounds add around glyphs.
 double FolgaDe(const pdf::TgtPaintedItem& item) {
   return item.kind == pdf::TgtPaintKind::Text ? kFolgaDoTexto : kFolgaDaFaixa;
-}
-
-bool Igual(const pdf::TgtPageBox& a, const pdf::TgtPageBox& b, double folga) {
-  return std::abs(a.Left - b.Left) <= folga && std::abs(a.Right - b.Right) <= folga &&
-         std::abs(a.Bottom - b.Bottom) <= folga && std::abs(a.Top - b.Top) <= folga;
 }
 
 // The content streams of a page, in painting order.
@@ -65,13 +59,16 @@ class TLeitura {
       : FDocumento(documento), FLayout(layout) {}
 
   void Verifica(const TCopiaGravada& copia) {
+    if (copia.logotipo.size() != static_cast<std::size_t>(copia.paginas)) {
+      Falha(copia, "o logotipo não foi desenhado em todas as páginas");
+    }
     for (int i = 0; i < copia.paginas; ++i) {
       pdf::TgtPDPage* pagina = FDocumento.GetPage(copia.primeiraPagina + i);
       if (!pagina) Falha(copia, "falta a página " + std::to_string(i + 1));
-      const pdf::TgtPagePainting pintura = pdf::ListPagePainting(*pagina);
-      VerificaLogotipo(copia, *pagina, pintura, i + 1);
-      if (i == 0) VerificaEtiqueta(copia, *pagina, pintura);
+      VerificaLogotipo(copia, *pagina, i + 1);
+      if (i == 0) VerificaEtiqueta(copia, *pagina, pdf::ListPagePainting(*pagina));
     }
+    FDados.clear();
   }
 
  private:
@@ -80,20 +77,28 @@ class TLeitura {
                           "); nada foi gravado.");
   }
 
+  // The decoded data of the page's streams, each once per read.
+  const std::string& DadosDe(const pdf::TgtPDStream* stream) {
+    static const std::string kNada;
+    if (!stream) return kNada;
+    auto conhecido = FDados.find(stream);
+    if (conhecido != FDados.end()) return conhecido->second;
+    return FDados.emplace(stream, stream->GetDecodedData(pdf::kMaxContentBytes)).first->second;
+  }
+
   // What the streams before index leave open, worked out once for pages
-  // that hold the same streams.
+  // whose streams hold the same data (the copies of one exam).
   const pdf::TgtContentBalance& AntesDe(const std::vector<const pdf::TgtPDStream*>& streams,
                                         std::size_t indice) {
-    std::vector<std::uint32_t> chave;
+    std::vector<std::pair<std::size_t, std::size_t>> chave;
     for (std::size_t i = 0; i < indice; ++i) {
-      chave.push_back(streams[i] ? streams[i]->ObjNumber() : 0);
+      const std::string& dados = DadosDe(streams[i]);
+      chave.emplace_back(std::hash<std::string>{}(dados), dados.size());
     }
     auto conhecido = FBalancos.find(chave);
     if (conhecido != FBalancos.end()) return conhecido->second;
     pdf::TgtContentBalanceScan scan;
-    for (std::size_t i = 0; i < indice; ++i) {
-      if (streams[i]) scan.Add(streams[i]->GetDecodedData(pdf::kMaxContentBytes));
-    }
+    for (std::size_t i = 0; i < indice; ++i) scan.Add(DadosDe(streams[i]));
     return FBalancos.emplace(std::move(chave), scan.Result()).first->second;
   }
 
@@ -107,16 +112,13 @@ class TLeitura {
            antes.openMarkedInText == 0 && !antes.textOpen;
   }
 
-  void VerificaLogotipo(const TCopiaGravada& copia, pdf::TgtPDPage& pagina,
-                        const pdf::TgtPagePainting& pintura, int numero) {
-    const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(pagina));
-    const pdf::TgtPageBox onde = NaPagina(quadro, FLayout.Medidas(quadro).logotipo);
+  // The page holds the stream that drew its logo, as drawn, sealed off
+  // from the page's content.
+  void VerificaLogotipo(const TCopiaGravada& copia, pdf::TgtPDPage& pagina, int numero) {
     const auto streams = StreamsDe(pagina);
-    for (const pdf::TgtPaintedItem& item : pintura.items) {
-      if (item.kind == pdf::TgtPaintKind::Image && item.formDepth == 0 &&
-          Igual(item.box, onde, kFolgaDaLogo) && Selado(streams, item.stream)) {
-        return;
-      }
+    const std::string& desenho = copia.logotipo.at(static_cast<std::size_t>(numero - 1));
+    for (std::size_t i = streams.size(); i-- > 0;) {
+      if (DadosDe(streams[i]) == desenho && Selado(streams, i)) return;
     }
     Falha(copia, "a página " + std::to_string(numero) + " não mostra o logotipo");
   }
@@ -127,9 +129,7 @@ class TLeitura {
     // The label's stream: the last but the one that restores its state.
     std::optional<std::size_t> indice;
     for (std::size_t i = streams.size(); i-- > 0 && !indice;) {
-      if (streams[i] && streams[i]->GetDecodedData(pdf::kMaxContentBytes) == copia.etiqueta) {
-        indice = i;
-      }
+      if (streams[i] && DadosDe(streams[i]) == copia.etiqueta) indice = i;
     }
     if (!indice || *indice + 2 != streams.size()) {
       Falha(copia, "a etiqueta não é o último desenho da página 1");
@@ -167,7 +167,8 @@ class TLeitura {
 
   pdf::TgtPDDocument& FDocumento;
   const TLayoutDaEtiqueta& FLayout;
-  std::map<std::vector<std::uint32_t>, pdf::TgtContentBalance> FBalancos;
+  std::map<const pdf::TgtPDStream*, std::string> FDados;
+  std::map<std::vector<std::pair<std::size_t, std::size_t>>, pdf::TgtContentBalance> FBalancos;
 };
 
 }  // namespace

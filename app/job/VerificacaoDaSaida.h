@@ -16,6 +16,8 @@ struct TCopiaGravada {
   std::string quem;      // how messages name it ("aluno RM - Nome")
   std::string etiqueta;  // the data of its label's stream, as drawn
   std::size_t linhas = 0;
+  // For each page, the data of the stream that draws the logo on it.
+  std::vector<std::string> logotipo;
 };
 
 // Raised when a copy read back from the output is not what the job drew;
@@ -29,8 +31,10 @@ class ESaidaIncorreta : public std::runtime_error {
 // in it, from the objects written (not a rendering): page 1 ends with the
 // label's own stream, drawn after the page's content with nothing of that
 // content left open (no saved state, text object or marked-content
-// section), its white boxes and lines inside the label's band; every page
-// of the copy paints the logo where layout puts it, after its content.
+// section), its white boxes and lines inside the label's band (as the
+// library's painting query reads them); every page of the copy holds the
+// stream that draws its logo, sealed off from the page's content in the
+// same way.
 // Raises ESaidaIncorreta naming the copy and what is wrong.
 void VerificaSaida(const std::filesystem::path& arquivo, const std::string& senha,
                    const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout);
