@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "app/job/LayoutDaEtiqueta.h"
 #include "pdf/core/PDStream.h"
@@ -66,7 +67,7 @@ class TLeitura {
       pdf::TgtPDPage* pagina = FDocumento.GetPage(copia.primeiraPagina + i);
       if (!pagina) Falha(copia, "falta a página " + std::to_string(i + 1));
       VerificaLogotipo(copia, *pagina, i + 1);
-      if (i == 0) VerificaEtiqueta(copia, *pagina, pdf::ListPagePainting(*pagina));
+      if (i == 0) VerificaEtiqueta(copia, *pagina);
     }
     FDados.clear();
   }
@@ -87,19 +88,27 @@ class TLeitura {
   }
 
   // What the streams before index leave open, worked out once for pages
-  // whose streams hold the same data (the copies of one exam).
+  // that hold the same streams (the copies of compact output share them)
+  // or streams with the same data (the copies of one exam merged).
   const pdf::TgtContentBalance& AntesDe(const std::vector<const pdf::TgtPDStream*>& streams,
                                         std::size_t indice) {
+    std::vector<const pdf::TgtPDStream*> mesmos(streams.begin(),
+                                                streams.begin() + static_cast<std::ptrdiff_t>(indice));
+    if (auto conhecido = FPorStreams.find(mesmos); conhecido != FPorStreams.end()) {
+      return *conhecido->second;
+    }
     std::vector<std::pair<std::size_t, std::size_t>> chave;
-    for (std::size_t i = 0; i < indice; ++i) {
-      const std::string& dados = DadosDe(streams[i]);
+    for (const pdf::TgtPDStream* stream : mesmos) {
+      const std::string& dados = DadosDe(stream);
       chave.emplace_back(std::hash<std::string>{}(dados), dados.size());
     }
-    auto conhecido = FBalancos.find(chave);
-    if (conhecido != FBalancos.end()) return conhecido->second;
-    pdf::TgtContentBalanceScan scan;
-    for (std::size_t i = 0; i < indice; ++i) scan.Add(DadosDe(streams[i]));
-    return FBalancos.emplace(std::move(chave), scan.Result()).first->second;
+    auto conhecido = FPorDados.find(chave);
+    if (conhecido == FPorDados.end()) {
+      pdf::TgtContentBalanceScan scan;
+      for (const pdf::TgtPDStream* stream : mesmos) scan.Add(DadosDe(stream));
+      conhecido = FPorDados.emplace(std::move(chave), scan.Result()).first;
+    }
+    return *FPorStreams.emplace(std::move(mesmos), &conhecido->second).first->second;
   }
 
   // Nothing of the page's content reaches a stream drawn at indice: no
@@ -123,8 +132,19 @@ class TLeitura {
     Falha(copia, "a página " + std::to_string(numero) + " não mostra o logotipo");
   }
 
-  void VerificaEtiqueta(const TCopiaGravada& copia, pdf::TgtPDPage& pagina,
-                        const pdf::TgtPagePainting& pintura) {
+  // What page 1 paints, as the library reads it: the whole page the first
+  // time its content comes by; once the label is found in its place over
+  // that content (so nothing of the content reached it), only the label's
+  // own stream on, for the copies that share the content.
+  pdf::TgtPagePainting PinturaDe(pdf::TgtPDPage& pagina,
+                                 const std::vector<const pdf::TgtPDStream*>& streams,
+                                 std::size_t indice, bool& inteira) {
+    const pdf::TgtContentBalance* antes = &AntesDe(streams, indice);
+    inteira = FConteudosProvados.count(antes) == 0;
+    return inteira ? pdf::ListPagePainting(pagina) : pdf::ListPagePainting(pagina, indice);
+  }
+
+  void VerificaEtiqueta(const TCopiaGravada& copia, pdf::TgtPDPage& pagina) {
     const auto streams = StreamsDe(pagina);
     // The label's stream: the last but the one that restores its state.
     std::optional<std::size_t> indice;
@@ -137,6 +157,8 @@ class TLeitura {
     if (!Selado(streams, *indice)) {
       Falha(copia, "o conteúdo da página 1 chega até a etiqueta");
     }
+    bool inteira = false;
+    const pdf::TgtPagePainting pintura = PinturaDe(pagina, streams, *indice, inteira);
     const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(pagina));
     TRetangulo linhas = FLayout.Medidas(quadro).linhas;
     // The lines' white boxes reach a little above and to the left of the
@@ -163,12 +185,17 @@ class TLeitura {
     if (!ultimos || caixas < copia.linhas || textos < copia.linhas) {
       Falha(copia, "as linhas da etiqueta não estão todas na página 1");
     }
+    if (inteira) FConteudosProvados.insert(&AntesDe(streams, *indice));
   }
 
   pdf::TgtPDDocument& FDocumento;
   const TLayoutDaEtiqueta& FLayout;
   std::map<const pdf::TgtPDStream*, std::string> FDados;
-  std::map<std::vector<std::pair<std::size_t, std::size_t>>, pdf::TgtContentBalance> FBalancos;
+  // The content before a label (by its balance, one per distinct data)
+  // that was read whole once with the label found in its place over it.
+  std::set<const pdf::TgtContentBalance*> FConteudosProvados;
+  std::map<std::vector<const pdf::TgtPDStream*>, const pdf::TgtContentBalance*> FPorStreams;
+  std::map<std::vector<std::pair<std::size_t, std::size_t>>, pdf::TgtContentBalance> FPorDados;
 };
 
 }  // namespace

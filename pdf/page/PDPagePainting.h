@@ -49,5 +49,9 @@ struct TgtPagePainting {
 // else the page's media box. Annotations are not page content and are not
 // listed. Never throws for what the file holds.
 TgtPagePainting ListPagePainting(TgtPDPage& page);
+// The marks of the page's content streams from fromStream on, painted from
+// the page's initial state: what the page draws last, for content known to
+// leave nothing open before that stream.
+TgtPagePainting ListPagePainting(TgtPDPage& page, std::size_t fromStream);
 
 }  // namespace rotulix::pdf

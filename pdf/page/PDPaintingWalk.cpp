@@ -124,7 +124,7 @@ class TgtPaintingWalk::TImpl {
         FOnUnread(std::move(onUnread)),
         FUnknownFont(nullptr) {}
 
-  void WalkPage(TgtPDPage& page);
+  void WalkPage(TgtPDPage& page, std::size_t fromStream);
   void WalkForm(TgtPDStream& form, const TgtPDMatrix& matrix);
   int Problems() const { return FProblems; }
 
@@ -190,7 +190,7 @@ class TgtPaintingWalk::TImpl {
 
 // ---------------------------------------------------------------- runs
 
-void TgtPaintingWalk::TImpl::WalkPage(TgtPDPage& page) {
+void TgtPaintingWalk::TImpl::WalkPage(TgtPDPage& page, std::size_t fromStream) {
   TgtPDContents* contents = nullptr;
   const TgtPDDictionary* resources = nullptr;
   try {
@@ -202,7 +202,7 @@ void TgtPaintingWalk::TImpl::WalkPage(TgtPDPage& page) {
   }
   if (!contents) return;
   const std::size_t count = contents->GetStreamCount();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = fromStream; i < count; ++i) {
     const TFrame frame{resources, i, 0, 0};
     TgtPDContentStream* stream = contents->GetStream(i);
     TgtPDStream* pdStream = stream ? stream->GetPDStream() : nullptr;
@@ -822,8 +822,8 @@ TgtPaintingWalk::TgtPaintingWalk(TgtPDBaseDoc* doc, TgtPageBox mediaBox, TOnPain
 
 TgtPaintingWalk::~TgtPaintingWalk() = default;
 
-void TgtPaintingWalk::WalkPage(TgtPDPage& page) {
-  FImpl->WalkPage(page);
+void TgtPaintingWalk::WalkPage(TgtPDPage& page, std::size_t fromStream) {
+  FImpl->WalkPage(page, fromStream);
 }
 
 void TgtPaintingWalk::WalkForm(TgtPDStream& form, const TgtPDMatrix& matrix) {

@@ -59,8 +59,10 @@ class TgtPaintingWalk {
   TgtPaintingWalk(const TgtPaintingWalk&) = delete;
   TgtPaintingWalk& operator=(const TgtPaintingWalk&) = delete;
 
-  // The page's content streams in order, as one content.
-  void WalkPage(TgtPDPage& page);
+  // The page's content streams in order, as one content; fromStream skips
+  // the first ones: the marks of the others, painted from the page's
+  // initial state.
+  void WalkPage(TgtPDPage& page, std::size_t fromStream = 0);
   // A form drawn under matrix at the top level (an annotation's
   // appearance): its marks carry stream 0 and form depth 1.
   void WalkForm(TgtPDStream& form, const TgtPDMatrix& matrix);

@@ -154,6 +154,22 @@ TEST(PagePaintingTest, PassesOverMalformedContent) {
   EXPECT_EQ(painting.problems, 5);
 }
 
+// From a stream on, the marks are painted from the page's initial state:
+// what the streams before set (here a matrix) does not reach them.
+TEST(PagePaintingTest, FromAStreamOnStartsFromThePagesInitialState) {
+  OnePage page;
+  page.contents = {"2 0 0 2 0 0 cm", "0 0 10 10 re f"};
+  LoadedPage loaded = Load(page);
+  const TgtPagePainting whole = ListPagePainting(*loaded.page);
+  ASSERT_EQ(whole.items.size(), 1u);
+  ExpectBox(whole.items[0].box, 0, 0, 20, 20);
+  const TgtPagePainting last = ListPagePainting(*loaded.page, 1);
+  ASSERT_EQ(last.items.size(), 1u);
+  ExpectBox(last.items[0].box, 0, 0, 10, 10);
+  EXPECT_EQ(last.items[0].stream, 1u);
+  EXPECT_TRUE(ListPagePainting(*loaded.page, 2).items.empty());
+}
+
 TEST(PagePaintingTest, ShadingsFillTheClipOrThePage) {
   OnePage page;
   page.contents = {"/Sh1 sh q 10 20 30 40 re W n /Sh1 sh Q"};
