@@ -5,6 +5,7 @@
 #include "cli/PageListing.h"
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
+#include "pdf/document/UnusablePageContents.h"
 #include "cli/WarningLines.h"
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/EncryptionSettings.h"
@@ -68,6 +69,7 @@ int RunInfo(const std::vector<std::string>& args) {
   std::ostringstream pages;
   PrintPages(doc, pages);
   base.ReadEveryObject();
+  PagesWithUnusableContents(doc);
   std::string instance, permanent;
   base.GetDocID(instance, permanent);
   std::cout << "File:        " << options.files[0] << "\n"

@@ -11,6 +11,7 @@
 
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
+#include "pdf/document/UnusablePageContents.h"
 #include "cli/WarningLines.h"
 #include "pdf/document/PDDocument.h"
 #include "platform/AtomicFile.h"
@@ -28,6 +29,7 @@ bool ReadsWithoutMending(TgtPDDocument& doc, const fs::path& input) {
   TgtPDBaseDoc& base = *doc.GetBaseDoc();
   doc.GetPageCount();
   base.ReadEveryObject();
+  PagesWithUnusableContents(doc);
   if (!base.WasRepaired()) return true;
   std::cerr << "rotulix-cli resave: " << input.string()
             << " is damaged and reading it had to mend it; --strict writes nothing:\n";

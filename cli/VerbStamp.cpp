@@ -20,6 +20,7 @@
 #include "app/job/EtiquetaCopia.h"
 #include "app/job/Etiquetagem.h"
 #include "app/job/LayoutDaEtiqueta.h"
+#include "app/job/PaginasDanificadas.h"
 #include "app/job/VerificacaoDaSaida.h"
 #include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
@@ -139,6 +140,7 @@ int RunStamp(const std::vector<std::string>& args) {
     if (!document.LoadFromFile(copy, inputPassword)) {
       throw std::runtime_error("the document could not be opened");
     }
+    app::RecusaPaginasDanificadas(*document.GetPDDocument(), input);
     // The label is drawn over the page: what of the page's own content it
     // will hide is said before stamping, as the job says it.
     const std::vector<std::string> covered = app::ConteudoSobAEtiqueta(copy, inputPassword, layout);

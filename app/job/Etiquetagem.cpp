@@ -10,6 +10,7 @@
 #include "app/job/FrenteEVerso.h"
 #include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/Mergedoc.h"
+#include "app/job/PaginasDanificadas.h"
 #include "app/job/PastaTemporaria.h"
 #include "app/job/QuadroDaOrigem.h"
 #include "app/job/SaidasPendentes.h"
@@ -88,6 +89,8 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   // made: a name no font shows, or a page too small for the label, ends
   // the run with nothing written.
   const pdf::TgtPageFrame quadro = QuadroDaPrimeiraPagina(entrada.pdfOrigem, entrada.senhaOrigem);
+  // A page whose content cannot be read would come out blank in every copy.
+  RecusaPaginasDanificadas(entrada.pdfOrigem, entrada.senhaOrigem);
   for (const TAlunoSelecionado& aluno : alunos) {
     layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
     layout.VerificaEspaco(quadro, LinhasDoAluno(aluno), QuemEAluno(aluno));

@@ -9,6 +9,7 @@
 
 #include "app/job/ErroExplicado.h"
 #include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/UnusablePageContents.h"
 #include "pdf/facade/PDFDocument.h"
 
 namespace rotulix::app {
@@ -60,6 +61,14 @@ TOrigemVerificada VerificaOrigem(const fs::path& arquivo, const std::string& sen
     documento.LoadFromFile(arquivo, senha);
     const int paginas = documento.GetPageCount();
     if (paginas <= 0) Recusa(arquivo, "não tem páginas", "Escolha outro PDF.", "0 páginas");
+    const std::vector<int> danificadas = pdf::PagesWithUnusableContents(*documento.GetPDDocument());
+    if (!danificadas.empty()) {
+      Recusa(arquivo,
+             "está danificado: a página " + std::to_string(danificadas.front()) +
+                 " sairia em branco, pois o conteúdo dela não pôde ser lido",
+             "Gere o PDF da prova de novo no programa que o fez.",
+             std::to_string(danificadas.size()) + " página(s) sem conteúdo legível");
+    }
     return {TEstadoDaOrigem::Pronta, paginas};
   } catch (const pdf::ExPasswordRequired&) {
     return {TEstadoDaOrigem::PedeSenha, 0};

@@ -14,6 +14,10 @@ const char* WarningKindName(TgtPDWarning::Kind kind) {
       return "page-tree-mended";
     case TgtPDWarning::Kind::kObjectIgnored:
       return "object-ignored";
+    case TgtPDWarning::Kind::kObjectMalformed:
+      return "object-malformed";
+    case TgtPDWarning::Kind::kPageContentUnusable:
+      return "page-content-unusable";
   }
   return "unknown";
 }

@@ -15,6 +15,8 @@ struct TgtPDWarning {
     kStreamLengthCorrected,  // a stream's Length did not end at its data
     kPageTreeMended,         // the page tree was read other than written
     kObjectIgnored,          // an object the table lists could not be read
+    kObjectMalformed,        // an object's body is not one value ended by endobj
+    kPageContentUnusable,    // a page's Contents is neither a stream nor an array of them
   };
   Kind kind;
   std::uint32_t objNumber = 0;  // 0: no single object

@@ -353,7 +353,24 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchUncompressed(std::uint32_t numb
   // The target names the object in warnings, too; the parser decrypts only
   // when it has a hook.
   const TgtPDDecryptTarget target{number, entry.GetGenNum()};
-  return parser->GetObject(&target);
+  std::unique_ptr<TgtPDBaseObject> value = parser->GetObject(&target);
+  // A keyword where the value should be (damaged opening bytes) is no
+  // value: the object reads as null, with a warning.
+  if (value->IsCommand()) return std::make_unique<TgtPDError>();
+  // What follows the value must end the object; otherwise the body held
+  // more (or other) than one value, and what was read may not be what was
+  // meant. The value is kept, as other readers keep it, and said.
+  if (!value->IsError() && !value->IsEOF() && !parser->Current().IsCommand("endobj")) {
+    WarnUnended(number, entry);
+  }
+  return value;
+}
+
+void TgtPDXRef::WarnUnended(std::uint32_t number, const TgtPDXRefEntry& entry) {
+  if (!FParentDoc) return;
+  FParentDoc->Warn({TgtPDWarning::Kind::kObjectMalformed, number, entry.FOffset,
+                    "object " + std::to_string(number) +
+                        " does not end after its value (no endobj there); its first value is read"});
 }
 
 std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchCompressed(std::uint32_t number,

@@ -92,6 +92,8 @@ class TgtPDXRef {
   void KeepTrailer(const TgtPDDictionary& dict);
   void Repair();
   // Notes that the object the entry lists could not be read.
+  // Warns that an object's body goes on after its value.
+  void WarnUnended(std::uint32_t number, const TgtPDXRefEntry& entry);
   void IgnoreUnreadable(std::uint32_t number, const TgtPDXRefEntry& entry);
   void RepairFromLastXref();
   void ScanFile();

@@ -408,6 +408,8 @@ void ProtecoesDaJanelaTest::ProblemasAntesDoJob_data() {
   QTest::newRow("danificado além de conserto")
       << "danificado" << "O arquivo \"prova.pdf\" não é um PDF que o Rotulix consiga ler";
   QTest::newRow("sem páginas") << "vazio" << "O arquivo \"prova.pdf\" não tem páginas";
+  QTest::newRow("página que sairia em branco")
+      << "pagina-em-branco" << "O arquivo \"prova.pdf\" está danificado: a página 1 sairia em branco";
   QTest::newRow("pasta da saída sem gravação") << "saida" << "Não é possível gravar na pasta \"/sys\"";
 }
 
@@ -423,6 +425,12 @@ void ProtecoesDaJanelaTest::ProblemasAntesDoJob() {
     QCOMPARE(test::RunCommand("qpdf --empty " + test::ShellQuote(prova.string())).exitCode, 0);
   }
   if (caso == QStringLiteral("saida")) fs::copy_file(kFixtures / "sample.pdf", prova);
+  if (caso == QStringLiteral("pagina-em-branco")) {
+    // The opening bytes of the page's content object damaged.
+    std::string amostra = test::ReadFile(kFixtures / "sample.pdf");
+    amostra.replace(amostra.find("<<", amostra.find("5 0 obj")), 2, "@@");
+    pasta.Write("prova.pdf", amostra);
+  }
   EscolheTurmaPequena(janela);
   janela.operator()<QPushButton>("ButtonAdicionaTodos")->click();
   QSignalSpy progresso(&janela->Execucao(), &ui::TExecucaoEtiquetagem::Progresso);

@@ -79,6 +79,16 @@ const DamageCase kCases[] = {
      },
      {Kind::kXRefRebuilt, Kind::kObjectIgnored},
      5},
+    // A keyword where the value should be is no value: read as null.
+    {"BareKeywordForABody",
+     [] { return OnePage(kGoodPages).Add(5, "@@ /Unused true >>").Build(); },
+     {Kind::kObjectIgnored},
+     5},
+    // A value followed by more than endobj: the first value is read, and said.
+    {"NoEndobjAfterTheValue",
+     [] { return OnePage(kGoodPages).Add(5, "<< /Unused true >> strean trailing").Build(); },
+     {Kind::kObjectMalformed},
+     5},
 };
 
 class ReadWarningsTest : public ::testing::TestWithParam<DamageCase> {};

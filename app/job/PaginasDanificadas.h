@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace rotulix::pdf {
+class TgtPDDocument;
+}
+
+namespace rotulix::app {
+
+// Raised before any copy is made when a page of the exam is damaged so
+// that it would come out blank.
+class EPaginaDanificada : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raises EPaginaDanificada naming the first page of documento (loaded from
+// arquivo) whose content cannot be read: "a página 1 de PROVA.pdf está
+// danificada e sairia em branco".
+void RecusaPaginasDanificadas(pdf::TgtPDDocument& documento, const std::filesystem::path& arquivo);
+// The same for a file, opened with senha.
+void RecusaPaginasDanificadas(const std::filesystem::path& arquivo, const std::string& senha);
+
+}  // namespace rotulix::app
