@@ -112,6 +112,11 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseObject(const TgtPDDecryptTarg
       return std::make_unique<TgtPDInteger>(objNumber);
     }
   }
+  if (const auto* text = As<TgtPDString>(&current); text && text->HoldsNonHexCharacters() && FDoc) {
+    FDoc->Warn({TgtPDWarning::Kind::kObjectMalformed, target ? target->objNumber : 0u,
+                FOffset2,
+                "a hex string holds characters that are not hex digits; they are skipped"});
+  }
   if (target && FCrypt && current.IsString()) return DecryptString(*target);
   auto copy = current.Clone();
   Shift();

@@ -60,13 +60,22 @@ std::string EscapeLiteralString(std::string_view value) {
 }
 
 std::string HexToBytes(std::string_view hex) {
+  // What is neither a hex digit nor white space is skipped, as other
+  // readers skip it: read as a digit it would shift every byte after it.
   std::string out;
   out.reserve(hex.size() / 2 + 1);
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = std::max(HexDigitValue(hex[i]), 0);
-    const int low = i + 1 < hex.size() ? std::max(HexDigitValue(hex[i + 1]), 0) : 0;
-    out.push_back(static_cast<char>(high * 16 + low));
+  int high = -1;
+  for (const char c : hex) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0) continue;
+    if (high < 0) {
+      high = digit;
+    } else {
+      out.push_back(static_cast<char>(high * 16 + digit));
+      high = -1;
+    }
   }
+  if (high >= 0) out.push_back(static_cast<char>(high * 16));
   return out;
 }
 
@@ -90,6 +99,10 @@ std::unique_ptr<TgtPDString> TgtPDString::FromText(std::string_view utf8) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
   }
   return std::make_unique<TgtPDString>("FEFF" + BytesToHex(bytes), true);
+}
+
+bool TgtPDString::HoldsNonHexCharacters() const {
+  return FIsHex && !IsValidHex(FValue);
 }
 
 std::string TgtPDString::GetBytes() const {

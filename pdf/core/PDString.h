@@ -34,6 +34,9 @@ class TgtPDString : public TgtPDBaseObject {
   // Stores the bytes hex-encoded when this is a hex string, else as given.
   void SetHexToString(std::string_view bytes);
   bool IsHexString() const { return FIsHex; }
+  // A hex string whose text holds characters that are not hex digits (they
+  // are skipped when its bytes are read).
+  bool HoldsNonHexCharacters() const;
   void SetIsHex(bool value) { FIsHex = value; }
 
   std::unique_ptr<TgtPDBaseObject> Clone() const override;
