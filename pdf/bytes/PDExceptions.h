@@ -77,6 +77,9 @@ ROTULIX_PDF_ERROR(ExBadPage, "Bad Page object")
 // A document without a single page where one is needed: nothing is
 // stamped, labelled or written.
 ROTULIX_PDF_ERROR(ExNoPages, "the PDF has no pages")
+// An object whose arrays and dictionaries nest deeper than the reader
+// follows: it is refused rather than read (and written) cut short.
+ROTULIX_PDF_ERROR(ExNestedTooDeep, "objects nested deeper than 256 levels: ")
 // A page asked for by number that the document does not have, or cannot draw on.
 ROTULIX_PDF_ERROR(ExNoSuchPage, "No such page: ")
 // A font that cannot be embedded (its subset cannot be made, or one

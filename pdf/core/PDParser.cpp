@@ -1,5 +1,7 @@
 #include "pdf/core/PDParser.h"
 
+#include <unordered_set>
+
 #include "pdf/core/ObjectCopy.h"
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
@@ -86,6 +88,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseObject(const TgtPDDecryptTarg
     FInlineImage = 0;
   }
   if (depth > kMaxNesting) {
+    FNestedTooDeep = true;
     Shift();
     return std::make_unique<TgtPDError>();
   }
@@ -146,6 +149,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseDictionary(const TgtPDDecrypt
                                                               int depth) {
   Shift();
   auto dict = std::make_unique<TgtPDDictionary>(FDoc);
+  std::unordered_set<std::string> keys;
   for (;;) {
     if (FBufObject1->IsCommand(">>") || FBufObject1->IsEOF() || EndsObject(*FBufObject1)) break;
     const auto* key = As<TgtPDName>(FBufObject1.get());
@@ -158,7 +162,14 @@ std::unique_ptr<TgtPDBaseObject> TgtPDParser::ParseDictionary(const TgtPDDecrypt
     if (FBufObject1->IsEOF() || FBufObject1->IsCommand(">>") || EndsObject(*FBufObject1)) {
       break;
     }
-    dict->Add(std::move(keyText), ParseValue(target, depth + 1));
+    // A key given twice: the last value counts, as in other readers, and
+    // the dictionary never holds the key twice.
+    std::unique_ptr<TgtPDBaseObject> value = ParseValue(target, depth + 1);
+    if (!keys.insert(keyText).second) {
+      dict->SetKeyValue(keyText, std::move(value));
+    } else {
+      dict->Add(std::move(keyText), std::move(value));
+    }
   }
   dict->SetIsChanged(false);
   if (FAllowStreams && FBufObject1->IsCommand(">>") && IsStreamKeyword(*FBufObject2)) {

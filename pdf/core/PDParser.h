@@ -48,6 +48,9 @@ class TgtPDParser {
   std::int64_t CurrentOffset() const { return FOffset2; }
   std::int64_t NextOffset() const { return FOffset3; }
   int InlineImageState() const { return FInlineImage; }
+  // Whether an object read so far nested deeper than the parser follows:
+  // what it returned is cut short there.
+  bool NestedTooDeep() const { return FNestedTooDeep; }
 
  private:
   std::unique_ptr<TgtPDBaseObject> ParseObject(const TgtPDDecryptTarget* target, int depth);
@@ -81,6 +84,7 @@ class TgtPDParser {
   std::unique_ptr<TgtPDBaseObject> FBufObject2;
   int FInlineImage = 0;
   bool FAllowStreams;
+  bool FNestedTooDeep = false;
   std::int64_t FOffset1 = 0;
   std::int64_t FOffset2 = 0;
   std::int64_t FOffset3 = 0;

@@ -354,6 +354,7 @@ std::unique_ptr<TgtPDBaseObject> TgtPDXRef::FetchUncompressed(std::uint32_t numb
   // when it has a hook.
   const TgtPDDecryptTarget target{number, entry.GetGenNum()};
   std::unique_ptr<TgtPDBaseObject> value = parser->GetObject(&target);
+  if (parser->NestedTooDeep()) throw ExNestedTooDeep("object " + std::to_string(number));
   // A keyword where the value should be (damaged opening bytes) is no
   // value: the object reads as null, with a warning.
   if (value->IsCommand()) return std::make_unique<TgtPDError>();
@@ -400,7 +401,11 @@ std::unique_ptr<TgtPDBaseObject> TgtObjectStream::Parse(std::size_t i, TgtPDBase
   const auto [start, length] = FRanges[i];
   TgtPDParser parser(doc, nullptr, false,
                      std::make_unique<TgtPDLexer>(FData->MakeSubStream(start, length, true)));
-  return parser.GetObject();
+  std::unique_ptr<TgtPDBaseObject> object = parser.GetObject();
+  if (parser.NestedTooDeep()) {
+    throw ExNestedTooDeep("object " + std::to_string(i < FObjNumbers.size() ? FObjNumbers[i] : 0));
+  }
+  return object;
 }
 
 std::uint64_t TgtPDXRef::MaxDecodedSize() const {

@@ -111,6 +111,34 @@ TEST_P(ExameDanificadoTest, IsSaidAndNeverLabelledBlank) {
   }
 }
 
+// A page holding objects nested past what the reader follows is refused
+// with a clear error, never written cut short.
+TEST(ExameDanificadoProfundoTest, ObjectsNestedTooDeepAreRefusedNotCut) {
+  TempDir pasta;
+  std::string aninhado;
+  for (int i = 0; i < 50000; ++i) aninhado += "<< /A ";
+  aninhado += "1";
+  for (int i = 0; i < 50000; ++i) aninhado += " >>";
+  std::string pdf = ReadFile(fs::path(ROTULIX_FIXTURES_DIR) / "sample.pdf");
+  pdf.replace(pdf.find("/Resources <<"), 13, "/Extra " + aninhado + " /Resources <<");
+  const fs::path prova = pasta.Write("prova.pdf", pdf);
+  const fs::path saida = pasta.Path() / "saida.pdf";
+  const std::string logotipo =
+      ShellQuote(pasta.Write("logo.jpg", EncodeJpeg(GradientBitmap(100, 64))).string());
+  for (const std::string& argumentos :
+       {"info " + ShellQuote(prova.string()),
+        "resave " + ShellQuote(prova.string()) + " " + ShellQuote(saida.string()),
+        "stamp " + ShellQuote(prova.string()) + " " + ShellQuote(saida.string()) +
+            " --aluno '7 - Ana' --turma 9A --disciplina Artes --logo " + logotipo}) {
+    SCOPED_TRACE(argumentos.substr(0, 6));
+    const CliResult feito = Cli(argumentos, pasta);
+    EXPECT_NE(feito.exitCode, 0);
+    EXPECT_NE(feito.err.find("objects nested deeper than 256 levels"), std::string::npos)
+        << feito.err;
+    EXPECT_FALSE(fs::exists(saida));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Danos, ExameDanificadoTest, ::testing::ValuesIn(kDanos),
                          [](const auto& info) { return std::string(info.param.nome); });
 

@@ -58,6 +58,7 @@ TEST(ParserTest, MalformedContainersEndCleanly) {
       {"<< /A (open", "<</A (open) >>"},          // unterminated string inside
       {"<< /A > /B 2 >>", "<</A null /B 2 >>"},   // an error where a value belongs is null
       {"<< /A >>", "<<>>"},                       // a key without a value is dropped
+      {"<< /A 1 /B 2 /A 3 >>", "<</B 2 /A 3 >>"},  // a key given twice: the last value
   };
   for (const auto& [input, expected] : cases) {
     auto object = ParserOver(input)->GetObject();
@@ -67,8 +68,14 @@ TEST(ParserTest, MalformedContainersEndCleanly) {
 
 TEST(ParserTest, DeepNestingDoesNotExhaustTheStack) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  auto object = ParserOver(deep)->GetObject();
+  auto parser = ParserOver(deep);
+  auto object = parser->GetObject();
   EXPECT_TRUE(object->IsArray());
+  // What came back is cut short, and the parser says so.
+  EXPECT_TRUE(parser->NestedTooDeep());
+  auto shallow = ParserOver(std::string(200, '[') + std::string(200, ']'));
+  EXPECT_TRUE(shallow->GetObject()->IsArray());
+  EXPECT_FALSE(shallow->NestedTooDeep());
   const std::string dicts = std::string(50000 * 3, ' ');
   std::string nestedDicts;
   for (int i = 0; i < 50000; ++i) nestedDicts += "<</A ";
