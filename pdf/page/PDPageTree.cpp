@@ -83,7 +83,7 @@ void TgtPDPageTree::ReadTree() {
   }
   if (!root->IsDirect()) visited.Visit(root->ObjNumber());
   FInheritedProp = std::make_shared<TgtPDInheritedProperty>(root, FParentDoc, nullptr);
-  ReadPageTree(root, FInheritedProp, 0, visited);
+  ReadPageTree(root, FInheritedProp, visited);
 }
 
 TgtPDDictionary* TgtPDPageTree::MakeIndirect(TgtPDDictionary* direct) {
@@ -175,39 +175,72 @@ void TgtPDPageTree::AddReadPage(TgtPDDictionary* dict,
   FPageList.push_back(std::move(page));
 }
 
-void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
-                                 const std::shared_ptr<TgtPDInheritedProperty>& node, int depth,
-                                 TgtVisitedObjects& visited) {
-  auto* kids = nodeDict->LookUpAs<TgtPDArray>("Kids");
-  if (!kids) {
-    Mend(*nodeDict,
-         "page tree: /Kids of " + ObjectName(*nodeDict) + " is not an array; read as empty");
-    return;
+void TgtPDPageTree::CheckCount(TgtPDDictionary& nodeDict, std::size_t pagesBefore) {
+  const auto* count = nodeDict.LookUpAs<TgtPDInteger>("Count");
+  const auto found = static_cast<std::int64_t>(FPageList.size() - pagesBefore);
+  if (!count) {
+    Mend(nodeDict, "page tree: " + ObjectName(nodeDict) + " has no /Count; it holds " +
+                       std::to_string(found) + " pages");
+  } else if (count->GetValue() != found) {
+    Mend(nodeDict, "page tree: /Count of " + ObjectName(nodeDict) + " is " +
+                       std::to_string(count->GetValue()) + " but it holds " +
+                       std::to_string(found) + " pages");
   }
-  const std::size_t pagesBefore = FPageList.size();
-  for (std::size_t i = 0; i < kids->GetLength(); ++i) {
+}
+
+void TgtPDPageTree::ReadPageTree(TgtPDDictionary* rootDict,
+                                 const std::shared_ptr<TgtPDInheritedProperty>& rootNode,
+                                 TgtVisitedObjects& visited) {
+  // The walk keeps its own stack on the heap: a tree of any depth up to
+  // kMaxTreeDepth cannot overflow the C++ stack.
+  struct TNode {
+    TgtPDDictionary* dict;
+    std::shared_ptr<TgtPDInheritedProperty> node;
+    TgtPDArray* kids;
+    std::size_t next;
+    std::size_t pagesBefore;
+  };
+  std::vector<TNode> stack;
+  const auto enter = [&](TgtPDDictionary* dict, std::shared_ptr<TgtPDInheritedProperty> node) {
+    auto* kids = dict->LookUpAs<TgtPDArray>("Kids");
+    if (!kids) {
+      Mend(*dict, "page tree: /Kids of " + ObjectName(*dict) + " is not an array; read as empty");
+      return;
+    }
+    stack.push_back({dict, std::move(node), kids, 0, FPageList.size()});
+  };
+  enter(rootDict, rootNode);
+  while (!stack.empty()) {
+    TNode& top = stack.back();
+    if (top.next >= top.kids->GetLength()) {
+      CheckCount(*top.dict, top.pagesBefore);
+      stack.pop_back();
+      continue;
+    }
+    const std::size_t i = top.next++;
+    TgtPDDictionary& nodeDict = *top.dict;
+    const std::shared_ptr<TgtPDInheritedProperty> node = top.node;
     bool again = false;
-    TgtPDDictionary* kid = KidDictionary(*kids, i, *nodeDict, visited, again);
+    TgtPDDictionary* kid = KidDictionary(*top.kids, i, nodeDict, visited, again);
     if (!kid) continue;
     if (IsPageLeaf(*kid)) {
       if (again) {
         Mend(*kid,
              "page tree: page " + ObjectName(*kid) + " is listed again; read as a copy of it");
-      } else if (!nodeDict->IsDirect() && !ParentIs(*kid, *nodeDict)) {
+      } else if (!nodeDict.IsDirect() && !ParentIs(*kid, nodeDict)) {
         Mend(*kid,
              "page tree: /Parent of page " + ObjectName(*kid) + " is not the node listing it");
       }
-      AddReadPage(kid, node, *nodeDict, again);
+      AddReadPage(kid, node, nodeDict, again);
     } else if (IsPagesNode(*kid)) {
       if (again) {
         Mend(*kid, "page tree: " + ObjectName(*kid) +
                        " is listed again or leads back up the tree; " + "left out there");
-      } else if (depth + 1 >= kMaxTreeDepth) {
+      } else if (stack.size() >= static_cast<std::size_t>(kMaxTreeDepth)) {
         Mend(*kid, "page tree: nodes nested deeper than " + std::to_string(kMaxTreeDepth) +
                        " levels at " + ObjectName(*kid) + "; left out");
       } else {
-        auto child = std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node);
-        ReadPageTree(kid, child, depth + 1, visited);
+        enter(kid, std::make_shared<TgtPDInheritedProperty>(kid, FParentDoc, node));
       }
     } else {
       // A dictionary of another kind (a font, say) in "Kids": other
@@ -215,19 +248,9 @@ void TgtPDPageTree::ReadPageTree(TgtPDDictionary* nodeDict,
       // copy so that the object keeps its own role.
       Mend(*kid, "page tree: kid " + ObjectName(*kid) + " is not a page (/Type /" +
                      kid->LookUpName("Type") + "); read as a page of its own");
-      AddReadPage(kid, node, *nodeDict, true);
+      AddReadPage(kid, node, nodeDict, true);
       FPageList.back()->GetPageDict()->SetKeyValue("Type", std::make_unique<TgtPDName>("Page"));
     }
-  }
-  const auto* count = nodeDict->LookUpAs<TgtPDInteger>("Count");
-  const auto found = static_cast<std::int64_t>(FPageList.size() - pagesBefore);
-  if (!count) {
-    Mend(*nodeDict, "page tree: " + ObjectName(*nodeDict) + " has no /Count; it holds " +
-                        std::to_string(found) + " pages");
-  } else if (count->GetValue() != found) {
-    Mend(*nodeDict, "page tree: /Count of " + ObjectName(*nodeDict) + " is " +
-                        std::to_string(count->GetValue()) + " but it holds " +
-                        std::to_string(found) + " pages");
   }
 }
 

@@ -31,8 +31,10 @@ class TgtPDPageImport;
 class TgtPDPageTree : public TgtPDElement {
  public:
   // Deeper "Pages" nesting than this is not followed. Real trees are a few
-  // levels deep; the limit protects the stack from hostile files.
-  static constexpr int kMaxTreeDepth = 256;
+  // levels deep, but other readers open trees thousands of levels deep;
+  // the walk keeps its own stack, so only the pages and nodes visited
+  // bound its work.
+  static constexpr int kMaxTreeDepth = 10000;
 
   // rootDict may be nullptr (a catalog without "Pages"): the tree then has
   // no pages. parentElement is the catalog.
@@ -139,8 +141,12 @@ class TgtPDPageTree : public TgtPDElement {
   // read as a copy of itself, loops and kids that are not pages left out,
   // nodes nested deeper than kMaxTreeDepth not followed.
   void ReadTree();
-  void ReadPageTree(TgtPDDictionary* nodeDict, const std::shared_ptr<TgtPDInheritedProperty>& node,
-                    int depth, TgtVisitedObjects& visited);
+  void ReadPageTree(TgtPDDictionary* rootDict,
+                    const std::shared_ptr<TgtPDInheritedProperty>& rootNode,
+                    TgtVisitedObjects& visited);
+  // Says when a node's /Count is not the number of pages read under it
+  // (those added since pagesBefore).
+  void CheckCount(TgtPDDictionary& nodeDict, std::size_t pagesBefore);
   // The dictionary of kid i of a node (an inline one made indirect);
   // again tells whether its object was met before. nullptr when the kid is
   // missing or not a dictionary.

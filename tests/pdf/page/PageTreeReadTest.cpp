@@ -165,6 +165,9 @@ std::string Chain(int depth) {
   return pdf.Build();
 }
 
+// Trees as deep as other readers open (qpdf, MuPDF, poppler, pdf.js and
+// PDFium read 1,000 levels and more) are read whole; past the limit the
+// deeper nodes are left out, with a warning, never a crash.
 TEST(PageTreeRead, DeepTreesAreReadUpToTheDepthLimitWithoutCrashing) {
   struct Case {
     int depth;
@@ -172,7 +175,8 @@ TEST(PageTreeRead, DeepTreesAreReadUpToTheDepthLimitWithoutCrashing) {
   };
   const int limit = TgtPDPageTree::kMaxTreeDepth;
   for (const Case& c :
-       {Case{50, {1, 2}}, Case{limit, {1, 2}}, Case{limit + 1, {1}}, Case{5000, {1}}}) {
+       {Case{50, {1, 2}}, Case{300, {1, 2}}, Case{1000, {1, 2}}, Case{limit, {1, 2}},
+        Case{limit + 1, {1}}}) {
     SCOPED_TRACE(c.depth);
     auto doc = LoadBytes(Chain(c.depth));
     TgtPDPageTree* tree = doc->GetCatalog()->GetPageTree();
