@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written = out.Data();
   } catch (const pdf::ExPDFError&) {
     return 0;  // refused with a clear message
+  } catch (const app::EEtiquetaNaoCabe&) {
+    return 0;  // a first page too small for a readable label, refused
   }
   try {
     pdf::TgtPDDocument again;

@@ -1,8 +1,12 @@
 #include "pdf/page/PDCatalog.h"
 
+#include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDInteger.h"
+#include "pdf/core/PDName.h"
+#include "pdf/core/PDWarning.h"
 #include "pdf/page/PDPageTree.h"
 
 namespace rotulix::pdf {
@@ -20,6 +24,27 @@ TgtPDDictionary* AddAsIndirect(TgtPDBaseDoc& doc, const TgtPDDictionary& dict) {
 
 std::unique_ptr<TgtPDIndirectRef> RefTo(const TgtPDBaseObject& object) {
   return std::make_unique<TgtPDIndirectRef>(object.ObjNumber(), object.GenNumber());
+}
+
+// A catalog whose "Pages" is a page itself: other readers open it as a
+// document of that one page, so a tree node is made to hold it.
+TgtPDDictionary* TreeOfOnePage(TgtPDBaseDoc& doc, TgtPDDictionary& catalog,
+                               TgtPDDictionary& page) {
+  auto node = std::make_unique<TgtPDDictionary>(&doc, doc.NewObjectNumber(), 0);
+  node->Add("Type", std::make_unique<TgtPDName>("Pages"));
+  auto kids = std::make_unique<TgtPDArray>(&doc);
+  kids->Add(RefTo(page));
+  node->Add("Kids", std::move(kids));
+  node->Add("Count", std::make_unique<TgtPDInteger>(1));
+  node->SetIsChanged(true);
+  auto* added = As<TgtPDDictionary>(doc.AddToCollection(std::move(node)));
+  page.SetKeyValue("Parent", RefTo(*added));
+  page.SetIsChanged(true);
+  catalog.SetKeyValue("Pages", RefTo(*added));
+  catalog.SetIsChanged(true);
+  doc.Warn({TgtPDWarning::Kind::kPageTreeMended, page.ObjNumber(), doc.FileOffsetOf(page.ObjNumber()),
+            "page tree: the catalog's /Pages is a page; read as a tree of that one page"});
+  return added;
 }
 
 }  // namespace
@@ -40,6 +65,9 @@ TgtPDPageTree* TgtPDCatalog::GetPageTree() {
       // indirect object.
       root = AddAsIndirect(*FParentDoc, *root);
       catalog->SetKeyValue("Pages", RefTo(*root));
+    }
+    if (root && root->IsDict("Page") && !root->LookupRefObj("Kids") && FParentDoc) {
+      root = TreeOfOnePage(*FParentDoc, *catalog, *root);
     }
     FPageTree = std::make_unique<TgtPDPageTree>(root, FParentDoc, this);
   }

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "pdf/core/PDIndirectRef.h"
+#include "pdf/core/PDWarning.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPageTree.h"
 #include "tests/pdf/page/PageTreeFixtures.h"
@@ -183,6 +184,22 @@ TEST(PageTreeRead, DeepTreesAreReadUpToTheDepthLimitWithoutCrashing) {
     ASSERT_EQ(tree->GetPageListCount(), static_cast<int>(c.order.size()));
     EXPECT_EQ(Labels(*doc, static_cast<int>(c.order.size())), c.order);
   }
+}
+
+// A catalog whose /Pages is the page itself is read, as pdf.js, poppler
+// and PDFium read it, as a document of that one page, and said.
+TEST(PageTreeRead, PagesThatIsAPageIsATreeOfThatPage) {
+  test::PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Page /TestLabel 1 /MediaBox [0 0 100 100] >>");
+  auto doc = LoadBytes(pdf.Build());
+  ASSERT_EQ(doc->GetPageCount(), 1);
+  EXPECT_EQ(Labels(*doc, 1), (std::vector<int>{1}));
+  bool said = false;
+  for (const TgtPDWarning& warning : doc->GetBaseDoc()->GetWarnings().Items()) {
+    said = said || (warning.kind == TgtPDWarning::Kind::kPageTreeMended && warning.objNumber == 2);
+  }
+  EXPECT_TRUE(said);
 }
 
 TEST(PageTreeRead, PageByReferenceMatchesObjectNumberOnly) {
