@@ -57,6 +57,8 @@ int RunResave(const std::vector<std::string>& args) {
   TgtPDSaveFlags flags;
   flags.Incremental = options.incremental;
   flags.Full = !options.incremental;
+  // A document without pages is written back as it is, as qpdf does.
+  flags.AllowNoPages = true;
   const fs::path temporary = platform::TemporaryPathBeside(output);
   platform::PrepareToWriteBeside(output, temporary);
   if (options.incremental && doc.GetBaseDoc()->XRefWasRebuilt()) {

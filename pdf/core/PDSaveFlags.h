@@ -19,6 +19,9 @@ struct TgtPDSaveFlags {
   // A full save without encryption writes objects with equal bytes once
   // (pages, annotations and the like keep their own objects).
   bool StoreIdenticalObjectsOnce = false;
+  // A document without pages is written as it is (qpdf and mutool write
+  // one); without this it is refused, since no copy or merge may be empty.
+  bool AllowNoPages = false;
 };
 
 struct TgtPDSaveOptions {

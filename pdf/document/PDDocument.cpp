@@ -141,10 +141,11 @@ void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags)
   options.Header = GetPDFHeader(FVersion);
   options.Flags = flags;
   FBaseDoc->SetSaveOptions(options);
-  // A file without pages is no PDF a reader can show: never written.
+  // A file without pages is no PDF a reader can show: never written,
+  // unless the caller asks to write a document as it is.
   if (FCatalog) {
     FCatalog->Update();
-    if (GetPageCount() == 0) throw ExNoPages();
+    if (GetPageCount() == 0 && !flags.AllowNoPages) throw ExNoPages();
   }
   FBaseDoc->SaveDocument(stream);
   // The saved document's objects are gone; so are the page wrappers over

@@ -32,7 +32,9 @@ TEST(WrittenFilesAreSoundTest, ADamagedIdIsReplacedByAFreshOne) {
   EXPECT_NE(trailer.find("/ID [ <"), std::string::npos) << trailer;
 }
 
-TEST(WrittenFilesAreSoundTest, ADocumentWithoutPagesIsNeverWritten) {
+// No copy and no merge is ever written empty; resave writes a document
+// without pages back as it is, as qpdf and mutool do.
+TEST(WrittenFilesAreSoundTest, ADocumentWithoutPagesIsNeverLabelledNorMerged) {
   test::TempDir dir;
   test::PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -42,7 +44,6 @@ TEST(WrittenFilesAreSoundTest, ADocumentWithoutPagesIsNeverWritten) {
   const std::string out = (dir.Path() / "out.pdf").string();
   const std::string in = ShellQuote(empty.string());
   const std::string verbs[] = {
-      "resave " + in + " " + ShellQuote(out),
       "stamp " + in + " " + ShellQuote(out) + " --aluno Ana --turma 9A --disciplina Artes --logo " +
           ShellQuote(logo.string()),
       "merge " + ShellQuote(out) + " " + in + " " + in,
@@ -55,6 +56,10 @@ TEST(WrittenFilesAreSoundTest, ADocumentWithoutPagesIsNeverWritten) {
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_EQ(test::FileNamesIn(dir.Path()).size(), 3u) << "no temporary file stays";
   }
+  const auto resaved = Cli("resave " + in + " " + ShellQuote(out), dir);
+  EXPECT_EQ(resaved.exitCode, 0) << resaved.err;
+  EXPECT_TRUE(test::QpdfAccepts(out));
+  EXPECT_EQ(test::QpdfPageCount(out), 0);
 }
 
 TEST(WrittenFilesAreSoundTest, AFailedWriteNamesThePathAndTheReason) {
