@@ -92,8 +92,8 @@ class TLeitura {
   // or streams with the same data (the copies of one exam merged).
   const pdf::TgtContentBalance& AntesDe(const std::vector<const pdf::TgtPDStream*>& streams,
                                         std::size_t indice) {
-    std::vector<const pdf::TgtPDStream*> mesmos(streams.begin(),
-                                                streams.begin() + static_cast<std::ptrdiff_t>(indice));
+    std::vector<const pdf::TgtPDStream*> mesmos(
+        streams.begin(), streams.begin() + static_cast<std::ptrdiff_t>(indice));
     if (auto conhecido = FPorStreams.find(mesmos); conhecido != FPorStreams.end()) {
       return *conhecido->second;
     }

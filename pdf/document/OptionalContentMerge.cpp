@@ -62,8 +62,8 @@ void MergeOptionalContent(TgtPDBaseDoc& targetDoc, TgtPDDictionary& targetCatalo
     const auto* copied = As<TgtPDIndirectRef>(copy.get());
     if (!copied) continue;
     AddReference(targetGroups, copied->ObjNumber());
-    const bool off = offUnlessOn ? !Holds(onList, raw->ObjNumber())
-                                 : Holds(offList, raw->ObjNumber());
+    const bool off =
+        offUnlessOn ? !Holds(onList, raw->ObjNumber()) : Holds(offList, raw->ObjNumber());
     if (off && !targetOffUnlessOn) {
       AddReference(Own<TgtPDArray>(targetDoc, targetDefaults, "OFF"), copied->ObjNumber());
     } else if (!off && targetOffUnlessOn) {

@@ -112,8 +112,8 @@ void TgtPDContentReader::PushOperand(std::unique_ptr<TgtPDBaseObject> operand) {
   FOperands.push_back(std::move(operand));
 }
 
-std::unique_ptr<TgtPDBaseObject> TgtPDContentReader::Operand(
-    std::unique_ptr<TgtPDBaseObject> token, int depth) {
+std::unique_ptr<TgtPDBaseObject> TgtPDContentReader::Operand(std::unique_ptr<TgtPDBaseObject> token,
+                                                             int depth) {
   if (token->IsCommand("[")) return ReadArray(depth + 1);
   if (token->IsCommand("<<")) return ReadDictionary(depth + 1);
   return token;

@@ -82,16 +82,18 @@ TEST_P(ExameDanificadoTest, IsSaidAndNeverLabelledBlank) {
   const std::string logotipo =
       ShellQuote(pasta.Write("logo.jpg", EncodeJpeg(GradientBitmap(100, 64))).string());
   const TEstrada estradas[] = {
-      {"label", "label --roster " + ShellQuote(lista.string()) +
-                    " --turma 9A --disciplina Artes --logo " + logotipo + " --source " + fonte +
-                    " --out " + ShellQuote(rotulada.string()),
+      {"label",
+       "label --roster " + ShellQuote(lista.string()) + " --turma 9A --disciplina Artes --logo " +
+           logotipo + " --source " + fonte + " --out " + ShellQuote(rotulada.string()),
        rotulada},
-      {"label --no-compact", "label --no-compact --roster " + ShellQuote(lista.string()) +
-                                 " --turma 9A --disciplina Artes --logo " + logotipo +
-                                 " --source " + fonte + " --out " + ShellQuote(rotulada.string()),
+      {"label --no-compact",
+       "label --no-compact --roster " + ShellQuote(lista.string()) +
+           " --turma 9A --disciplina Artes --logo " + logotipo + " --source " + fonte + " --out " +
+           ShellQuote(rotulada.string()),
        rotulada},
-      {"stamp", "stamp " + fonte + " " + ShellQuote(carimbada.string()) +
-                    " --aluno '7 - Ana Lima' --turma 9A --disciplina Artes --logo " + logotipo,
+      {"stamp",
+       "stamp " + fonte + " " + ShellQuote(carimbada.string()) +
+           " --aluno '7 - Ana Lima' --turma 9A --disciplina Artes --logo " + logotipo,
        carimbada},
   };
   for (const TEstrada& estrada : estradas) {

@@ -37,10 +37,10 @@ const char* const kChaves[] = {"U", "O", "ID"};
 std::string ProtegidaComDano(const TProtecao& protecao, const std::string& chave,
                              const TempDir& pasta) {
   const fs::path protegida = pasta.Path() / "protegida.pdf";
-  const auto feito = RunCommand(
-      "qpdf --allow-weak-crypto --encrypt '' dono " + std::string(protecao.qpdf) + " -- " +
-      ShellQuote((fs::path(ROTULIX_FIXTURES_DIR) / "sample.pdf").string()) + " " +
-      ShellQuote(protegida.string()));
+  const auto feito =
+      RunCommand("qpdf --allow-weak-crypto --encrypt '' dono " + std::string(protecao.qpdf) +
+                 " -- " + ShellQuote((fs::path(ROTULIX_FIXTURES_DIR) / "sample.pdf").string()) +
+                 " " + ShellQuote(protegida.string()));
   if (feito.exitCode != 0) return {};
   std::string bytes = ReadFile(protegida);
   std::smatch achado;
@@ -78,14 +78,17 @@ TEST(ProtecaoDanificadaTest, EveryOutputOpensWithTheSamePasswords) {
         std::string argumentos;
         fs::path saida;
       } estradas[] = {
-          {"label", "label --roster " + ShellQuote(lista.string()) +
-                        " --turma 9A --disciplina Artes --logo " + logotipo + " --source " +
-                        fonte + " --out " + ShellQuote(saida("rotulada.pdf").string()),
+          {"label",
+           "label --roster " + ShellQuote(lista.string()) +
+               " --turma 9A --disciplina Artes --logo " + logotipo + " --source " + fonte +
+               " --out " + ShellQuote(saida("rotulada.pdf").string()),
            saida("rotulada.pdf")},
-          {"stamp", "stamp " + fonte + " " + ShellQuote(saida("carimbada.pdf").string()) +
-                        " --aluno '7 - Ana' --turma 9A --disciplina Artes --logo " + logotipo,
+          {"stamp",
+           "stamp " + fonte + " " + ShellQuote(saida("carimbada.pdf").string()) +
+               " --aluno '7 - Ana' --turma 9A --disciplina Artes --logo " + logotipo,
            saida("carimbada.pdf")},
-          {"merge", "merge " + ShellQuote(saida("juntada.pdf").string()) + " " + fonte + " " + fonte,
+          {"merge",
+           "merge " + ShellQuote(saida("juntada.pdf").string()) + " " + fonte + " " + fonte,
            saida("juntada.pdf")},
           {"resave", "resave " + fonte + " " + ShellQuote(saida("regravada.pdf").string()),
            saida("regravada.pdf")},

@@ -34,25 +34,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BalanceCase{"Balanced", {"q 1 0 0 1 5 5 cm 0 0 10 10 re f Q"}, "q\n", "Q\n"},
         // A matrix set at the top level is undone by the one restore.
-        BalanceCase{"MatrixLeftSet", {"0.75 0 0 -0.75 0 792 cm 1 1 1 rg 0 0 794 1123 re f"},
-                    "q\n", "Q\n"},
-        BalanceCase{"ThreeSurplusRestores", {"Q Q Q 0.5 0 0 0.5 100 100 cm 0 0 1 1 re f"},
-                    "q\nq\nq\nq\n", "Q\n"},
+        BalanceCase{
+            "MatrixLeftSet", {"0.75 0 0 -0.75 0 792 cm 1 1 1 rg 0 0 794 1123 re f"}, "q\n", "Q\n"},
+        BalanceCase{"ThreeSurplusRestores",
+                    {"Q Q Q 0.5 0 0 0.5 100 100 cm 0 0 1 1 re f"},
+                    "q\nq\nq\nq\n",
+                    "Q\n"},
         BalanceCase{"SavesLeftOpen", {"q q 2 0 0 2 0 0 cm"}, "q\n", "Q\nQ\nQ\n"},
         BalanceCase{"EndsInsideText", {"BT /F1 12 Tf 10 10 Td (x) Tj"}, "q\n", "ET\nQ\n"},
-        BalanceCase{"EndsInsideOptionalContent", {"/OC /oc1 BDC 0 0 10 10 re f"}, "q\n",
-                    "EMC\nQ\n"},
+        BalanceCase{
+            "EndsInsideOptionalContent", {"/OC /oc1 BDC 0 0 10 10 re f"}, "q\n", "EMC\nQ\n"},
         // Marked content opened in the text object is closed before it.
         BalanceCase{"MarkedInsideOpenText",
-                    {"/OC /a BDC BT /Span << /MCID 3 >> BDC (x) Tj"}, "q\n", "EMC\nET\nEMC\nQ\n"},
+                    {"/OC /a BDC BT /Span << /MCID 3 >> BDC (x) Tj"},
+                    "q\n",
+                    "EMC\nET\nEMC\nQ\n"},
         BalanceCase{"PathNeverPainted", {"q Q 0 0 m 10 10 l"}, "q\n", "n\nQ\n"},
         // The streams of one page are one content: state crosses them.
         BalanceCase{"AcrossStreams", {"q /OC /a BDC", "EMC", "Q Q"}, "q\nq\n", "Q\n"},
         BalanceCase{"OperatorsInStringsAndImagesDoNotCount",
-                    {"BT (Q Q q ET) Tj ET BI /W 2 /H 1 /BPC 8 /CS /G ID QQ EI Q"}, "q\nq\n",
+                    {"BT (Q Q q ET) Tj ET BI /W 2 /H 1 /BPC 8 /CS /G ID QQ EI Q"},
+                    "q\nq\n",
                     "Q\n"},
         BalanceCase{"FilteredInlineImageEndsAtEI",
-                    {"BI /W 4 /H 4 /BPC 8 /F /AHx ID 51515151 > EI q"}, "q\n", "Q\nQ\n"},
+                    {"BI /W 4 /H 4 /BPC 8 /F /AHx ID 51515151 > EI q"},
+                    "q\n",
+                    "Q\nQ\n"},
         BalanceCase{"EmptyContent", {""}, "q\n", "Q\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
