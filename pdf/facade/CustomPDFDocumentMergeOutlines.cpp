@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pdf/core/PDDictionary.h"
+#include "pdf/core/PDIndirectRef.h"
 #include "pdf/core/PDString.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
@@ -12,6 +13,37 @@
 namespace rotulix::pdf {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<TgtPDIndirectRef> RefTo(const TgtPDBaseObject& object) {
+  return std::make_unique<TgtPDIndirectRef>(object.ObjNumber(), object.GenNumber());
+}
+
+// The items root gained after oldLast (all of them when it had none) move
+// in front of the ones it held before. Files are merged from the last to
+// the first, so each file's items go in front of those of the files after
+// it, and the outline lists the files in the order they were given.
+void MoveNewItemsToTheFront(TgtPDDictionary& root, TgtPDDictionary* oldFirst,
+                            TgtPDDictionary* oldLast) {
+  if (!oldFirst || !oldLast || oldFirst->IsDirect() || oldLast->IsDirect()) return;
+  auto* newFirst = oldLast->LookUpAs<TgtPDDictionary>("Next");
+  auto* newLast = root.LookUpAs<TgtPDDictionary>("Last");
+  if (!newFirst || !newLast || newFirst->IsDirect() || newLast->IsDirect() || newLast == oldLast) {
+    return;
+  }
+  oldLast->Remove("Next");
+  newFirst->Remove("Prev");
+  newLast->SetKeyValue("Next", RefTo(*oldFirst));
+  oldFirst->SetKeyValue("Prev", RefTo(*newLast));
+  root.SetKeyValue("First", RefTo(*newFirst));
+  root.SetKeyValue("Last", RefTo(*oldLast));
+  for (TgtPDDictionary* changed : {oldLast, newFirst, newLast, oldFirst, &root}) {
+    changed->SetIsChanged(true);
+  }
+}
+
+}  // namespace
 
 std::optional<TgtPDFOutline> TgtPDFDocument::GetBookmarkRoot() {
   if (!FPDDoc || !FIsLoaded) return std::nullopt;
@@ -39,6 +71,9 @@ void TgtPDFDocument::MergeBookMark(TgtPDFDocument& tempDoc, int pageNo,
   const auto source = tempDoc.FPDDoc ? TgtPDBookmark::FindRoot(*tempDoc.FPDDoc) : std::nullopt;
   const auto first = source ? source->GetFirst() : std::nullopt;
   if (!first) return;
+  TgtPDDictionary& rootDict = *parent->GetDict();
+  TgtPDDictionary* oldFirst = rootDict.LookUpAs<TgtPDDictionary>("First");
+  TgtPDDictionary* oldLast = rootDict.LookUpAs<TgtPDDictionary>("Last");
   if (!title.empty()) {
     TgtPDFOutline root(*parent);
     const TgtPDFOutline entry =
@@ -48,6 +83,7 @@ void TgtPDFDocument::MergeBookMark(TgtPDFDocument& tempDoc, int pageNo,
     parent = entry.GetItem();
   }
   CreateTree(*first, *parent, pageNo);
+  MoveNewItemsToTheFront(rootDict, oldFirst, oldLast);
 }
 
 // Copies the items from first on (with their siblings and descendants, in

@@ -386,7 +386,8 @@ TEST(MergeDocs, OptionalContentKeepsItsStateOnEveryMergedPage) {
 // ----------------------------------------------------------- outlines
 
 // The handler names a.pdf's entry "Student 1" (bold, red) and gives b.pdf
-// none; the lists run from the end, so b.pdf's items come first.
+// none. The files are read from the end (b.pdf is asked about first), but
+// the outline lists them in the order given, as their pages are.
 TEST(MergeOutlines, TitlePerFileAndItemsOnTheMergedPages) {
   Sources sources;
   TgtPDFDocument doc;
@@ -409,8 +410,8 @@ TEST(MergeOutlines, TitlePerFileAndItemsOnTheMergedPages) {
   const fs::path out = SaveMerged(doc, sources.dir, "outlined.pdf");
   EXPECT_TRUE(QpdfAccepts(out.string()));
   const std::vector<OutlineItem> expected = {
-      {"Only", 5, {}},
       {"Student 1", 1, {{"Intro", 1, {}}, {"Rest", 2, {}}}},
+      {"Only", 5, {}},
   };
   EXPECT_EQ(OutlinesOf(out), expected);
   // The entry's look: red, bold.
@@ -457,17 +458,17 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"NoTitles",
                     "",
                     false,
-                    {{"Nowhere", 3, {}}, {"Two", 4, {}}, {"Intro", 1, {}}, {"Rest", 2, {}}}},
+                    {{"Intro", 1, {}}, {"Rest", 2, {}}, {"Nowhere", 3, {}}, {"Two", 4, {}}}},
         OutlineCase{"TitleForEveryFile",
                     "File",
                     false,
-                    {{"File", 3, {{"Nowhere", 3, {}}, {"Two", 4, {}}}},
-                     {"File", 1, {{"Intro", 1, {}}, {"Rest", 2, {}}}}}},
+                    {{"File", 1, {{"Intro", 1, {}}, {"Rest", 2, {}}}},
+                     {"File", 3, {{"Nowhere", 3, {}}, {"Two", 4, {}}}}}},
         OutlineCase{"AccentedTitleWithoutAction",
                     "José",
                     true,
-                    {{"José", 0, {{"Nowhere", 3, {}}, {"Two", 4, {}}}},
-                     {"José", 0, {{"Intro", 1, {}}, {"Rest", 2, {}}}}}}),
+                    {{"José", 0, {{"Intro", 1, {}}, {"Rest", 2, {}}}},
+                     {"José", 0, {{"Nowhere", 3, {}}, {"Two", 4, {}}}}}}),
     [](const auto& info) { return info.param.name; });
 
 // An outline whose items link back to each other and to themselves: each
