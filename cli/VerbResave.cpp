@@ -67,8 +67,19 @@ int RunResave(const std::vector<std::string>& args) {
                  "of an incremental update\n";
   }
   platform::InterruptCleanup cleanup(temporary);
+  const int pages = doc.GetPageCount();
   try {
     doc.SaveDocument(temporary, flags);
+    // What was written opens again, with the password that opened the
+    // input, and holds its pages, before it takes OUT's name.
+    TgtPDDocument written;
+    written.SetPassword(options.password);
+    written.LoadDocument(temporary);
+    if (written.GetPageCount() != pages) {
+      throw std::runtime_error("the written file does not read back with its " +
+                               std::to_string(pages) + " pages; nothing was written");
+    }
+    written.CloseDocument();
     fs::rename(temporary, output);
   } catch (...) {
     fs::remove(temporary, error);
