@@ -15,6 +15,14 @@ class EBancoDados : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The database gave up a transaction for one that ran beside it (a
+// deadlock, a serialization failure): the same transaction, run again,
+// may go through.
+class EConflitoDeTransacao : public EBancoDados {
+ public:
+  using EBancoDados::EBancoDados;
+};
+
 // A statement prepared once on a connection and kept in its cache. Values
 // are bound by 1-based position; the backend resets it for its next user.
 class TComandoPreparado {

@@ -1,6 +1,7 @@
 #include "appserver/BancoPostgres.h"
 
 #include <charconv>
+#include <string_view>
 
 #include <libpq-fe.h>
 
@@ -23,8 +24,14 @@ void ExigeSucesso(const TResultado& resultado, PGconn* conexao) {
   const auto estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
   if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK || estado == PGRES_EMPTY_QUERY)
     return;
-  throw EBancoDados(
-      SemQuebraFinal(resultado ? PQresultErrorMessage(resultado.get()) : PQerrorMessage(conexao)));
+  std::string mensagem =
+      SemQuebraFinal(resultado ? PQresultErrorMessage(resultado.get()) : PQerrorMessage(conexao));
+  const char* sqlState = resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+  // 40P01: deadlock detected; 40001: could not serialize.
+  if (sqlState && (std::string_view(sqlState) == "40P01" || std::string_view(sqlState) == "40001")) {
+    throw EConflitoDeTransacao(mensagem);
+  }
+  throw EBancoDados(mensagem);
 }
 
 // Logins are unique without regard to ASCII case (lower() under the "C"

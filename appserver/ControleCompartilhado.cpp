@@ -29,10 +29,18 @@ std::int64_t Milissegundos(TInstante instante) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(instante.time_since_epoch()).count();
 }
 
+// How many times a decision the database gave up for a deadlock or a
+// serialization failure is taken again before the attempt is refused.
+constexpr int kTentativasEmConflito = 5;
+
 #define ROTULIX_AGORA "(extract(epoch FROM clock_timestamp()) * 1000)::bigint"
 
 // Every record of an attempt exists before it is locked, so that
 // simultaneous decisions wait for one another rather than each make it.
+// Records are made and locked in one order, the keys' bytes (the "C"
+// collation, as std::sort orders them): in the database's own collation
+// two decisions could take the same records in opposite orders, and
+// deadlock.
 constexpr const char* kCriaRegistros =
     "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "
     "ultima_conferencia_suja) VALUES (?1, 0, " ROTULIX_AGORA ", 0, 0, 0), (?2, 0, " ROTULIX_AGORA
@@ -43,7 +51,7 @@ constexpr const char* kLeRegistros =
 constexpr const char* kTravaRegistros =
     "SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
     "ultima_conferencia_suja, " ROTULIX_AGORA
-    " FROM controle_entradas WHERE chave IN (?1, ?2, ?3) ORDER BY chave FOR UPDATE";
+    " FROM controle_entradas WHERE chave IN (?1, ?2, ?3) ORDER BY chave COLLATE \"C\" FOR UPDATE";
 constexpr const char* kEsqueceQuietos =
     "DELETE FROM controle_entradas WHERE chave IN (SELECT chave FROM controle_entradas WHERE "
     "ultima < " ROTULIX_AGORA " - ?1 AND liberado_em < " ROTULIX_AGORA " FOR UPDATE SKIP LOCKED)";
@@ -213,13 +221,21 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
       if (const auto espera = FRegras.Admite(espiados, chaves, grupo, ignorada, espiados.Agora()))
         return espera;
     }
-    TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, bloqueio, TNoBanco::TLeitura::CriaETrava);
-    const auto espera = FRegras.Admite(registros, chaves, grupo, prioridade, registros.Agora());
-    if (espera) return espera;  // nothing changed: rolled back
-    registros.Grava();
-    transacao.Confirma();
-    return std::nullopt;
+    // A decision the database gave up for another that ran beside it is
+    // taken again: an honest sign-in is not refused for a deadlock.
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        TTransacao transacao(*banco);
+        TNoBanco registros(*banco, chaves, grupo, bloqueio, TNoBanco::TLeitura::CriaETrava);
+        const auto espera = FRegras.Admite(registros, chaves, grupo, prioridade, registros.Agora());
+        if (espera) return espera;  // nothing changed: rolled back
+        registros.Grava();
+        transacao.Confirma();
+        return std::nullopt;
+      } catch (const EConflitoDeTransacao&) {
+        if (tentativa == kTentativasEmConflito) throw;
+      }
+    }
   } catch (const EBancoDados& erro) {
     RegistraEvento("sign-in refused: the shared sign-in counters are unavailable (" +
                    CampoDeDiario(erro.what()) + ")");
@@ -247,12 +263,19 @@ void TControleCompartilhado::MudaTravados(std::string_view login, const std::str
   const auto chaves = ChavesDeEntrada(login, grupo);
   try {
     auto banco = FBancos.Empresta();
-    TTransacao transacao(*banco);
-    TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio,
-                       TNoBanco::TLeitura::Trava);
-    muda(registros, chaves, registros.Agora());
-    registros.Grava();
-    transacao.Confirma();
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        TTransacao transacao(*banco);
+        TNoBanco registros(*banco, chaves, grupo, FRegras.Politica().Bloqueio,
+                           TNoBanco::TLeitura::Trava);
+        muda(registros, chaves, registros.Agora());
+        registros.Grava();
+        transacao.Confirma();
+        return;
+      } catch (const EConflitoDeTransacao&) {
+        if (tentativa == kTentativasEmConflito) throw;
+      }
+    }
   } catch (const EBancoDados& erro) {
     RegistraEvento(std::string(seFalhar) + " (" + CampoDeDiario(erro.what()) + ")");
   }
