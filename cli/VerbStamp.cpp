@@ -143,7 +143,8 @@ int RunStamp(const std::vector<std::string>& args) {
     app::RecusaPaginasDanificadas(*document.GetPDDocument(), input);
     // The label is drawn over the page: what of the page's own content it
     // will hide is said before stamping, as the job says it.
-    const std::vector<std::string> covered = app::ConteudoSobAEtiqueta(copy, inputPassword, layout);
+    const std::vector<std::string> covered =
+        app::ConteudoSobAEtiqueta(*document.GetPDDocument(), layout.MargemMm());
     if (!covered.empty()) std::cerr << ForTerminal(app::TextoConteudoCoberto(covered)) << "\n";
     TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
     app::TCopiaGravada stamped{1, drawing.PageCount(), who, {}, lines.size(), {}};
@@ -153,7 +154,7 @@ int RunStamp(const std::vector<std::string>& args) {
     // copy is saved, and read back before it takes OUT's name.
     document.SaveChanges(false);
     document.Reset();
-    app::VerificaSaida(copy, inputPassword, {stamped}, layout);
+    app::VerificaSaida(copy, inputPassword, {stamped}, layout.MargemMm());
   });
   return kExitOk;
 }

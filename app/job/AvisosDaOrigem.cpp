@@ -5,25 +5,22 @@
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDWarning.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/PDFDocument.h"
 
 namespace rotulix::app {
 
-std::vector<std::string> AvisosDaOrigem(const std::filesystem::path& arquivo,
-                                        const std::string& senha) {
+std::vector<std::string> AvisosDaOrigem(pdf::TgtPDDocument& documento) {
   std::vector<std::string> avisos;
+  pdf::TgtPDBaseDoc* base = documento.GetBaseDoc();
+  if (!base) return avisos;
   try {
-    pdf::TgtPDFDocument documento;
-    documento.LoadFromFile(arquivo, senha);
-    documento.GetPageCount();
-    pdf::TgtPDBaseDoc& base = *documento.GetPDDocument()->GetBaseDoc();
-    base.ReadEveryObject();
-    for (const pdf::TgtPDWarning& aviso : base.GetWarnings().Items()) {
-      avisos.push_back("O PDF de origem está danificado e foi reparado na leitura: " +
-                       pdf::DescribeWarning(aviso));
-    }
+    base->ReadEveryObject();
   } catch (const std::exception&) {
-    // The job opens the source again and reports the failure itself.
+    // What could be read still tells what was mended; the job reads the
+    // source again and reports a failure itself.
+  }
+  for (const pdf::TgtPDWarning& aviso : base->GetWarnings().Items()) {
+    avisos.push_back("O PDF de origem está danificado e foi reparado na leitura: " +
+                     pdf::DescribeWarning(aviso));
   }
   return avisos;
 }

@@ -43,22 +43,25 @@ constexpr const char* kComoNaoCobrir =
 
 }  // namespace
 
-std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& origem,
-                                              const std::string& senha,
-                                              const TLayoutDaEtiqueta& layout) {
-  pdf::TgtPDFDocument documento;
-  documento.LoadFromFile(origem, senha);
-  pdf::TgtPDPage* pagina =
-      documento.GetPageCount() > 0 ? documento.GetPDDocument()->GetPage(1) : nullptr;
+std::vector<std::string> ConteudoSobAEtiqueta(pdf::TgtPDDocument& documento, double margemMm) {
+  pdf::TgtPDPage* pagina = documento.GetPageCount() > 0 ? documento.GetPage(1) : nullptr;
   if (!pagina) throw pdf::ExNoPages();
   const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(*pagina));
-  const pdf::TgtPageBox faixa = NaPagina(quadro, layout.Medidas(quadro).linhas);
+  const pdf::TgtPageBox faixa = NaPagina(quadro, MedidasDaEtiqueta(quadro, margemMm).linhas);
   std::vector<std::string> achados;
   for (const pdf::TgtInkFinding& achado : pdf::FindInkInBox(*pagina, faixa)) {
     const std::string tipo = NomeDoTipo(achado.kind);
     if (std::find(achados.begin(), achados.end(), tipo) == achados.end()) achados.push_back(tipo);
   }
   return achados;
+}
+
+std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& origem,
+                                              const std::string& senha, double margemMm) {
+  pdf::TgtPDFDocument documento;
+  documento.LoadFromFile(origem, senha);
+  if (!documento.GetPDDocument()) throw pdf::ExNoPages();
+  return ConteudoSobAEtiqueta(*documento.GetPDDocument(), margemMm);
 }
 
 std::string TextoConteudoCoberto(const std::vector<std::string>& achados) {

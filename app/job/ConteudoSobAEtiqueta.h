@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
-namespace rotulix::app {
+namespace rotulix::pdf {
+class TgtPDDocument;
+}
 
-class TLayoutDaEtiqueta;
+namespace rotulix::app {
 
 // What of page 1's own content (text, drawings, images judged by their
 // samples: a scan's white margin is not ink) and annotations lies where the
-// label goes with layout's margin; each entry names one kind ("texto",
-// "desenho", "imagem", "anotação"). Empty: the label covers nothing.
-// senha opens a protected source.
+// label goes with a margin of margemMm; each entry names one kind
+// ("texto", "desenho", "imagem", "anotação"). Empty: the label covers
+// nothing.
+std::vector<std::string> ConteudoSobAEtiqueta(pdf::TgtPDDocument& documento, double margemMm);
+// The same for a file; senha opens a protected one.
 std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& origem,
-                                              const std::string& senha,
-                                              const TLayoutDaEtiqueta& layout);
+                                              const std::string& senha, double margemMm);
 
 // The warning for what ConteudoSobAEtiqueta found: "A etiqueta vai cobrir
 // parte do conteúdo da página 1 …".

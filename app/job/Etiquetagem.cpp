@@ -14,6 +14,8 @@
 #include "app/job/PastaTemporaria.h"
 #include "app/job/QuadroDaOrigem.h"
 #include "app/job/SaidasPendentes.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/text/FontChain.h"
@@ -85,30 +87,7 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   pdf::TgtFontChain fontes(kFonteDaEtiqueta);
   TLayoutDaEtiqueta layout(fontes, entrada.margemMm);
   layout.OnAviso = OnAviso;
-  // Every label is set on the source's first page before the first copy is
-  // made: a name no font shows, or a page too small for the label, ends
-  // the run with nothing written.
-  const pdf::TgtPageFrame quadro = QuadroDaPrimeiraPagina(entrada.pdfOrigem, entrada.senhaOrigem);
-  // A page whose content cannot be read would come out blank in every copy.
-  RecusaPaginasDanificadas(entrada.pdfOrigem, entrada.senhaOrigem);
-  for (const TAlunoSelecionado& aluno : alunos) {
-    layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
-    layout.VerificaEspaco(quadro, LinhasDoAluno(aluno), QuemEAluno(aluno));
-  }
-  if (entrada.copiaDoProfessor) {
-    layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
-    layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, kQuemEProfessor);
-  }
-  if (OnAviso && entrada.avisaConteudoCoberto) {
-    const std::vector<std::string> achados =
-        ConteudoSobAEtiqueta(entrada.pdfOrigem, entrada.senhaOrigem, layout);
-    if (!achados.empty()) OnAviso(TextoConteudoCoberto(achados));
-  }
-  if (OnAviso) {
-    for (const std::string& aviso : AvisosDaOrigem(entrada.pdfOrigem, entrada.senhaOrigem)) {
-      OnAviso(aviso);
-    }
-  }
+  VerificaAntesDasCopias(alunos, entrada, layout);
   if (entrada.compacto) {
     GeraCompacto(alunos, entrada, layout);
   } else {
@@ -122,6 +101,37 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
       platform::OpenWithDesktop(entrada.arquivoSaida);
     }
   }
+}
+
+// What is known before the first copy, from the source read once: every
+// label is set on its first page (a name no font shows, or a page too
+// small for the label, ends the run with nothing written), no page of it
+// would come out blank, and what the label covers and what reading had to
+// mend are told.
+void TGeradorPdfEtiquetado::VerificaAntesDasCopias(const std::vector<TAlunoSelecionado>& alunos,
+                                                   const TEntradaEtiquetagem& entrada,
+                                                   TLayoutDaEtiqueta& layout) {
+  pdf::TgtPDFDocument origem;
+  origem.LoadFromFile(entrada.pdfOrigem, entrada.senhaOrigem);
+  pdf::TgtPDDocument* documento = origem.GetPDDocument();
+  if (!documento) throw pdf::ExNoPages();
+  const pdf::TgtPageFrame quadro = QuadroDaPrimeiraPagina(*documento);
+  RecusaPaginasDanificadas(*documento, entrada.pdfOrigem);
+  for (const TAlunoSelecionado& aluno : alunos) {
+    layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
+    layout.VerificaEspaco(quadro, LinhasDoAluno(aluno), QuemEAluno(aluno));
+  }
+  if (entrada.copiaDoProfessor) {
+    layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
+    layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, kQuemEProfessor);
+  }
+  if (!OnAviso) return;
+  if (entrada.avisaConteudoCoberto) {
+    const std::vector<std::string> achados =
+        ConteudoSobAEtiqueta(*documento, layout.MargemMm());
+    if (!achados.empty()) OnAviso(TextoConteudoCoberto(achados));
+  }
+  for (const std::string& aviso : AvisosDaOrigem(*documento)) OnAviso(aviso);
 }
 
 // Compact output: the copies are pages of one document that share the
@@ -260,7 +270,7 @@ void TGeradorPdfEtiquetado::Verifica(const fs::path& arquivo, const TEntradaEtiq
                                      const std::vector<TCopiaGravada>& copias,
                                      const TLayoutDaEtiqueta& layout) {
   if (AntesDaVerificacao) AntesDaVerificacao(arquivo);
-  VerificaSaida(arquivo, entrada.senhaOrigem, copias, layout);
+  VerificaSaida(arquivo, entrada.senhaOrigem, copias, layout.MargemMm());
 }
 
 void TGeradorPdfEtiquetado::GravaSaidas(

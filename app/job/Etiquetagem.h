@@ -114,6 +114,8 @@ class TGeradorPdfEtiquetado {
   void Cancela() { FCancelado = true; }
 
  private:
+  void VerificaAntesDasCopias(const std::vector<TAlunoSelecionado>& alunos,
+                              const TEntradaEtiquetagem& entrada, TLayoutDaEtiqueta& layout);
   void GeraCompacto(const std::vector<TAlunoSelecionado>& alunos,
                     const TEntradaEtiquetagem& entrada, TLayoutDaEtiqueta& layout);
   void GeraPorArquivos(const std::vector<TAlunoSelecionado>& alunos,

@@ -161,7 +161,7 @@ double MilimetrosEmPontos(double milimetros) {
 }
 
 TLayoutDaEtiqueta::TLayoutDaEtiqueta(pdf::TgtFontChain& fontes, double margemMm)
-    : FFontes(fontes), FMargemMm(margemMm), FMargem(MilimetrosEmPontos(std::max(0.0, margemMm))) {}
+    : FFontes(fontes), FMargemMm(margemMm) {}
 
 void TLayoutDaEtiqueta::VerificaFontes(const std::vector<std::string>& linhas,
                                        const std::string& quem) {
@@ -184,9 +184,10 @@ void TLayoutDaEtiqueta::VerificaFontes(const std::vector<std::string>& linhas,
                   "; nada foi gravado.");
 }
 
-TMedidasDaEtiqueta TLayoutDaEtiqueta::Medidas(const pdf::TgtPageFrame& quadro) const {
-  const double escala = Escala(quadro, FMargem);
-  const double margem = quadro.width > 2 * FMargem && quadro.height > 2 * FMargem ? FMargem : 0;
+TMedidasDaEtiqueta MedidasDaEtiqueta(const pdf::TgtPageFrame& quadro, double margemMm) {
+  const double pedida = MilimetrosEmPontos(std::max(0.0, margemMm));
+  const double escala = Escala(quadro, pedida);
+  const double margem = quadro.width > 2 * pedida && quadro.height > 2 * pedida ? pedida : 0;
   TMedidasDaEtiqueta medidas;
   medidas.logotipo = {quadro.width - margem - kLarguraDoLogotipo * escala, margem,
                       quadro.width - margem, margem + kAlturaDoLogotipo * escala};
@@ -195,6 +196,9 @@ TMedidasDaEtiqueta TLayoutDaEtiqueta::Medidas(const pdf::TgtPageFrame& quadro) c
   const double inicio = std::max(kMargemAntiga, margem);
   medidas.linhas = {inicio, inicio, medidas.logotipo.esquerda - kFolgaAntesDoLogotipo,
                     medidas.reguaY - medidas.reguaEspessura / 2};
+  medidas.caixas = medidas.linhas;
+  medidas.caixas.esquerda = margem;
+  medidas.caixas.topo = margem;
   medidas.reguaInicio = inicio;
   const bool logotipoDesce = medidas.logotipo.base > medidas.reguaY - medidas.reguaEspessura / 2;
   medidas.reguaFim = logotipoDesce ? medidas.linhas.direita
@@ -282,10 +286,11 @@ std::vector<TLinhaPosta> TLayoutDaEtiqueta::Arruma(const pdf::TgtPageFrame& quad
     const double base = posta.topo + kLinhaDeBase * corpo;
     posta.base = base;
     const double larguraDaLinha = partes[i].linha.Width() * posta.corpo;
-    posta.caixa = {std::max(FMargem, posta.esquerda - kFolgaDaCaixa),
-                   std::max(FMargem, posta.topo - kCaixaAcima * posta.corpo - kFolgaDaCaixa),
-                   std::min(medidas.linhas.direita, posta.esquerda + larguraDaLinha + kFolgaDaCaixa),
-                   std::min(medidas.linhas.base, base + kCaixaAbaixo * posta.corpo + kFolgaDaCaixa)};
+    const TRetangulo& area = medidas.caixas;
+    posta.caixa = {std::max(area.esquerda, posta.esquerda - kFolgaDaCaixa),
+                   std::max(area.topo, posta.topo - kCaixaAcima * posta.corpo - kFolgaDaCaixa),
+                   std::min(area.direita, posta.esquerda + larguraDaLinha + kFolgaDaCaixa),
+                   std::min(area.base, base + kCaixaAbaixo * posta.corpo + kFolgaDaCaixa)};
     posta.linha = std::move(partes[i].linha);
     postas.push_back(std::move(posta));
   }

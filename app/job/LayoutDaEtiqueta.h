@@ -51,13 +51,17 @@ pdf::TgtPageBox NaPagina(const pdf::TgtPageFrame& quadro, const TRetangulo& reta
 
 // Where the parts of the label go on a page of a given frame.
 struct TMedidasDaEtiqueta {
-  TRetangulo linhas;  // the band the lines (with their boxes) stay in
+  TRetangulo linhas;  // the band the lines stay in
+  TRetangulo caixas;  // where their white boxes may reach: the band, out to the margin
   TRetangulo logotipo;
   double reguaY = 0;  // the rule's centre
   double reguaInicio = 0;
   double reguaFim = 0;
   double reguaEspessura = 0;
 };
+
+// Where the label goes on a page of that frame with a margin of margemMm.
+TMedidasDaEtiqueta MedidasDaEtiqueta(const pdf::TgtPageFrame& quadro, double margemMm);
 
 // One line of the label as it is set: its text shaped, its size, and where
 // its top-left corner lies.
@@ -110,7 +114,9 @@ class TLayoutDaEtiqueta {
   void VerificaEspaco(const pdf::TgtPageFrame& quadro, const std::vector<std::string>& linhas,
                       const std::string& quem);
 
-  TMedidasDaEtiqueta Medidas(const pdf::TgtPageFrame& quadro) const;
+  TMedidasDaEtiqueta Medidas(const pdf::TgtPageFrame& quadro) const {
+    return MedidasDaEtiqueta(quadro, FMargemMm);
+  }
   // The lines as they are set on a first page of that frame; raises
   // EEtiquetaNaoCabe. Warnings (a line cut) go to avisos.
   std::vector<TLinhaPosta> Arruma(const pdf::TgtPageFrame& quadro,
@@ -139,7 +145,6 @@ class TLayoutDaEtiqueta {
 
   pdf::TgtFontChain& FFontes;
   double FMargemMm;
-  double FMargem;  // in points
 };
 
 }  // namespace rotulix::app

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <string>
 
 namespace rotulix::pdf {
 class TgtPDDocument;
@@ -21,7 +20,5 @@ class EPaginaDanificada : public std::runtime_error {
 // arquivo) whose content cannot be read: "a página 1 de PROVA.pdf está
 // danificada e sairia em branco".
 void RecusaPaginasDanificadas(pdf::TgtPDDocument& documento, const std::filesystem::path& arquivo);
-// The same for a file, opened with senha.
-void RecusaPaginasDanificadas(const std::filesystem::path& arquivo, const std::string& senha);
 
 }  // namespace rotulix::app

@@ -2,17 +2,12 @@
 
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/document/PDDocument.h"
-#include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPage.h"
 
 namespace rotulix::app {
 
-pdf::TgtPageFrame QuadroDaPrimeiraPagina(const std::filesystem::path& origem,
-                                         const std::string& senha) {
-  pdf::TgtPDFDocument documento;
-  documento.LoadFromFile(origem, senha);
-  if (documento.GetPageCount() == 0) throw pdf::ExNoPages();
-  pdf::TgtPDPage* pagina = documento.GetPDDocument()->GetPage(1);
+pdf::TgtPageFrame QuadroDaPrimeiraPagina(pdf::TgtPDDocument& documento) {
+  pdf::TgtPDPage* pagina = documento.GetPageCount() > 0 ? documento.GetPage(1) : nullptr;
   if (!pagina) throw pdf::ExNoPages();
   return pdf::FrameOf(pdf::FormatOf(*pagina));
 }

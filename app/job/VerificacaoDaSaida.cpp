@@ -56,8 +56,8 @@ std::vector<const pdf::TgtPDStream*> StreamsDe(pdf::TgtPDPage& pagina) {
 // Reads the output once, remembering what the copies share.
 class TLeitura {
  public:
-  TLeitura(pdf::TgtPDDocument& documento, const TLayoutDaEtiqueta& layout)
-      : FDocumento(documento), FLayout(layout) {}
+  TLeitura(pdf::TgtPDDocument& documento, double margemMm)
+      : FDocumento(documento), FMargemMm(margemMm) {}
 
   void Verifica(const TCopiaGravada& copia) {
     if (copia.logotipo.size() != static_cast<std::size_t>(copia.paginas)) {
@@ -160,14 +160,8 @@ class TLeitura {
     bool inteira = false;
     const pdf::TgtPagePainting pintura = PinturaDe(pagina, streams, *indice, inteira);
     const pdf::TgtPageFrame quadro = pdf::FrameOf(pdf::FormatOf(pagina));
-    TRetangulo linhas = FLayout.Medidas(quadro).linhas;
-    // The lines' white boxes reach a little above and to the left of the
-    // lines, as far as the margin: at the old place (a margin of 0) above
-    // the 7.5 pt the lines start at.
-    const double margem = MilimetrosEmPontos(std::max(0.0, FLayout.MargemMm()));
-    linhas.esquerda = std::min(linhas.esquerda, margem);
-    linhas.topo = std::min(linhas.topo, margem);
-    const pdf::TgtPageBox faixa = NaPagina(quadro, linhas);
+    // The lines' white boxes may reach past the lines, out to the margin.
+    const pdf::TgtPageBox faixa = NaPagina(quadro, MedidasDaEtiqueta(quadro, FMargemMm).caixas);
     std::size_t caixas = 0;
     std::size_t textos = 0;
     bool ultimos = true;
@@ -189,7 +183,7 @@ class TLeitura {
   }
 
   pdf::TgtPDDocument& FDocumento;
-  const TLayoutDaEtiqueta& FLayout;
+  double FMargemMm;
   std::map<const pdf::TgtPDStream*, std::string> FDados;
   // The content before a label (by its balance, one per distinct data)
   // that was read whole once with the label found in its place over it.
@@ -201,13 +195,13 @@ class TLeitura {
 }  // namespace
 
 void VerificaSaida(const fs::path& arquivo, const std::string& senha,
-                   const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout) {
+                   const std::vector<TCopiaGravada>& copias, double margemMm) {
   pdf::TgtPDFDocument documento;
   documento.LoadFromFile(arquivo, senha);
   if (!documento.IsLoaded() || !documento.GetPDDocument()) {
     throw ESaidaIncorreta("O arquivo gravado não pôde ser lido de volta; nada foi gravado.");
   }
-  TLeitura leitura(*documento.GetPDDocument(), layout);
+  TLeitura leitura(*documento.GetPDDocument(), margemMm);
   for (const TCopiaGravada& copia : copias) leitura.Verifica(copia);
 }
 

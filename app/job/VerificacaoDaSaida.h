@@ -7,8 +7,6 @@
 
 namespace rotulix::app {
 
-class TLayoutDaEtiqueta;
-
 // A copy as the job wrote it into an output file.
 struct TCopiaGravada {
   int primeiraPagina = 1;
@@ -37,6 +35,6 @@ class ESaidaIncorreta : public std::runtime_error {
 // same way.
 // Raises ESaidaIncorreta naming the copy and what is wrong.
 void VerificaSaida(const std::filesystem::path& arquivo, const std::string& senha,
-                   const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout);
+                   const std::vector<TCopiaGravada>& copias, double margemMm);
 
 }  // namespace rotulix::app

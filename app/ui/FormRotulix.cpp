@@ -24,7 +24,6 @@
 #include <stdexcept>
 
 #include "app/job/ConteudoSobAEtiqueta.h"
-#include "app/job/ConteudoSobAEtiquetaNaMargem.h"
 #include "app/job/Etiquetagem.h"
 #include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/VerificacaoDaOrigem.h"
@@ -691,8 +690,8 @@ TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
     struct TRestauraCursor {
       ~TRestauraCursor() { QApplication::restoreOverrideCursor(); }
     } restaura;
-    achados = app::ConteudoSobAEtiquetaNaMargem(lblPDFSelecionado->text().toStdString(),
-                                                FSenhaDaOrigem, cxSpinEditMargem->value());
+    achados = app::ConteudoSobAEtiqueta(lblPDFSelecionado->text().toStdString(), FSenhaDaOrigem,
+                                        cxSpinEditMargem->value());
   } catch (const std::exception&) {
     return TConteudoCoberto::NaoVerificado;
   }
