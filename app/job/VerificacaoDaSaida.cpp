@@ -12,8 +12,6 @@
 #include "pdf/draw/PageFrame.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDContentBalance.h"
-#include "pdf/page/PDContentStream.h"
-#include "pdf/page/PDContents.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDPagePainting.h"
 
@@ -41,17 +39,6 @@ double FolgaDe(const pdf::TgtPaintedItem& item) {
   return item.kind == pdf::TgtPaintKind::Text ? kFolgaDoTexto : kFolgaDaFaixa;
 }
 
-// The content streams of a page, in painting order.
-std::vector<const pdf::TgtPDStream*> StreamsDe(pdf::TgtPDPage& pagina) {
-  std::vector<const pdf::TgtPDStream*> streams;
-  if (pdf::TgtPDContents* contents = pagina.GetContents()) {
-    for (std::size_t i = 0; i < contents->GetStreamCount(); ++i) {
-      const pdf::TgtPDContentStream* stream = contents->GetStream(i);
-      streams.push_back(stream ? stream->GetPDStream() : nullptr);
-    }
-  }
-  return streams;
-}
 
 // Reads the output once, remembering what the copies share.
 class TLeitura {
@@ -124,7 +111,7 @@ class TLeitura {
   // The page holds the stream that drew its logo, as drawn, sealed off
   // from the page's content.
   void VerificaLogotipo(const TCopiaGravada& copia, pdf::TgtPDPage& pagina, int numero) {
-    const auto streams = StreamsDe(pagina);
+    const auto streams = pdf::ContentStreamsOf(pagina);
     const std::string& desenho = copia.logotipo.at(static_cast<std::size_t>(numero - 1));
     for (std::size_t i = streams.size(); i-- > 0;) {
       if (DadosDe(streams[i]) == desenho && Selado(streams, i)) return;
@@ -145,7 +132,7 @@ class TLeitura {
   }
 
   void VerificaEtiqueta(const TCopiaGravada& copia, pdf::TgtPDPage& pagina) {
-    const auto streams = StreamsDe(pagina);
+    const auto streams = pdf::ContentStreamsOf(pagina);
     // The label's stream: the last but the one that restores its state.
     std::optional<std::size_t> indice;
     for (std::size_t i = streams.size(); i-- > 0 && !indice;) {

@@ -11,7 +11,6 @@
 #include "pdf/draw/TextOperators.h"
 #include "pdf/page/PDContentBalance.h"
 #include "pdf/page/PDContentStream.h"
-#include "pdf/page/PDContents.h"
 #include "pdf/page/PDImageInsertion.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDResource.h"
@@ -72,13 +71,7 @@ TgtPageFrame TgtDocumentDrawing::Frame(int page) {
 }
 
 const std::pair<std::string, std::string>& TgtDocumentDrawing::SealOf(TgtPDPage& page) {
-  std::vector<const TgtPDStream*> streams;
-  if (TgtPDContents* contents = page.GetContents()) {
-    for (std::size_t i = 0; i < contents->GetStreamCount(); ++i) {
-      const TgtPDContentStream* stream = contents->GetStream(i);
-      if (stream) streams.push_back(stream->GetPDStream());
-    }
-  }
+  std::vector<const TgtPDStream*> streams = ContentStreamsOf(page);
   auto known = FSeals.find(streams);
   if (known != FSeals.end()) return known->second;
   const TgtContentBalance balance = ContentBalanceOf(page);

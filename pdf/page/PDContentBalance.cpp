@@ -79,15 +79,21 @@ void TgtContentBalanceScan::Operator(std::string_view name) {
   }
 }
 
-TgtContentBalance ContentBalanceOf(TgtPDPage& page) {
-  TgtContentBalanceScan scan;
+std::vector<const TgtPDStream*> ContentStreamsOf(TgtPDPage& page) {
+  std::vector<const TgtPDStream*> streams;
   if (TgtPDContents* contents = page.GetContents()) {
     for (std::size_t i = 0; i < contents->GetStreamCount(); ++i) {
       const TgtPDContentStream* stream = contents->GetStream(i);
-      if (stream && stream->GetPDStream()) {
-        scan.Add(stream->GetPDStream()->GetDecodedData(kMaxContentBytes));
-      }
+      streams.push_back(stream ? stream->GetPDStream() : nullptr);
     }
+  }
+  return streams;
+}
+
+TgtContentBalance ContentBalanceOf(TgtPDPage& page) {
+  TgtContentBalanceScan scan;
+  for (const TgtPDStream* stream : ContentStreamsOf(page)) {
+    if (stream) scan.Add(stream->GetDecodedData(kMaxContentBytes));
   }
   return scan.Result();
 }

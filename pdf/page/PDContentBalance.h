@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rotulix::pdf {
 
 class TgtPDPage;
+class TgtPDStream;
 
 // What the content of a page leaves open at its end, and what it pops that
 // it never pushed, so that drawing after it can be sealed off from it:
@@ -43,6 +45,10 @@ class TgtContentBalanceScan {
 
   TgtContentBalance FBalance;
 };
+
+// The stream of each element of the page's "Contents" now, in painting
+// order (nullptr where an element is no stream).
+std::vector<const TgtPDStream*> ContentStreamsOf(TgtPDPage& page);
 
 // The balance of everything the page's "Contents" holds now. A stream whose
 // data would decode beyond kMaxContentBytes raises ExStreamTooLarge.
