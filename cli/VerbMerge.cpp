@@ -20,10 +20,11 @@
 #include <vector>
 
 #include "cli/VerbRegistry.h"
+#include "cli/WrittenReadBack.h"
 #include "pdf/core/PDBaseDoc.h"
-#include "pdf/core/PDDictionary.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
 
 namespace rotulix::cli {
@@ -101,24 +102,15 @@ const std::string* PasswordFor(const MergeOptions& options, const fs::path& file
 struct OpenedInput {
   fs::path file;
   std::unique_ptr<TgtPDDocument> document;
-  // The encryption dictionary as written, empty for a plain file.
+  // What opens it (ProtectionFingerprint), empty for a plain file.
   std::string protection;
 };
-
-std::string ProtectionOf(const TgtPDDocument& document) {
-  const TgtPDBaseDoc* base = document.GetBaseDoc();
-  const TgtPDDictionary* encrypt = base ? base->GetEncryptDictionary() : nullptr;
-  if (!base || !base->GetIsEncrypted() || !encrypt) return {};
-  std::string text;
-  encrypt->WriteDirect(text, nullptr);
-  return text;
-}
 
 OpenedInput OpenInput(const fs::path& file, const std::string* password) {
   OpenedInput input{file, std::make_unique<TgtPDDocument>(), {}};
   input.document->SetPassword(password ? *password : "");
   input.document->LoadDocument(file);
-  input.protection = ProtectionOf(*input.document);
+  input.protection = ProtectionFingerprint(*input.document->GetBaseDoc());
   return input;
 }
 
@@ -195,13 +187,19 @@ int RunMerge(const std::vector<std::string>& args) {
     return kExitFailure;
   }
   TgtPDBaseDoc& output = *merged.GetPDDocument()->GetBaseDoc();
-  if (protection && protection->document->GetBaseDoc()->GetIsEncrypted()) {
+  std::string password;
+  std::string keptProtection;
+  if (protection && !protection->protection.empty()) {
     output.KeepProtectionOf(*protection->document->GetBaseDoc());
+    if (const std::string* given = PasswordFor(options, protection->file)) password = *given;
+    keptProtection = protection->protection;
   } else {
     output.WriteUnprotected();
   }
-  platform::WriteFileAtomically(options.output, [&merged](const fs::path& temporary) {
+  const int pages = merged.GetPageCount();
+  platform::WriteFileAtomically(options.output, [&](const fs::path& temporary) {
     merged.SaveToFile(temporary, false, false);
+    ReadBackWritten(temporary, password, pages, keptProtection);
   });
   return kExitOk;
 }

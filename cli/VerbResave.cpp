@@ -13,7 +13,9 @@
 #include "cli/VerbRegistry.h"
 #include "pdf/document/UnusablePageContents.h"
 #include "cli/WarningLines.h"
+#include "cli/WrittenReadBack.h"
 #include "pdf/document/PDDocument.h"
+#include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"
 
@@ -68,18 +70,11 @@ int RunResave(const std::vector<std::string>& args) {
   }
   platform::InterruptCleanup cleanup(temporary);
   const int pages = doc.GetPageCount();
+  // The save keeps the protection as read.
+  const std::string protection = ProtectionFingerprint(*doc.GetBaseDoc());
   try {
     doc.SaveDocument(temporary, flags);
-    // What was written opens again, with the password that opened the
-    // input, and holds its pages, before it takes OUT's name.
-    TgtPDDocument written;
-    written.SetPassword(options.password);
-    written.LoadDocument(temporary);
-    if (written.GetPageCount() != pages) {
-      throw std::runtime_error("the written file does not read back with its " +
-                               std::to_string(pages) + " pages; nothing was written");
-    }
-    written.CloseDocument();
+    ReadBackWritten(temporary, options.password, pages, protection);
     fs::rename(temporary, output);
   } catch (...) {
     fs::remove(temporary, error);

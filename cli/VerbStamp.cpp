@@ -26,7 +26,9 @@
 #include "cli/VerbRegistry.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/FacadeExceptions.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/security/ProtectionFingerprint.h"
 #include "pdf/text/FontChain.h"
 #include "platform/AtomicFile.h"
 #include "platform/JPEGImage.h"
@@ -141,6 +143,8 @@ int RunStamp(const std::vector<std::string>& args) {
       throw std::runtime_error("the document could not be opened");
     }
     app::RecusaPaginasDanificadas(*document.GetPDDocument(), input);
+    const std::string protection =
+        pdf::ProtectionFingerprint(*document.GetPDDocument()->GetBaseDoc());
     // The label is drawn over the page: what of the page's own content it
     // will hide is said before stamping, as the job says it.
     const std::vector<std::string> covered =
@@ -154,7 +158,7 @@ int RunStamp(const std::vector<std::string>& args) {
     // copy is saved, and read back before it takes OUT's name.
     document.SaveChanges(false);
     document.Reset();
-    app::VerificaSaida(copy, inputPassword, {stamped}, layout.MargemMm());
+    app::VerificaSaida(copy, inputPassword, protection, {stamped}, layout.MargemMm());
   });
   return kExitOk;
 }

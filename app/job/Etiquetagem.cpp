@@ -18,6 +18,7 @@
 #include "pdf/document/PDDocument.h"
 #include "pdf/facade/FacadeExceptions.h"
 #include "pdf/facade/PDFDocument.h"
+#include "pdf/security/ProtectionFingerprint.h"
 #include "pdf/text/FontChain.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
@@ -115,6 +116,7 @@ void TGeradorPdfEtiquetado::VerificaAntesDasCopias(const std::vector<TAlunoSelec
   origem.LoadFromFile(entrada.pdfOrigem, entrada.senhaOrigem);
   pdf::TgtPDDocument* documento = origem.GetPDDocument();
   if (!documento) throw pdf::ExNoPages();
+  FProtecaoDaOrigem = pdf::ProtectionFingerprint(*documento->GetBaseDoc());
   const pdf::TgtPageFrame quadro = QuadroDaPrimeiraPagina(*documento);
   RecusaPaginasDanificadas(*documento, entrada.pdfOrigem);
   for (const TAlunoSelecionado& aluno : alunos) {
@@ -270,7 +272,7 @@ void TGeradorPdfEtiquetado::Verifica(const fs::path& arquivo, const TEntradaEtiq
                                      const std::vector<TCopiaGravada>& copias,
                                      const TLayoutDaEtiqueta& layout) {
   if (AntesDaVerificacao) AntesDaVerificacao(arquivo);
-  VerificaSaida(arquivo, entrada.senhaOrigem, copias, layout.MargemMm());
+  VerificaSaida(arquivo, entrada.senhaOrigem, FProtecaoDaOrigem, copias, layout.MargemMm());
 }
 
 void TGeradorPdfEtiquetado::GravaSaidas(

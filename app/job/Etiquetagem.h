@@ -143,6 +143,9 @@ class TGeradorPdfEtiquetado {
   void VerificaCancelamento() const;
 
   std::atomic<bool> FCancelado{false};
+  // What opens the source (pdf::ProtectionFingerprint), which every output
+  // must keep; read before the first copy.
+  std::string FProtecaoDaOrigem;
   TProgressoEtiquetagem FProgresso;
 };
 

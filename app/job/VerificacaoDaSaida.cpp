@@ -14,6 +14,7 @@
 #include "pdf/page/PDContentBalance.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDPagePainting.h"
+#include "pdf/security/ProtectionFingerprint.h"
 
 namespace rotulix::app {
 
@@ -182,11 +183,18 @@ class TLeitura {
 }  // namespace
 
 void VerificaSaida(const fs::path& arquivo, const std::string& senha,
-                   const std::vector<TCopiaGravada>& copias, double margemMm) {
+                   const std::string& protecao, const std::vector<TCopiaGravada>& copias,
+                   double margemMm) {
   pdf::TgtPDFDocument documento;
   documento.LoadFromFile(arquivo, senha);
   if (!documento.IsLoaded() || !documento.GetPDDocument()) {
     throw ESaidaIncorreta("O arquivo gravado não pôde ser lido de volta; nada foi gravado.");
+  }
+  // Opening with one password proves nothing of the other: the entries
+  // both derive from must be the source's.
+  if (pdf::ProtectionFingerprint(*documento.GetPDDocument()->GetBaseDoc()) != protecao) {
+    throw ESaidaIncorreta(
+        "O arquivo gravado não abre com as mesmas senhas do PDF de origem; nada foi gravado.");
   }
   TLeitura leitura(*documento.GetPDDocument(), margemMm);
   for (const TCopiaGravada& copia : copias) leitura.Verifica(copia);

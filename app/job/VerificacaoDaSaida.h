@@ -25,8 +25,10 @@ class ESaidaIncorreta : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads arquivo back (senha opens a protected one) and checks every copy
-// in it, from the objects written (not a rendering): page 1 ends with the
+// Reads arquivo back (senha opens a protected one), checks that it opens
+// with the same passwords as the source (protecao is the source's
+// pdf::ProtectionFingerprint: empty when the source has no protection, and
+// then the output must have none), and checks every copy in it, from the objects written (not a rendering): page 1 ends with the
 // label's own stream, drawn after the page's content with nothing of that
 // content left open (no saved state, text object or marked-content
 // section), its white boxes and lines inside the label's band (as the
@@ -35,6 +37,7 @@ class ESaidaIncorreta : public std::runtime_error {
 // same way.
 // Raises ESaidaIncorreta naming the copy and what is wrong.
 void VerificaSaida(const std::filesystem::path& arquivo, const std::string& senha,
-                   const std::vector<TCopiaGravada>& copias, double margemMm);
+                   const std::string& protecao, const std::vector<TCopiaGravada>& copias,
+                   double margemMm);
 
 }  // namespace rotulix::app

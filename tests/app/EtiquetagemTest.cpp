@@ -227,6 +227,50 @@ TEST_P(EtiquetagemTest, ASourceProtectedWithAnEmptyUserPasswordIsLabelled) {
   EsperaLimpeza();
 }
 
+// The output of a protected exam opens with the exam's user password and
+// with its owner password: one written so that only the user password
+// still works (another owner password, or no protection at all) fails the
+// job, and nothing is written.
+TEST_P(EtiquetagemTest, AnOutputThatLostTheOwnerPasswordIsNotWritten) {
+  const fs::path protegido = FPasta.Path() / "protegida.pdf";
+  ASSERT_EQ(test::RunCommand("qpdf --encrypt '' dono 128 --use-aes=y -- " +
+                             test::ShellQuote(FEntrada.pdfOrigem.string()) + " " +
+                             test::ShellQuote(protegido.string()))
+                .exitCode,
+            0);
+  FEntrada.pdfOrigem = protegido;
+  FSelecao->AdicionaMarcados({"5002"});
+  std::ofstream(FEntrada.arquivoSaida) << "an older output";
+  const struct {
+    const char* caso;
+    const char* qpdf;  // what the output is rewritten with
+  } casos[] = {
+      {"another owner password", "--encrypt '' outro 128 --use-aes=y --"},
+      {"no protection", "--decrypt"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    FJob.AntesDaVerificacao = [&](const fs::path& arquivo) {
+      const fs::path refeito = arquivo.string() + ".refeito";
+      ASSERT_EQ(test::RunCommand("qpdf " + std::string(caso.qpdf) + " " +
+                                 test::ShellQuote(arquivo.string()) + " " +
+                                 test::ShellQuote(refeito.string()))
+                    .exitCode,
+                0);
+      fs::rename(refeito, arquivo);
+    };
+    try {
+      FJob.GerarPDFEtiquetado(FSelecao->Selecionados().Linhas(), FEntrada);
+      ADD_FAILURE() << "the job should fail";
+    } catch (const app::ESaidaIncorreta& erro) {
+      EXPECT_NE(std::string(erro.what()).find("não abre com as mesmas senhas"), std::string::npos)
+          << erro.what();
+    }
+    EXPECT_EQ(test::ReadFile(FEntrada.arquivoSaida), "an older output");
+    EsperaLimpeza();
+  }
+}
+
 // A cancel that comes before the job's thread has even started is not
 // lost; the next run of the same job is not cancelled by it.
 TEST_P(EtiquetagemTest, ACancelBeforeTheRunStopsThatRunOnly) {

@@ -8,8 +8,11 @@
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/core/PDString.h"
+#include "pdf/core/PDSaveFlags.h"
+#include "pdf/document/PDDocument.h"
 #include "pdf/security/OwnerPassword.h"
 #include "pdf/security/Permissions.h"
+#include "pdf/security/ProtectionFingerprint.h"
 #include "pdf/security/SecurityHandler.h"
 #include "tests/pdf/security/SecurityTestSupport.h"
 
@@ -299,6 +302,48 @@ TEST_P(QpdfEncryptedFiles, LiteralAndHexIDGiveTheSameKey) {
   TgtPDStandardDecryptor wrongID(
       ReadEncryptionSettings(*FEncrypt, static_cast<TgtPDDictionary&>(*other)));
   EXPECT_FALSE(wrongID.CheckPassword(output, c.user));
+}
+
+std::string FingerprintOf(const std::string& file, const std::string& password) {
+  TgtPDDocument document;
+  document.SetPassword(password);
+  document.LoadDocument(file);
+  return ProtectionFingerprint(*document.GetBaseDoc());
+}
+
+// The fingerprint outputs are checked against: a full save that keeps the
+// protection gives the source's, at every level and whichever password
+// opened it; another owner password, or none, gives another.
+TEST_P(QpdfEncryptedFiles, TheFingerprintFollowsWhatOpensTheFile) {
+  const QpdfCase& c = GetParam();
+  const std::string source = FingerprintOf(FFile, c.user);
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(FingerprintOf(FFile, c.owner), source);
+
+  const std::string resaved = (FDir.Path() / "resaved.pdf").string();
+  {
+    TgtPDDocument document;
+    document.SetPassword(c.owner);
+    document.LoadDocument(FFile);
+    TgtPDSaveFlags flags;
+    flags.Full = true;
+    document.SaveDocument(resaved, flags);
+  }
+  EXPECT_EQ(FingerprintOf(resaved, c.user), source);
+
+  const std::string plain = (FDir.Path() / "plain.pdf").string();
+  const std::string other = (FDir.Path() / "other.pdf").string();
+  ASSERT_EQ(RunCommand("qpdf --decrypt --password=" + ShellQuote(c.owner) + " " +
+                       ShellQuote(FFile) + " " + ShellQuote(plain))
+                .exitCode,
+            0);
+  ASSERT_EQ(RunCommand("qpdf --allow-weak-crypto --encrypt " + ShellQuote(c.user) + " " +
+                       ShellQuote(std::string(c.owner) + "2") + " " + c.bits + " " + c.options +
+                       " -- " + ShellQuote(plain) + " " + ShellQuote(other))
+                .exitCode,
+            0);
+  EXPECT_TRUE(FingerprintOf(plain, "").empty());
+  EXPECT_NE(FingerprintOf(other, c.user), source);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QpdfEncryptedFiles, ::testing::ValuesIn(kCases),
