@@ -1,9 +1,5 @@
 #include "pdf/document/PDBookmark.h"
 
-#include <unordered_set>
-#include <utility>
-#include <vector>
-
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
@@ -13,6 +9,7 @@
 #include "pdf/core/PDReal.h"
 #include "pdf/core/PDString.h"
 #include "pdf/document/PDDocument.h"
+#include "pdf/page/NamedDestinations.h"
 #include "pdf/page/PDCatalog.h"
 #include "pdf/page/PDPage.h"
 
@@ -22,14 +19,6 @@ namespace {
 
 std::unique_ptr<TgtPDIndirectRef> RefTo(const TgtPDBaseObject& object) {
   return std::make_unique<TgtPDIndirectRef>(object.ObjNumber(), object.GenNumber());
-}
-
-// The text a destination is named by: a name (in "Dests") or a string (in
-// the "Names" tree).
-std::optional<std::string> DestinationName(const TgtPDBaseObject& dest) {
-  if (const auto* name = As<TgtPDName>(&dest)) return name->GetValue();
-  if (const auto* text = As<TgtPDString>(&dest)) return text->GetBytes();
-  return std::nullopt;
 }
 
 }  // namespace
@@ -75,61 +64,14 @@ int TgtPDBookmark::GetDestPageNumber() const {
     const auto* action = FDict->LookUpAs<TgtPDDictionary>("A");
     if (action && action->LookUpName("S") == "GoTo") dest = action->LookUp("D");
   }
-  const auto* array = As<TgtPDArray>(DestinationOf(dest, 0));
+  TgtPDCatalog* catalog = FDoc->GetCatalog();
+  TgtPDNamedDestinations named(catalog ? catalog->GetCatalogDict() : nullptr);
+  const TgtPDArray* array = named.Explicit(dest);
   if (!array || array->GetLength() == 0) return 0;
   TgtPDBaseObject* page = array->GetRefObj(0);
   if (!page || !page->IsIndirectRef()) return 0;
   const TgtPDPage* found = FDoc->GetPageByIndRef(*As<TgtPDIndirectRef>(page));
   return found ? found->GetPageNum() : 0;
-}
-
-// The explicit destination (an array) that dest stands for: dest itself, the
-// "D" of a destination dictionary, or what a name refers to.
-TgtPDBaseObject* TgtPDBookmark::DestinationOf(TgtPDBaseObject* dest, int depth) const {
-  if (!dest || depth > 2) return nullptr;
-  if (dest->IsArray()) return dest;
-  if (const auto* dict = As<TgtPDDictionary>(dest))
-    return DestinationOf(dict->LookUp("D"), depth + 1);
-  if (const auto name = DestinationName(*dest)) {
-    return DestinationOf(LookUpNamedDest(*name), depth + 1);
-  }
-  return nullptr;
-}
-
-// A named destination: from the catalog's "Dests" dictionary, else from
-// the "Dests" name tree under "Names", searched without recursion; a node
-// met twice is not searched again.
-TgtPDBaseObject* TgtPDBookmark::LookUpNamedDest(const std::string& name) const {
-  TgtPDCatalog* catalog = FDoc->GetCatalog();
-  TgtPDDictionary* catalogDict = catalog ? catalog->GetCatalogDict() : nullptr;
-  if (!catalogDict) return nullptr;
-  if (const auto* dests = catalogDict->LookUpAs<TgtPDDictionary>("Dests")) {
-    if (TgtPDBaseObject* found = dests->LookUp(name)) return found;
-  }
-  const auto* names = catalogDict->LookUpAs<TgtPDDictionary>("Names");
-  auto* tree = names ? names->LookUpAs<TgtPDDictionary>("Dests") : nullptr;
-  if (!tree) return nullptr;
-
-  std::vector<std::pair<TgtPDDictionary*, int>> pending{{tree, 0}};
-  std::unordered_set<const TgtPDDictionary*> seen;
-  while (!pending.empty()) {
-    auto [node, depth] = pending.back();
-    pending.pop_back();
-    if (!seen.insert(node).second) continue;
-    if (const auto* pairs = node->LookUpAs<TgtPDArray>("Names")) {
-      for (std::size_t i = 0; i + 1 < pairs->GetLength(); i += 2) {
-        const TgtPDBaseObject* key = pairs->Get(i);
-        const auto keyName = key ? DestinationName(*key) : std::nullopt;
-        if (keyName && *keyName == name) return pairs->Get(i + 1);
-      }
-    }
-    const auto* kids = node->LookUpAs<TgtPDArray>("Kids");
-    if (!kids || depth >= kMaxNameTreeDepth) continue;
-    for (std::size_t i = kids->GetLength(); i-- > 0;) {
-      if (auto* kid = As<TgtPDDictionary>(kids->Get(i))) pending.emplace_back(kid, depth + 1);
-    }
-  }
-  return nullptr;
 }
 
 TgtPDBookmark TgtPDBookmark::AddChild(std::unique_ptr<TgtPDString> title,

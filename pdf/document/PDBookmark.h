@@ -60,13 +60,8 @@ class TgtPDBookmark {
   TgtPDBookmark AddChild(std::unique_ptr<TgtPDString> title, const TgtPDOutlineLook& look,
                          const std::string& targetKey, std::unique_ptr<TgtPDBaseObject> target);
 
-  // Named-destination trees deeper than this are not searched.
-  static constexpr int kMaxNameTreeDepth = 32;
-
  private:
   std::optional<TgtPDBookmark> Linked(const char* key) const;
-  TgtPDBaseObject* DestinationOf(TgtPDBaseObject* dest, int depth) const;
-  TgtPDBaseObject* LookUpNamedDest(const std::string& name) const;
 
   TgtPDDocument* FDoc;
   TgtPDDictionary* FDict;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pdf/bytes/PDExceptions.h"
+#include "pdf/document/FirstDocumentParts.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPageInsertFlags.h"
@@ -57,6 +58,9 @@ void TgtPDFDocument::MergeDocs(const std::vector<fs::path>& docList) {
     FMergeFileName = docList.back();
     RequireLoaded(LoadFromFile(docList.back(), {}));
     first = 2;
+    // Its named destinations give way to the first file's at the end; its
+    // own links keep their pages.
+    if (count > 1) MakeLinkDestinationsExplicit(*FPDDoc);
   }
   if (OnStatusMessage) {
     if (docList.empty()) ThrowListIndex(0);
@@ -77,6 +81,12 @@ void TgtPDFDocument::MergeDocs(const std::vector<fs::path>& docList) {
     InsertAllPagesInFront(tempDoc);
     if (FMergeOptions & moIncludeOutlines) {
       MergeOutlineOf(tempDoc, tempDoc.GetFileName(), pageCountBefore);
+    }
+    // The merged document reads as the first file with the others' pages
+    // after it: its outline and named destinations are the first file's.
+    if (li == 0 && first == 2 && tempDoc.FPDDoc) {
+      KeepFirstDocumentParts(*FPDDoc, *tempDoc.FPDDoc, GetPageCount() - pageCountBefore,
+                             !(FMergeOptions & moIncludeOutlines));
     }
     OperationProgress(TgtOperation::opMerge, li + 1, count);
   }

@@ -7,6 +7,7 @@
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDIndirectRef.h"
+#include "pdf/page/DestinationCopies.h"
 #include "pdf/page/PDInheritedProperty.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDPageTree.h"
@@ -121,9 +122,11 @@ int TgtPDPageTree::AppendPageCopies(int firstPage, int numOfPages) {
       last > static_cast<std::int64_t>(FPageList.size())) {
     return 0;
   }
+  std::vector<std::pair<TgtPDDictionary*, TgtPDDictionary*>> copied;
   for (int i = 0; i < numOfPages; ++i) {
     TgtPDPage& original = *FPageList[static_cast<std::size_t>(firstPage - 1 + i)];
     TgtPDDictionary* dict = CopyPageDictionary(original);
+    copied.emplace_back(original.GetPageDict(), dict);
     dict->SetKeyValue("Parent", RefTo(*root));
 
     auto page = std::make_unique<TgtPDPage>(dict, this);
@@ -145,6 +148,8 @@ int TgtPDPageTree::AppendPageCopies(int firstPage, int numOfPages) {
     FPageRefs.push_back(std::make_unique<TgtPDIndirectRef>(dict->ObjNumber(), 0));
     AdjustCount(+1);
   }
+  // Links between pages of the range point at the copies.
+  MendCopiedAnnotations(copied, *FParentDoc);
   FIsChanged = true;
   return numOfPages;
 }

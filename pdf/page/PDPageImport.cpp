@@ -14,10 +14,14 @@ namespace rotulix::pdf {
 
 namespace {
 
-// Destinations given directly name pages of the source; they are dropped
-// rather than left pointing at objects the target does not have.
-bool IsDroppedKey(std::string_view key) {
-  return key == "Dest" || key == "DPart";
+bool IsGoToAction(const TgtPDDictionary& dict) {
+  return dict.LookUpName("S") == "GoTo";
+}
+
+// Destinations name pages of the source; they are dropped rather than
+// copied with the pages they name (LeftOutDestinations tells where).
+bool IsDroppedKey(std::string_view key, bool isGoTo) {
+  return key == "Dest" || key == "DPart" || (isGoTo && (key == "D" || key == "SD"));
 }
 
 // Links into the source's page tree, form hierarchy and article threads.
@@ -171,6 +175,7 @@ void TgtPDPageImport::Copy(TgtPDBaseObject* source, TgtSlot slot) {
 std::vector<std::pair<std::string, TgtPDBaseObject*>> TgtPDPageImport::EntriesToCopy(
     TgtPDDictionary& source) {
   const bool isPage = source.IsDict("Page");
+  const bool isGoTo = IsGoToAction(source);
   TgtPDBaseObject* inherited = nullptr;
   if (isPage && !source.LookUpAs<TgtPDDictionary>("Resources")) {
     inherited = InheritedResourcesOf(source);
@@ -180,7 +185,7 @@ std::vector<std::pair<std::string, TgtPDBaseObject*>> TgtPDPageImport::EntriesTo
   bool strips = false;
   for (std::size_t i = 0; i < source.GetLength(); ++i) {
     const std::string* key = source.GetKey(i);
-    if (!key || IsDroppedKey(*key)) continue;
+    if (!key || IsDroppedKey(*key, isGoTo)) continue;
     if (IsStrippedKey(*key, isPage)) {
       strips = true;
       continue;
@@ -233,7 +238,21 @@ void TgtPDPageImport::CopyDictionary(TgtPDDictionary* source, TgtSlot slot) {
     frame.dict = copy.get();
     Deliver(slot, std::move(copy));
   }
+  NoteLeftOutDestination(*source, *frame.dict);
   FStack.push_back(std::move(frame));
+}
+
+void TgtPDPageImport::NoteLeftOutDestination(const TgtPDDictionary& source, TgtPDDictionary& copy) {
+  if (source.LookupRefObj("Dest")) FLeftOutDestinations.push_back({&source, &copy, "Dest"});
+  if (IsGoToAction(source) && source.LookupRefObj("D")) {
+    FLeftOutDestinations.push_back({&source, &copy, "D"});
+  }
+}
+
+std::uint32_t TgtPDPageImport::CopyNumberOf(const TgtPDBaseObject& source) const {
+  if (source.IsDirect()) return 0;
+  const auto found = FCopied.find(source.ObjNumber());
+  return found == FCopied.end() || found->second.nothing ? 0 : found->second.number;
 }
 
 void TgtPDPageImport::CopyStream(TgtPDStream* source, TgtSlot slot) {

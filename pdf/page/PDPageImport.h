@@ -31,8 +31,10 @@ class TgtPDStream;
 // C++ stack.
 //
 // What is left out on the way:
-//  - the keys "Dest" and "DPart" of every dictionary (destinations given
-//    directly would point into the source);
+//  - the keys "Dest" and "DPart" of every dictionary, and "D" and "SD" of
+//    GoTo actions (destinations name pages of the source: copied, they
+//    would bring pages along that the target does not list); each dropped
+//    "Dest" and GoTo "D" is noted in LeftOutDestinations;
 //  - "Parent" and "P" of every dictionary, and "B" of a page (links into
 //    the source's page tree, article threads and form hierarchy). These are
 //    also removed from the source dictionaries once the walk is over;
@@ -64,6 +66,21 @@ class TgtPDPageImport {
   // The resources that pageDict (a source page without a usable "Resources"
   // of its own) inherits through its page tree; its copy receives them.
   void SetInheritedResources(const TgtPDDictionary* pageDict, TgtPDBaseObject* resources);
+
+  // The number of the copy of source (an indirect source object) made so
+  // far; 0 when none was made.
+  std::uint32_t CopyNumberOf(const TgtPDBaseObject& source) const;
+
+  // A dictionary copied without its destination: source still has it
+  // under key ("Dest", or "D" of a GoTo action), copy lacks it.
+  struct TgtLeftOutDestination {
+    const TgtPDDictionary* source = nullptr;
+    TgtPDDictionary* copy = nullptr;
+    std::string key;
+  };
+  const std::vector<TgtLeftOutDestination>& LeftOutDestinations() const {
+    return FLeftOutDestinations;
+  }
 
   // Inherited "Parent" chains longer than this are not followed.
   static constexpr int kMaxParentWalk = 64;
@@ -99,6 +116,7 @@ class TgtPDPageImport {
   void CopyDictionary(TgtPDDictionary* source, TgtSlot slot);
   void CopyStream(TgtPDStream* source, TgtSlot slot);
   void FinishStream(TgtFrame& frame);
+  void NoteLeftOutDestination(const TgtPDDictionary& source, TgtPDDictionary& copy);
   std::vector<std::pair<std::string, TgtPDBaseObject*>> EntriesToCopy(TgtPDDictionary& source);
   TgtPDBaseObject* InheritedResourcesOf(const TgtPDDictionary& pageDict);
   std::uint32_t Register(std::unique_ptr<TgtPDBaseObject> copy);
@@ -112,6 +130,7 @@ class TgtPDPageImport {
   std::vector<TgtFrame> FStack;
   // Source dictionaries that lose "Parent", "P" (and "B") after the walk.
   std::vector<TgtPDDictionary*> FStripped;
+  std::vector<TgtLeftOutDestination> FLeftOutDestinations;
 };
 
 }  // namespace rotulix::pdf

@@ -12,6 +12,7 @@
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDReader.h"
 #include "pdf/core/PDXRef.h"
+#include "pdf/page/DestinationCopies.h"
 #include "pdf/page/PDInheritedProperty.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDPageImport.h"
@@ -459,6 +460,10 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceS
       AdjustCount(+1);
       ++inserted;
     }
+  }
+  // Links between pages of the range point at the copies.
+  if (FParentDoc && source.GetParentDoc()) {
+    RestoreImportedDestinations(import, sources, *source.GetParentDoc(), *FParentDoc);
   }
   return inserted;
 }

@@ -192,8 +192,9 @@ TEST_P(MergeDocsTest, PagesInListOrderWithEventsOnTheWay) {
   EXPECT_TRUE(QpdfAccepts(out.string()));
   EXPECT_EQ(QpdfPageCount(out.string()), static_cast<int>(c.pages.size()));
   EXPECT_EQ(TrimmedPageTexts(out), c.pages);
-  // No outline unless asked for: the merged catalog is the base's.
-  const fs::path base = c.baseLoaded ? sources.d : sources.dir.Path() / c.files.back();
+  // No outlines merged unless asked for: the outline is that of the loaded
+  // document, else the first file's, on the first file's pages.
+  const fs::path base = c.baseLoaded ? sources.d : sources.dir.Path() / c.files.front();
   EXPECT_EQ(OutlinesOf(out), OutlinesOf(base));
 }
 
@@ -659,13 +660,15 @@ TEST_P(MergeVerbTest, WritesAllOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeVerbTest,
     ::testing::Values(
-        CliCase{"InListOrder", "{a} {b} {c}", 0, {"a1", "a2", "b1", "b2", "b3", "c1"}, {}},
+        // The output keeps the first file's outline (a.pdf has one).
+        CliCase{"InListOrder", "{a} {b} {c}", 0, {"a1", "a2", "b1", "b2", "b3", "c1"}, {}, true},
         CliCase{"WithOutlines", "{c} --outlines {a}", 0, {"c1", "a1", "a2"}, {}, true},
         CliCase{"ProtectedWithItsPasswordAskedUnprotected",
                 "{a} {locked} --password-for {locked}=secret {c} --unprotected",
                 0,
                 {"a1", "a2", "b1", "b2", "b3", "c1"},
-                {}},
+                {},
+                true},
         // The output would drop the protection of an input: refused.
         CliCase{"ProtectedAfterAPlainFirstIsRefused",
                 "{a} {locked} --password-for {locked}=secret {c}",

@@ -407,7 +407,9 @@ std::string LinkedSource() {
   return pdf.Build();
 }
 
-TEST(PageImport, LinkLosesDestAndGoToBringsItsPage) {
+// Page 1 alone is imported: its links name page 2, which the import does
+// not list, so they lose their destinations and bring no page along.
+TEST(PageImport, LinksToAPageLeftBehindLoseTheirDestinations) {
   auto source = LoadBytes(LinkedSource());
   auto target = LoadBytes(TreePdf("[7]").Build());
   target->InsertPages(0, *source, 1, 1);
@@ -431,26 +433,15 @@ TEST(PageImport, LinkLosesDestAndGoToBringsItsPage) {
   const auto* action = withAction->LookUpAs<TgtPDDictionary>("A");
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->LookUpName("S"), "GoTo");
-  const auto* dest = action->LookUpAs<TgtPDArray>("D");
-  ASSERT_NE(dest, nullptr);
-  ASSERT_EQ(dest->GetLength(), 2u);
-  const auto* destPage = As<TgtPDDictionary>(dest->Get(0));
-  ASSERT_NE(destPage, nullptr);
-  EXPECT_EQ(destPage->LookUpInteger("TestLabel", 0), 2);
-  EXPECT_EQ(destPage->GetParentDoc(), target->GetBaseDoc());
-  // The extra page is not listed in the tree.
-  EXPECT_NE(destPage, target->GetPageBaseObject(1));
-  EXPECT_NE(destPage, target->GetPageBaseObject(2));
-  // Its link back to page 1 ends at the imported copy: the cycle is closed
-  // by the copy, not followed again.
-  const auto& backLink =
-      Need(As<TgtPDDictionary>(Need(destPage->LookUpAs<TgtPDArray>("Annots"), "Annots").Get(0)),
-           "back link");
-  const auto& back =
-      Need(Need(backLink.LookUpAs<TgtPDDictionary>("A"), "A").LookUpAs<TgtPDArray>("D"), "D");
-  EXPECT_EQ(Need(back.GetRefObj(0), "page").ObjNumber(), copy->ObjNumber());
+  EXPECT_EQ(action->LookupRefObj("D"), nullptr);
+  // No copy of page 2 anywhere in the target.
+  TgtPDBaseDoc* doc = target->GetBaseDoc();
+  for (std::uint32_t number = 1; number <= doc->GetLastObjectNumber(); ++number) {
+    const auto* object = As<TgtPDDictionary>(doc->GetObject(number));
+    EXPECT_FALSE(object && object->LookUpInteger("TestLabel", 0) == 2) << "object " << number;
+  }
 
-  // The source annotations lost their page links as well.
+  // The source annotations lost their page links, not their destinations.
   const auto& sourceLink = Need(As<TgtPDDictionary>(source->GetBaseDoc()->GetObject(8)), "8");
   EXPECT_EQ(sourceLink.LookupRefObj("P"), nullptr);
   EXPECT_NE(sourceLink.LookupRefObj("Dest"), nullptr);
@@ -606,12 +597,12 @@ TEST(PageImport, SelfReferencesPointAtTheirOwnCopies) {
   // needed before its dictionary is done.
   pdf.Add(4, "<< /Length 33 /Self 4 0 R >>\nstream\nBT /F1 24 Tf 72 300 Td (P6) Tj ET\nendstream");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  // An array that holds itself, and a link whose target page climbs a
-  // "Parent" loop looking for resources.
+  // An array that holds itself, and an annotation that refers to a page
+  // whose "Parent" loop is climbed looking for resources.
   pdf.Add(20, "[20 0 R 21 0 R]");
   pdf.Add(21,
           "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /P 3 0 R "
-          "/A << /S /GoTo /D [40 0 R /Fit] >> >>");
+          "/A << /S /Named /N /NextPage /Page 40 0 R >> >>");
   pdf.Add(22, "<< /Font << /F1 5 0 R >> /Me 22 0 R >>");
   pdf.Add(40, "<< /Type /Page /Parent 41 0 R /TestLabel 40 >>");
   pdf.Add(41, "<< /Type /Catalog /Parent 42 0 R >>");
@@ -636,9 +627,8 @@ TEST(PageImport, SelfReferencesPointAtTheirOwnCopies) {
   auto& link = Need(As<TgtPDDictionary>(array.Get(1)), "link");
   auto& destination =
       Need(As<TgtPDDictionary>(
-               Need(Need(link.LookUpAs<TgtPDDictionary>("A"), "A").LookUpAs<TgtPDArray>("D"), "D")
-                   .Get(0)),
-           "destination page");
+               Need(link.LookUpAs<TgtPDDictionary>("A"), "A").LookUp("Page")),
+           "referred page");
   EXPECT_EQ(destination.LookUpInteger("TestLabel", 0), 40);
   EXPECT_EQ(destination.LookupRefObj("Resources"), nullptr);
 
