@@ -83,28 +83,18 @@ void ReplaceOutline(TgtPDDocument& target, TgtPDDocument& source,
   CopyCount(*sourceRoot->GetDict(), rootDict);
 
   TgtPDPageImport actions(target.GetBaseDoc(), source.GetBaseDoc());
-  struct Level {
-    std::optional<TgtPDBookmark> next;  // the next sibling to copy
-    TgtPDBookmark parent;               // the copy they go below
-  };
-  std::vector<Level> levels{{sourceRoot->GetFirst(), *root}};
-  std::unordered_set<const TgtPDDictionary*> seen{sourceRoot->GetDict()};
-  while (!levels.empty()) {
-    Level& level = levels.back();
-    if (!level.next || !seen.insert(level.next->GetDict()).second) {
-      levels.pop_back();
-      continue;
-    }
-    const TgtPDBookmark item = *level.next;
-    level.next = item.GetNext();
-    const TgtPDDictionary& itemDict = *item.GetDict();
-    TgtItemTarget itemTarget = TargetOf(itemDict, destinations, actions);
-    TgtPDBookmark copy =
-        level.parent.AddChild(std::make_unique<TgtPDString>(item.GetTitleBytes(), false),
-                              LookOf(itemDict), itemTarget.key, std::move(itemTarget.value));
-    CopyCount(itemDict, *copy.GetDict());
-    levels.push_back({item.GetFirst(), copy});
-  }
+  CopyOutlineItems(
+      sourceRoot->GetFirst(), *root,
+      [&](const TgtPDBookmark& item, TgtPDBookmark& parentCopy) {
+        const TgtPDDictionary& itemDict = *item.GetDict();
+        TgtItemTarget itemTarget = TargetOf(itemDict, destinations, actions);
+        TgtPDBookmark copy =
+            parentCopy.AddChild(std::make_unique<TgtPDString>(item.GetTitleBytes(), false),
+                                LookOf(itemDict), itemTarget.key, std::move(itemTarget.value));
+        CopyCount(itemDict, *copy.GetDict());
+        return copy;
+      },
+      sourceRoot->GetDict());
 }
 
 }  // namespace rotulix::pdf

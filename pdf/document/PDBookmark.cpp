@@ -1,5 +1,9 @@
 #include "pdf/document/PDBookmark.h"
 
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDDictionary.h"
@@ -102,6 +106,28 @@ TgtPDBookmark TgtPDBookmark::AddChild(std::unique_ptr<TgtPDString> title,
   FDict->SetKeyValue("Last", RefTo(*child));
   FDict->SetIsChanged(true);
   return TgtPDBookmark(FDoc, child);
+}
+
+void CopyOutlineItems(std::optional<TgtPDBookmark> first, const TgtPDBookmark& parent,
+                      const TgtOutlineItemCopier& copyItem, const TgtPDDictionary* skipped) {
+  struct Level {
+    std::optional<TgtPDBookmark> next;  // the next sibling to copy
+    TgtPDBookmark parent;               // the copy they go below
+  };
+  std::vector<Level> levels{{std::move(first), parent}};
+  std::unordered_set<const TgtPDDictionary*> seen;
+  if (skipped) seen.insert(skipped);
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (!level.next || !seen.insert(level.next->GetDict()).second) {
+      levels.pop_back();
+      continue;
+    }
+    const TgtPDBookmark item = *level.next;
+    level.next = item.GetNext();
+    TgtPDBookmark copy = copyItem(item, level.parent);
+    levels.push_back({item.GetFirst(), copy});
+  }
 }
 
 }  // namespace rotulix::pdf

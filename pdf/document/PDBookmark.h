@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,5 +68,18 @@ class TgtPDBookmark {
   TgtPDDocument* FDoc;
   TgtPDDictionary* FDict;
 };
+
+// Makes the copy of one outline item below the copy of its parent and
+// returns it.
+using TgtOutlineItemCopier =
+    std::function<TgtPDBookmark(const TgtPDBookmark& item, TgtPDBookmark& parentCopy)>;
+
+// Copies the items from first on (its siblings and their descendants, in
+// order and nesting) below parent, each through copyItem. The walk keeps
+// its own stack, and an item met twice (an outline whose links loop, or
+// skipped, the root the items come from) is taken once.
+void CopyOutlineItems(std::optional<TgtPDBookmark> first, const TgtPDBookmark& parent,
+                      const TgtOutlineItemCopier& copyItem,
+                      const TgtPDDictionary* skipped = nullptr);
 
 }  // namespace rotulix::pdf

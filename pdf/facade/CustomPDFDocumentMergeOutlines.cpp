@@ -88,33 +88,17 @@ void TgtPDFDocument::MergeBookMark(TgtPDFDocument& tempDoc, int pageNo,
 
 // Copies the items from first on (with their siblings and descendants, in
 // order) below parent. The file's pages were just put in front, so an
-// item's page number in its file is its page number here. The walk keeps
-// its own stack, and an item met twice (an outline whose links loop) is
-// taken once.
+// item's page number in its file is its page number here.
 void TgtPDFDocument::CreateTree(const TgtPDBookmark& first, const TgtPDBookmark& parent,
                                 int /*sourcePage*/) {
-  struct Level {
-    std::optional<TgtPDBookmark> next;  // the next sibling to copy
-    TgtPDBookmark parent;               // the copy they go below
-  };
-  std::vector<Level> levels{{first, parent}};
-  std::unordered_set<const TgtPDDictionary*> seen;
-  while (!levels.empty()) {
-    Level& level = levels.back();
-    if (!level.next || !seen.insert(level.next->GetDict()).second) {
-      levels.pop_back();
-      continue;
-    }
-    const TgtPDBookmark item = *level.next;
-    level.next = item.GetNext();
+  CopyOutlineItems(first, parent, [this](const TgtPDBookmark& item, TgtPDBookmark& parentCopy) {
     TgtPDFDestination destination;
     destination.PageNo = std::max(1, item.GetDestPageNumber());
     auto target = MakeDestinationArray(*FPDDoc, destination);
     auto copiedTitle = std::make_unique<TgtPDString>(item.GetTitleBytes(), false);
-    TgtPDBookmark copy = level.parent.AddChild(std::move(copiedTitle), TgtPDOutlineLook{}, "Dest",
-                                               std::move(target));
-    levels.push_back({item.GetFirst(), copy});
-  }
+    return parentCopy.AddChild(std::move(copiedTitle), TgtPDOutlineLook{}, "Dest",
+                               std::move(target));
+  });
 }
 
 }  // namespace rotulix::pdf
