@@ -11,6 +11,25 @@
 
 namespace rotulix::pdf {
 
+namespace {
+
+// The page the first file opens at, on its copy: a destination or a GoTo
+// action becomes the remapped destination (none when it names no copied
+// page). Other actions stay as the target has them.
+void OpenWhereFirstOpens(TgtPDDictionary& targetCatalog, const TgtPDDictionary& firstCatalog,
+                         TgtDestinationCopies& destinations) {
+  TgtPDBaseObject* open = firstCatalog.LookUp("OpenAction");
+  const auto* action = As<TgtPDDictionary>(open);
+  if (!open) {
+    targetCatalog.Remove("OpenAction");
+    targetCatalog.SetIsChanged(true);
+  } else if (!action || action->LookUpName("S") == "GoTo") {
+    destinations.SetDestination(targetCatalog, "OpenAction", open);
+  }
+}
+
+}  // namespace
+
 void MakeLinkDestinationsExplicit(TgtPDDocument& doc) {
   if (!doc.GetBaseDoc()) return;
   std::vector<std::pair<TgtPDDictionary*, TgtPDDictionary*>> pages;
@@ -36,8 +55,10 @@ void KeepFirstDocumentParts(TgtPDDocument& target, TgtPDDocument& first, int pag
     const TgtPDDictionary* to = copy ? copy->GetPageDict() : nullptr;
     if (from && to) copies[from->ObjNumber()] = to->ObjNumber();
   }
-  TgtDestinationCopies destinations(CatalogOf(*firstBase), targetBase, std::move(copies));
+  TgtPDDictionary* firstCatalog = CatalogOf(*firstBase);
+  TgtDestinationCopies destinations(firstCatalog, targetBase, std::move(copies));
   destinations.ReplaceNamedDestinations(*targetCatalog);
+  if (firstCatalog) OpenWhereFirstOpens(*targetCatalog, *firstCatalog, destinations);
   if (outline) ReplaceOutline(target, first, destinations);
 }
 

@@ -11,8 +11,8 @@ class TgtPDDocument;
 void MakeLinkDestinationsExplicit(TgtPDDocument& doc);
 
 // After the pages of first (1 to pages) became target's pages 1 to pages:
-// target's named destinations become first's, and its outline too when
-// outline is set, pointing at those pages (see TgtDestinationCopies and
+// target's named destinations and the page it opens at become first's, and
+// its outline too when outline is set, pointing at those pages (see TgtDestinationCopies and
 // ReplaceOutline), as if target had been first with the other pages added.
 void KeepFirstDocumentParts(TgtPDDocument& target, TgtPDDocument& first, int pages, bool outline);
 

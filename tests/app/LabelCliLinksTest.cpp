@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 // Two pages; page 1 links to page 2 four ways: a string named in the
 // "Names" tree (whose value is a dictionary with "D"), an explicit
 // destination, a GoTo to a name of the catalog's "Dests", a GoTo with an
-// explicit destination. One outline item goes to page 2 by name.
+// explicit destination. One outline item goes to page 2 by name, and the
+// document opens at page 2.
 std::string ProvaComLigacoes() {
   PdfBuilder pdf;
   pdf.Add(1,
           "<< /Type /Catalog /Pages 2 0 R /Outlines 10 0 R /Names << /Dests 20 0 R >> "
-          "/Dests << /dois [4 0 R /XYZ 0 792 0] >> >>");
+          "/Dests << /dois [4 0 R /XYZ 0 792 0] >> /OpenAction [4 0 R /Fit] >>");
   pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
   pdf.Add(3,
           "<< /Type /Page /Parent 2 0 R /Contents 5 0 R /Resources << /Font << /F1 7 0 R >> >> "
@@ -120,6 +121,8 @@ class TLeitura {
     }
     return ligacoes;
   }
+  // The page the document opens at.
+  int Abertura() const { return PaginaDe(Em(Catalogo(), "/OpenAction")); }
   std::vector<int> Sumario() const {
     std::vector<int> paginas;
     nlohmann::json item = Em(Em(Catalogo(), "/Outlines"), "/First");
@@ -222,6 +225,7 @@ TEST_P(LabelCliLinksTest, EachCopyLinksToItsOwnPagesAndTheDocumentToTheFirstCopy
     EXPECT_TRUE(ligacoes[segunda].empty());
   }
   EXPECT_EQ(lido.Sumario(), (std::vector<int>{1}));
+  EXPECT_EQ(lido.Abertura(), 1);
   EXPECT_EQ(lido.Nomeados(), (std::map<std::string, int>{{"segunda", 1}, {"dois", 1}}));
 }
 
