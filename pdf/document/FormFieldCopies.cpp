@@ -145,8 +145,7 @@ class TgtFieldNames {
     if (!name) return;
     const std::string bytes = name->GetBytes();
     std::vector<std::string> run;
-    for (std::string held = bytes; FHolders.count(held);
-         held = bytes + Suffix(bytes, run.size())) {
+    for (std::string held = bytes; FHolders.count(held); held = bytes + Suffix(bytes, run.size())) {
       run.push_back(held);
     }
     for (std::size_t i = run.size(); i-- > 0;) {
@@ -346,9 +345,9 @@ void CopyImportedFormFields(TgtPDBaseDoc& targetDoc, TgtPDDictionary& targetCata
       if (dict) widgets.push_back({raw->ObjNumber(), dict});
     }
   }
-  CopyFormFields(targetDoc, targetCatalog, sourceDoc, sourceCatalog, widgets,
-                 [&import](TgtPDBaseObject* value) { return import.Duplicate(value); },
-                 copiesGoFirst);
+  CopyFormFields(
+      targetDoc, targetCatalog, sourceDoc, sourceCatalog, widgets,
+      [&import](TgtPDBaseObject* value) { return import.Duplicate(value); }, copiesGoFirst);
 }
 
 void CopyFormFieldsOfPageCopies(TgtPDBaseDoc& doc, TgtPDDictionary& catalog,
@@ -373,9 +372,9 @@ void CopyFormFieldsOfPageCopies(TgtPDBaseDoc& doc, TgtPDDictionary& catalog,
       if (page[i].original != 0 && page[i].copy) widgets.push_back(page[i]);
     }
   }
-  CopyFormFields(doc, catalog, doc, catalog, widgets, [&doc](TgtPDBaseObject* value) {
-    return CopyObject(*value, &doc);
-  }, false);
+  CopyFormFields(
+      doc, catalog, doc, catalog, widgets,
+      [&doc](TgtPDBaseObject* value) { return CopyObject(*value, &doc); }, false);
 }
 
 }  // namespace rotulix::pdf

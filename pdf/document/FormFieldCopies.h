@@ -21,8 +21,7 @@ struct TgtWidgetCopy {
 
 // Makes a value of the source document usable in the target: a copy there,
 // or the value itself when both are one document.
-using TgtFieldValueCopy =
-    std::function<std::unique_ptr<TgtPDBaseObject>(TgtPDBaseObject* value)>;
+using TgtFieldValueCopy = std::function<std::unique_ptr<TgtPDBaseObject>(TgtPDBaseObject* value)>;
 
 // Gives the widgets of one copying of pages fields of their own in the
 // target: every field node above a copied widget (in the source's

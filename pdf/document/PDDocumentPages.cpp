@@ -23,7 +23,8 @@ TgtPDPageTree* PageTreeOf(TgtPDCatalog* catalog, const TgtPDBaseDoc* baseDoc) {
 // The dictionaries of count pages of tree from page first on.
 std::vector<TgtPDDictionary*> PageDicts(TgtPDPageTree& tree, int first, int count) {
   std::vector<TgtPDDictionary*> dicts;
-  for (int page = first; page < first + count; ++page) dicts.push_back(tree.GetPageBaseObject(page));
+  for (int page = first; page < first + count; ++page)
+    dicts.push_back(tree.GetPageBaseObject(page));
   return dicts;
 }
 
@@ -68,7 +69,8 @@ int TgtPDDocument::AppendPageCopies(int firstPage, int numOfPages) {
 }
 
 void TgtPDDocument::DeletePage(int pageNumber) {
-  if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get())) tree->DeletePage(pageNumber);
+  if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get()))
+    tree->DeletePage(pageNumber);
 }
 
 void TgtPDDocument::DeletePages(int firstPage, int lastPage) {
@@ -99,8 +101,7 @@ void TgtPDDocument::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sou
   // The imported widgets keep their fields, named apart from the target's.
   if (target && source) {
     CopyImportedFormFields(*FBaseDoc, *target, *sourceDoc.FBaseDoc, *source,
-                           PageDicts(sourceTree, sourceStartPage, inserted), pages,
-                           afterPage == 0);
+                           PageDicts(sourceTree, sourceStartPage, inserted), pages, afterPage == 0);
   }
   // Without a form of the target's, the source's request that viewers build
   // the field appearances travels, so imported widgets without appearances

@@ -50,8 +50,9 @@ std::string Formulario() {
           "/F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /AP << /N 20 0 R >> >>");
   pdf.Add(11, "<< /FT /Tx /T (turma) /V (9B) /Kids [12 0 R 13 0 R] /DA (/Helv 12 Tf 0 g) >>");
   for (const int numero : {12, 13}) {
-    pdf.Add(numero, "<< /Type /Annot /Subtype /Widget /Parent 11 0 R /Rect [40 60 240 90] /F 4 /P " +
-                        std::to_string(numero - 9) + " 0 R /AP << /N 21 0 R >> >>");
+    pdf.Add(numero,
+            "<< /Type /Annot /Subtype /Widget /Parent 11 0 R /Rect [40 60 240 90] /F 4 /P " +
+                std::to_string(numero - 9) + " 0 R /AP << /N 21 0 R >> >>");
   }
   pdf.Add(14,
           "<< /Type /Annot /Subtype /Widget /FT /Btn /T (aceito) /V /Yes /AS /Yes "
@@ -81,7 +82,8 @@ Campos CamposDe(const fs::path& arquivo) {
     const std::string nome = campo.at("fullname");
     ++campos.widgets;
     campos.copias[nome].insert((campo.at("pageposfrom1").get<int>() - 1) / kPaginasPorCopia);
-    campos.valores[nome] = campo.at("value").is_string() ? campo.at("value").get<std::string>() : "";
+    campos.valores[nome] =
+        campo.at("value").is_string() ? campo.at("value").get<std::string>() : "";
   }
   return campos;
 }
@@ -118,9 +120,8 @@ TEST(FormularioPorCopiaTest, EachCopyHasItsOwnFieldsWithTheSourcesValuesAndAppea
   const Caminho caminhos[] = {
       {"label", "label" + rotulos, 30},
       {"label --no-compact", "label --no-compact" + rotulos, 30},
-      {"merge", "merge " + q(saida) + " " + q(formulario) + " " + q(formulario) + " " +
-                    q(formulario),
-       3},
+      {"merge",
+       "merge " + q(saida) + " " + q(formulario) + " " + q(formulario) + " " + q(formulario), 3},
   };
   const std::map<std::string, std::string> valores = {
       {"nome", "u:Ana Lima"}, {"turma", "u:9B"}, {"aceito", "/Yes"}};
@@ -148,8 +149,8 @@ TEST(FormularioPorCopiaTest, EachCopyHasItsOwnFieldsWithTheSourcesValuesAndAppea
     // checked box (rows counted from the top of the 400 pt page).
     const RenderedPage pagina = RenderPage(saida.string(), kPaginasPorCopia + 1);
     ASSERT_GT(pagina.width, 0);
-    EXPECT_GT(PixelsEscuros(pagina, 44, 272, 140, 298), 40);  // "Ana Lima"
-    EXPECT_GT(PixelsEscuros(pagina, 44, 312, 80, 338), 20);   // "9B"
+    EXPECT_GT(PixelsEscuros(pagina, 44, 272, 140, 298), 40);    // "Ana Lima"
+    EXPECT_GT(PixelsEscuros(pagina, 44, 312, 80, 338), 20);     // "9B"
     EXPECT_GT(PixelsEscuros(pagina, 264, 314, 286, 336), 300);  // the box filled
   }
 }

@@ -52,7 +52,11 @@ FieldTreeCase DeepTree(int depth) {
 
 std::vector<FieldTreeCase> Cases() {
   return {
-      {"FieldIsTheWidget", "[8 0 R]", "/FT /Tx /T (nome) /V (Ana)", {}, {"nome", "nome+1", "nome+2"}},
+      {"FieldIsTheWidget",
+       "[8 0 R]",
+       "/FT /Tx /T (nome) /V (Ana)",
+       {},
+       {"nome", "nome+1", "nome+2"}},
       {"TextStringName",
        "[8 0 R]",
        "/FT /Tx /T <FEFF006E006F006D0065> /V (Ana)",
