@@ -23,8 +23,9 @@ TgtPDPageTree* PageTreeOf(TgtPDCatalog* catalog, const TgtPDBaseDoc* baseDoc) {
 // The dictionaries of count pages of tree from page first on.
 std::vector<TgtPDDictionary*> PageDicts(TgtPDPageTree& tree, int first, int count) {
   std::vector<TgtPDDictionary*> dicts;
-  for (int page = first; page < first + count; ++page)
+  for (int page = first; page < first + count; ++page) {
     dicts.push_back(tree.GetPageBaseObject(page));
+  }
   return dicts;
 }
 
@@ -69,8 +70,7 @@ int TgtPDDocument::AppendPageCopies(int firstPage, int numOfPages) {
 }
 
 void TgtPDDocument::DeletePage(int pageNumber) {
-  if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get()))
-    tree->DeletePage(pageNumber);
+  if (TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get())) tree->DeletePage(pageNumber);
 }
 
 void TgtPDDocument::DeletePages(int firstPage, int lastPage) {
