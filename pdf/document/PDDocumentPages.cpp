@@ -3,6 +3,7 @@
 // neither has a saved one: a save frees the objects the page wrappers point
 // to, so the document must be loaded again first.
 #include "pdf/core/PDDictionary.h"
+#include "pdf/document/FormFieldCopies.h"
 #include "pdf/document/OptionalContentMerge.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/page/PDCatalog.h"
@@ -17,6 +18,15 @@ namespace {
 TgtPDPageTree* PageTreeOf(TgtPDCatalog* catalog, const TgtPDBaseDoc* baseDoc) {
   if (!catalog || !baseDoc || baseDoc->IsSaved()) return nullptr;
   return catalog->GetPageTree();
+}
+
+// The dictionaries of count pages of tree from page first on.
+std::vector<TgtPDDictionary*> PageDicts(TgtPDPageTree& tree, int first, int count) {
+  std::vector<TgtPDDictionary*> dicts;
+  for (int page = first; page < first + count; ++page) {
+    dicts.push_back(tree.GetPageBaseObject(page));
+  }
+  return dicts;
 }
 
 }  // namespace
@@ -48,7 +58,15 @@ TgtPDPage* TgtPDDocument::CreatePage(int afterPage, const TgtPDRect& mediaBox) {
 
 int TgtPDDocument::AppendPageCopies(int firstPage, int numOfPages) {
   TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
-  return tree ? tree->AppendPageCopies(firstPage, numOfPages) : 0;
+  if (!tree) return 0;
+  const int before = tree->GetCount();
+  const int made = tree->AppendPageCopies(firstPage, numOfPages);
+  // The copied widgets get fields of their own.
+  if (TgtPDDictionary* catalog = FCatalog->GetCatalogDict(); catalog && made > 0) {
+    CopyFormFieldsOfPageCopies(*FBaseDoc, *catalog, PageDicts(*tree, firstPage, made),
+                               PageDicts(*tree, before + 1, made));
+  }
+  return made;
 }
 
 void TgtPDDocument::DeletePage(int pageNumber) {
@@ -72,16 +90,22 @@ void TgtPDDocument::InsertPages(int afterPage, TgtPDDocument& sourceDoc, int sou
   TgtPDPageTree* tree = PageTreeOf(FCatalog.get(), FBaseDoc.get());
   if (!tree || !PageTreeOf(sourceDoc.FCatalog.get(), sourceDoc.FBaseDoc.get())) return;
   TgtPDPageImport pages(FBaseDoc.get(), sourceDoc.FBaseDoc.get());
-  if (tree->InsertPages(afterPage, *sourceDoc.FCatalog->GetPageTree(), sourceStartPage, numOfPages,
-                        insertFlags, pages) == 0) {
-    return;
-  }
+  TgtPDPageTree& sourceTree = *sourceDoc.FCatalog->GetPageTree();
+  const int inserted =
+      tree->InsertPages(afterPage, sourceTree, sourceStartPage, numOfPages, insertFlags, pages);
+  if (inserted == 0) return;
   TgtPDDictionary* target = FCatalog->GetCatalogDict();
   const TgtPDDictionary* source = sourceDoc.FCatalog->GetCatalogDict();
   // Layers hidden in the source stay hidden on its pages here.
   if (target && source) MergeOptionalContent(*FBaseDoc, *target, *source, pages);
-  // Of the source's form only the request that viewers build the field
-  // appearances travels, so imported widgets without appearances still show.
+  // The imported widgets keep their fields, named apart from the target's.
+  if (target && source) {
+    CopyImportedFormFields(*FBaseDoc, *target, *sourceDoc.FBaseDoc, *source,
+                           PageDicts(sourceTree, sourceStartPage, inserted), pages, afterPage == 0);
+  }
+  // Without a form of the target's, the source's request that viewers build
+  // the field appearances travels, so imported widgets without appearances
+  // still show.
   const auto* sourceForm = source ? source->LookUpAs<TgtPDDictionary>("AcroForm") : nullptr;
   TgtPDBaseObject* needAppearances = sourceForm ? sourceForm->LookUp("NeedAppearances") : nullptr;
   if (!target || !needAppearances || target->LookupRefObj("AcroForm")) return;

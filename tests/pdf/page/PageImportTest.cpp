@@ -784,8 +784,10 @@ TEST(PageImport, LinksWithinTheRangePointAtTheListedCopies) {
 }
 
 // Two widgets of one text field (a parent field with two kids) on two
-// pages, and a form asking viewers to build appearances.
-TEST(PageImport, FormWidgetsArriveWithoutTheirField) {
+// pages, and a form asking viewers to build appearances. The widgets come
+// with a copy of their field, which lists only the widgets of the pages
+// imported.
+std::string TwoPageFieldPdf() {
   test::PdfBuilder pdf;
   pdf.Add(1,
           "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] /NeedAppearances true "
@@ -805,23 +807,58 @@ TEST(PageImport, FormWidgetsArriveWithoutTheirField) {
           "<< /Type /Annot /Subtype /Widget /Rect [10 10 200 40] /Parent 7 0 R /P 4 0 R "
           "/F 4 >>");
   pdf.AddStream(10, "", "BT /F1 24 Tf 72 300 Td (P22) Tj ET");
-  auto source = LoadBytes(pdf.Build());
-  auto target = LoadBytes(TreePdf("[1]").Build());
-  target->InsertPages(1, *source, 1, 2);
+  return pdf.Build();
+}
 
-  for (const int number : {2, 3}) {
-    TgtPDDictionary& page = Need(target->GetPageBaseObject(number), "copy");
-    auto& widget =
-        Need(As<TgtPDDictionary>(Need(page.LookUpAs<TgtPDArray>("Annots"), "Annots").Get(0)), "w");
-    EXPECT_EQ(widget.LookUpName("Subtype"), "Widget");
-    EXPECT_EQ(widget.LookupRefObj("Parent"), nullptr);
-    EXPECT_EQ(widget.LookupRefObj("P"), nullptr);
+TEST(PageImport, FormWidgetsArriveWithACopyOfTheirField) {
+  struct Case {
+    const char* name;
+    int firstPage;
+    int pages;
+  };
+  for (const Case& c : {Case{"both pages", 1, 2}, Case{"second page only", 2, 1}}) {
+    SCOPED_TRACE(c.name);
+    auto source = LoadBytes(TwoPageFieldPdf());
+    auto target = LoadBytes(TreePdf("[1]").Build());
+    target->InsertPages(1, *source, c.firstPage, c.pages);
+
+    std::vector<std::uint32_t> widgets;
+    std::uint32_t field = 0;
+    for (int number = 2; number < 2 + c.pages; ++number) {
+      TgtPDDictionary& page = Need(target->GetPageBaseObject(number), "copy");
+      const auto& annots = Need(page.LookUpAs<TgtPDArray>("Annots"), "Annots");
+      auto& widget = Need(As<TgtPDDictionary>(annots.Get(0)), "w");
+      EXPECT_EQ(widget.LookUpName("Subtype"), "Widget");
+      EXPECT_EQ(widget.LookupRefObj("P"), nullptr);
+      const auto* parent = As<TgtPDIndirectRef>(widget.LookupRefObj("Parent"));
+      ASSERT_NE(parent, nullptr);
+      EXPECT_NE(parent->ObjNumber(), 7u);  // the copy, not the source's number
+      if (field != 0) {
+        EXPECT_EQ(parent->ObjNumber(), field);
+      }
+      field = parent->ObjNumber();
+      widgets.push_back(annots.GetRefObj(0)->ObjNumber());
+    }
+    const WrittenFile file = Inspect(Save(*target, "widgets"));
+    EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
+    const auto& root = file.Object(file.objects.at("trailer").at("value").at("/Root"));
+    const auto& form = root.at("/AcroForm");
+    EXPECT_EQ(form.at("/NeedAppearances"), true);
+    EXPECT_EQ(form.at("/DA"), "u:/Helv 0 Tf 0 g");
+    ASSERT_EQ(form.at("/Fields").size(), 1u);
+    const auto& copied = file.Object(form.at("/Fields").at(0));
+    EXPECT_EQ(copied.at("/T"), "u:name");
+    EXPECT_EQ(copied.at("/V"), "u:Ana");
+    EXPECT_EQ(copied.at("/Kids").size(), widgets.size());
+    // Each imported page's widget has that field as its parent, and is a kid of it.
+    const auto& kids = file.RootPages().at("/Kids");
+    for (std::size_t i = 1; i < kids.size(); ++i) {
+      const auto& annots = file.Object(kids.at(i)).at("/Annots");
+      const std::string widget = annots.is_string() ? file.Object(annots).at(0) : annots.at(0);
+      EXPECT_EQ(file.Object(widget).at("/Parent"), form.at("/Fields").at(0));
+      EXPECT_EQ(copied.at("/Kids").at(i - 1), widget);
+    }
   }
-  const WrittenFile file = Inspect(Save(*target, "widgets"));
-  EXPECT_EQ(file.checkExit, 0) << file.checkOutput;
-  EXPECT_EQ(file.textLabels, (std::vector<int>{1, 21, 22}));
-  const auto& root = file.Object(file.objects.at("trailer").at("value").at("/Root"));
-  EXPECT_EQ(root.at("/AcroForm").dump(), R"({"/NeedAppearances":true})");
 }
 
 // ------------------------------------------------------- encrypted source
