@@ -8,10 +8,10 @@
 
 namespace rotulix::app {
 
-std::vector<std::string> AvisosDaOrigem(pdf::TgtPDDocument& documento) {
-  std::vector<std::string> avisos;
+std::vector<std::string> ReparosDaOrigem(pdf::TgtPDDocument& documento) {
+  std::vector<std::string> reparos;
   pdf::TgtPDBaseDoc* base = documento.GetBaseDoc();
-  if (!base) return avisos;
+  if (!base) return reparos;
   try {
     base->ReadEveryObject();
   } catch (const std::exception&) {
@@ -19,8 +19,15 @@ std::vector<std::string> AvisosDaOrigem(pdf::TgtPDDocument& documento) {
     // source again and reports a failure itself.
   }
   for (const pdf::TgtPDWarning& aviso : base->GetWarnings().Items()) {
-    avisos.push_back("O PDF de origem está danificado e foi reparado na leitura: " +
-                     pdf::DescribeWarning(aviso));
+    reparos.push_back(pdf::DescribeWarning(aviso));
+  }
+  return reparos;
+}
+
+std::vector<std::string> AvisosDaOrigem(pdf::TgtPDDocument& documento) {
+  std::vector<std::string> avisos;
+  for (const std::string& reparo : ReparosDaOrigem(documento)) {
+    avisos.push_back("O PDF de origem está danificado e foi reparado na leitura: " + reparo);
   }
   return avisos;
 }

@@ -16,4 +16,9 @@ namespace rotulix::app {
 // once per run. Empty when the source reads clean.
 std::vector<std::string> AvisosDaOrigem(pdf::TgtPDDocument& documento);
 
+// The same repairs in the library's own words (what was mended, its kind,
+// object and offset), for a "Detalhes" part: the window tells the user in
+// Portuguese that the exam was repaired and keeps these under it.
+std::vector<std::string> ReparosDaOrigem(pdf::TgtPDDocument& documento);
+
 }  // namespace rotulix::app

@@ -133,6 +133,7 @@ void TGeradorPdfEtiquetado::VerificaAntesDasCopias(const std::vector<TAlunoSelec
         ConteudoSobAEtiqueta(*documento, layout.MargemMm());
     if (!achados.empty()) OnAviso(TextoConteudoCoberto(achados));
   }
+  if (!entrada.avisaReparosDaOrigem) return;
   for (const std::string& aviso : AvisosDaOrigem(*documento)) OnAviso(aviso);
 }
 

@@ -47,6 +47,9 @@ struct TEntradaEtiquetagem {
   // Whether the run warns (through OnAviso) when page 1's own content lies
   // where the label goes; the window asks before the run instead.
   bool avisaConteudoCoberto = true;
+  // Whether the run tells (through OnAviso) what reading a damaged source
+  // had to mend; the window tells it when the PDF is chosen instead.
+  bool avisaReparosDaOrigem = true;
 };
 
 // Raised when the job was cancelled between two copies.

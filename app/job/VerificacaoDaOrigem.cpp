@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "app/job/AvisosDaOrigem.h"
 #include "app/job/ErroExplicado.h"
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/document/UnusablePageContents.h"
@@ -69,13 +70,13 @@ TOrigemVerificada VerificaOrigem(const fs::path& arquivo, const std::string& sen
              "Gere o PDF da prova de novo no programa que o fez.",
              std::to_string(danificadas.size()) + " página(s) sem conteúdo legível");
     }
-    return {TEstadoDaOrigem::Pronta, paginas};
+    return {TEstadoDaOrigem::Pronta, paginas, ReparosDaOrigem(*documento.GetPDDocument())};
   } catch (const pdf::ExPasswordRequired&) {
-    return {TEstadoDaOrigem::PedeSenha, 0};
+    return {TEstadoDaOrigem::PedeSenha, 0, {}};
   } catch (const pdf::ExWrongPassword&) {
-    return {TEstadoDaOrigem::SenhaErrada, 0};
+    return {TEstadoDaOrigem::SenhaErrada, 0, {}};
   } catch (const pdf::ExInvalidPassword&) {
-    return {senha.empty() ? TEstadoDaOrigem::PedeSenha : TEstadoDaOrigem::SenhaErrada, 0};
+    return {senha.empty() ? TEstadoDaOrigem::PedeSenha : TEstadoDaOrigem::SenhaErrada, 0, {}};
   } catch (const EErroExplicado&) {
     throw;
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rotulix::app {
 
@@ -15,6 +16,9 @@ enum class TEstadoDaOrigem {
 struct TOrigemVerificada {
   TEstadoDaOrigem estado = TEstadoDaOrigem::Pronta;
   int paginas = 0;
+  // What reading a damaged file had to mend (ReparosDaOrigem), when it is
+  // Pronta; empty when it reads clean.
+  std::vector<std::string> reparos;
 };
 
 // Opens the source the way the job will. A file that cannot be read, is

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "app/ui/Mensagens.h"
@@ -19,6 +20,9 @@
 namespace rotulix::ui {
 
 namespace {
+
+// The last user name that signed in (never the password).
+constexpr const char* kChaveUsuario = "entrada/usuario";
 
 // The password shows as "*", whatever the style's own character is.
 class TEstiloSenha : public QProxyStyle {
@@ -83,6 +87,7 @@ TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
   connect(btnCancela, &QPushButton::clicked, this, [this] { btnCancelaClick(); });
   connect(btnListaDeAlunos, &QPushButton::clicked, this, [this] { btnListaDeAlunosClick(); });
   EditSenha->installEventFilter(this);
+  EditUsuario->setText(QSettings().value(kChaveUsuario).toString());
   new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) { return FormKeyDown(tecla); });
 }
 
@@ -103,7 +108,9 @@ void TF_Login::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   FConectado = false;
   FNomeUsuarioConectado.clear();
-  if (EditUsuario->isReadOnly()) EditSenha->setFocus();
+  // The user is known (a session taken up, or the last one remembered):
+  // only the password is to be typed.
+  if (EditUsuario->isReadOnly() || !EditUsuario->text().isEmpty()) EditSenha->setFocus();
 }
 
 bool TF_Login::FormKeyDown(QKeyEvent& tecla) {
@@ -163,7 +170,9 @@ void TF_Login::btnLoginClick() {
       }
     });
   }
-  if (FConectado) accept();
+  if (!FConectado) return;
+  QSettings().setValue(kChaveUsuario, EditUsuario->text());
+  accept();
 }
 
 void TF_Login::btnListaDeAlunosClick() {

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,15 +23,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 #include "app/job/ConteudoSobAEtiqueta.h"
 #include "app/job/Etiquetagem.h"
+#include "app/job/FalhaExplicada.h"
 #include "app/job/LayoutDaEtiqueta.h"
+#include "app/job/NomeDeArquivoSeguro.h"
 #include "app/job/VerificacaoDaOrigem.h"
 #include "app/ui/CabeNaTela.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
 #include "app/ui/ConsultaTurmas.h"
 #include "app/ui/CoresDaJanela.h"
+#include "app/ui/DialogoDePasta.h"
 #include "app/ui/EditComBotao.h"
 #include "app/ui/ExecucaoEtiquetagem.h"
 #include "app/ui/FormLogin.h"
@@ -53,6 +58,11 @@ constexpr const char* kChaveGeometria = "janela/geometria";
 constexpr const char* kChaveColunasAlunos = "janela/colunasAlunosDaTurma";
 constexpr const char* kChaveColunasSelecionados = "janela/colunasSelecionados";
 constexpr const char* kChaveMargem = "opcoes/margemMm";
+// The class and subject last loaded, and by whom: they are loaded again
+// when the same user signs in.
+constexpr const char* kChaveUsuarioDaEscolha = "escolha/usuario";
+constexpr const char* kChaveTurma = "escolha/turma";
+constexpr const char* kChaveDisciplina = "escolha/disciplina";
 
 // A step's number; Alt with the number takes the focus to the step's
 // first control.
@@ -108,6 +118,20 @@ QString NomeDoArquivo(const QString& caminho) {
   return QStringLiteral("\"") + QFileInfo(caminho).fileName() + QStringLiteral("\"");
 }
 
+// "<Turma> - <Disciplina>.pdf" from the descriptions loaded, as a file
+// name every file system takes; empty while either is missing.
+QString NomeSugeridoDaSaida(const QString& turma, const QString& disciplina) {
+  if (turma.isEmpty() || disciplina.isEmpty()) return {};
+  return QString::fromStdString(
+             app::NomeDeArquivoSeguro((turma + QStringLiteral(" - ") + disciplina).toStdString())) +
+         QStringLiteral(".pdf");
+}
+
+bool MesmoArquivo(const QString& a, const QString& b) {
+  std::error_code erro;
+  return std::filesystem::equivalent(a.toStdString(), b.toStdString(), erro);
+}
+
 }  // namespace
 
 TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
@@ -136,7 +160,9 @@ TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
   LigaSelecao();
   connect(FExecucao.get(), &TExecucaoEtiquetagem::Progresso, this, &TF_Rotulix::MostraProgresso);
   connect(FExecucao.get(), &TExecucaoEtiquetagem::AbreSaida, this,
-          [](const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); });
+          [this](const QString& caminho) {
+            FSaidaAberta = QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+          });
   connect(FExecucao.get(), &TExecucaoEtiquetagem::Terminou, this, &TF_Rotulix::JobTerminou);
   new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) {
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
@@ -511,6 +537,7 @@ bool TF_Rotulix::FormShow() {
     titulo += QStringLiteral("Professor: ") + QString::fromStdString(professor);
   }
   setWindowTitle(titulo);
+  RestauraTurmaEDisciplina();
   return true;
 }
 
@@ -528,25 +555,39 @@ void TF_Rotulix::SelecionaPDF(const QString& caminho) {
   const QFileInfo arquivo(caminho);
   FPreferencias.setValue(kChavePastaPdf, arquivo.absolutePath());
   std::optional<std::string> senha;
-  if (!ComTratamentoPadrao(this, [&] { senha = SenhaDaOrigem(arquivo.absoluteFilePath()); }) ||
+  std::vector<std::string> reparos;
+  if (!ComTratamentoPadrao(this,
+                           [&] { senha = SenhaDaOrigem(arquivo.absoluteFilePath(), reparos); }) ||
       !senha) {
     return;
   }
   FSenhaDaOrigem = std::move(*senha);
   lblPDFSelecionado->setText(arquivo.absoluteFilePath());
+  // A damaged exam is still labelled; what was mended is told now, while
+  // the teacher can still choose another file, and not again after the job.
+  if (!reparos.empty()) {
+    MostraMensagem(this,
+                   QStringLiteral("O PDF %1 estava danificado e foi reparado; confira as cópias.")
+                       .arg(NomeDoArquivo(caminho)),
+                   QStringLiteral("Aviso"), QMessageBox::Warning, LinhasDeDetalhes(reparos));
+  }
 }
 
 // Opens the chosen PDF as the job will, asking for its password while it
-// needs one. The password that opens it (empty for none), or
-// nothing when the user gave up; a PDF that cannot be used
-// raises an error in the user's words.
-std::optional<std::string> TF_Rotulix::SenhaDaOrigem(const QString& caminho) {
+// needs one. The password that opens it (empty for none), with what
+// reading it had to mend in reparos, or nothing when the user gave up; a
+// PDF that cannot be used raises an error in the user's words.
+std::optional<std::string> TF_Rotulix::SenhaDaOrigem(const QString& caminho,
+                                                     std::vector<std::string>& reparos) {
   std::string senha;
   QString pedido = QStringLiteral("O PDF %1 é protegido por senha. Digite a senha para abri-lo:")
                        .arg(NomeDoArquivo(caminho));
   for (;;) {
-    const app::TOrigemVerificada origem = app::VerificaOrigem(caminho.toStdString(), senha);
-    if (origem.estado == app::TEstadoDaOrigem::Pronta) return senha;
+    app::TOrigemVerificada origem = app::VerificaOrigem(caminho.toStdString(), senha);
+    if (origem.estado == app::TEstadoDaOrigem::Pronta) {
+      reparos = std::move(origem.reparos);
+      return senha;
+    }
     if (origem.estado == app::TEstadoDaOrigem::SenhaErrada) {
       pedido = QStringLiteral("A senha não abre o PDF %1. Digite a senha de novo:")
                    .arg(NomeDoArquivo(caminho));
@@ -645,19 +686,35 @@ void TF_Rotulix::Button6Click() {
   if (!FTrabalhoComLista && !ComSessao(this, FDataModulo, [this] { FEscola.Logotipo(); })) {
     return;
   }
-  QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"),
-                      FPreferencias.value(kChavePastaSaida).toString(),
+  // In the last folder used (the exam's the first time), named after the
+  // class and subject loaded.
+  QString pastaDaSaida = FPreferencias.value(kChavePastaSaida).toString();
+  if (pastaDaSaida.isEmpty() || !QFileInfo(pastaDaSaida).isDir())
+    pastaDaSaida = QFileInfo(lblPDFSelecionado->text()).absolutePath();
+  QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"), pastaDaSaida,
                       QStringLiteral("Arquivos PDF (*.pdf)"));
   dialogo.setObjectName(QStringLiteral("DialogoSalvarPDF"));
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+  const QString sugerido = NomeSugeridoDaSaida(cxDBLabel1->text(), cxDBLabel2->text());
+  if (!sugerido.isEmpty()) dialogo.selectFile(sugerido);
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
   const QString saida = dialogo.selectedFiles().constFirst();
   FPreferencias.setValue(kChavePastaSaida, QFileInfo(saida).absolutePath());
+  if (MesmoArquivo(saida, lblPDFSelecionado->text())) {
+    MostraMensagem(this,
+                   QStringLiteral("O PDF de saída não pode ser o próprio PDF da prova. Escolha "
+                                  "outro nome para o PDF etiquetado: %1 é a prova do passo 1.")
+                       .arg(NomeDoArquivo(saida)),
+                   QStringLiteral("Atenção"), QMessageBox::Warning,
+                   QStringLiteral("PDF da prova: %1\nPDF de saída: %2")
+                       .arg(lblPDFSelecionado->text(), QFileInfo(saida).absoluteFilePath()));
+    return;
+  }
   if (!ComTratamentoPadrao(this, [&] { app::VerificaSaidaGravavel(saida.toStdString()); })) return;
   QString pastaPorAluno;
   if (cxCheckBoxArquivoPorAluno->isChecked()) {
-    pastaPorAluno = EscolhePastaPorAluno(QFileInfo(saida).absolutePath());
+    pastaPorAluno = EscolhePastaPorAluno(saida);
     if (pastaPorAluno.isEmpty()) return;
     if (!ComTratamentoPadrao(this, [&] {
           app::VerificaSaidaGravavel((pastaPorAluno + QStringLiteral("/aluno.pdf")).toStdString());
@@ -703,14 +760,20 @@ TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
              : TConteudoCoberto::Voltar;
 }
 
-// The folder for the students' own files; empty when the user gave up.
-QString TF_Rotulix::EscolhePastaPorAluno(const QString& pastaDaSaida) {
-  QFileDialog dialogo(this, QStringLiteral("Pasta dos arquivos por aluno"), pastaDaSaida);
+// The folder for the students' own files; empty when the user gave up. It
+// is offered beside the output, named after it; a folder not there yet is
+// created once the user agrees.
+QString TF_Rotulix::EscolhePastaPorAluno(const QString& arquivoSaida) {
+  const QFileInfo saida(arquivoSaida);
+  TDialogoDePasta dialogo(this, QStringLiteral("Pasta dos arquivos por aluno"),
+                          saida.absolutePath());
   dialogo.setObjectName(QStringLiteral("DialogoPastaPorAluno"));
-  dialogo.setFileMode(QFileDialog::Directory);
-  dialogo.setOption(QFileDialog::ShowDirsOnly);
+  dialogo.selectFile(saida.completeBaseName());
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-  return dialogo.selectedFiles().constFirst();
+  const QString pasta = dialogo.selectedFiles().constFirst();
+  // A desktop's own dialog may hand back a name it did not create.
+  if (!CriaPastaSeFaltar(this, pasta)) return {};
+  return pasta;
 }
 
 void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno,
@@ -725,6 +788,7 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
   entrada.senhaOrigem = FSenhaDaOrigem;
   entrada.margemMm = cxSpinEditMargem->value();
   entrada.avisaConteudoCoberto = avisaConteudoCoberto;
+  entrada.avisaReparosDaOrigem = false;
   FArquivoSaida = QFileInfo(arquivoSaida).absoluteFilePath();
   std::function<std::string()> logotipo;
   if (FTrabalhoComLista) {
@@ -753,55 +817,85 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, bool doServidor,
   cxProgressBarPadrao->setRange(0, 1);
   cxProgressBarPadrao->reset();
   cxProgressBarPadrao->setFormat(QString());
-  if (sucesso && !mensagem.isEmpty()) {
-    MostraMensagem(this,
-                   QString::fromStdString(app::TextoSucesso(FArquivoSaida.toStdString())) +
-                       QStringLiteral("\r\r") + mensagem,
-                   QStringLiteral("Aviso"), QMessageBox::Warning);
-  } else if (sucesso) {
-    MostraMensagem(this, app::TextoSucesso(FArquivoSaida.toStdString()), QStringLiteral("Aviso"),
-                   QMessageBox::Information);
+  if (sucesso) {
+    const bool aberta = std::exchange(FSaidaAberta, false);
+    const QString avisos = mensagem.isEmpty() ? QString() : QStringLiteral("\r\r") + mensagem;
+    const QMessageBox::Icon icone = mensagem.isEmpty() ? QMessageBox::Information
+                                                       : QMessageBox::Warning;
+    if (aberta) {
+      MostraMensagem(this, QString::fromStdString(app::TextoSucesso(FArquivoSaida.toStdString())) +
+                               avisos,
+                     QStringLiteral("Aviso"), icone);
+      return;
+    }
+    // No viewer took the file: the teacher is told where it is, and may
+    // open its folder.
+    const QString pasta = QFileInfo(FArquivoSaida).absolutePath();
+    if (PerguntaAbrirPasta(this,
+                           QStringLiteral("O PDF etiquetado %1 foi gravado, mas nenhum programa o "
+                                          "abriu. Ele está na pasta\r%2")
+                                   .arg(NomeDoArquivo(FArquivoSaida),
+                                        QDir::toNativeSeparators(pasta)) +
+                               avisos,
+                           QStringLiteral("Aviso"), icone) &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(pasta))) {
+      MostraMensagem(this,
+                     QStringLiteral("Nenhum programa abriu a pasta\r%1")
+                         .arg(QDir::toNativeSeparators(pasta)),
+                     QStringLiteral("Aviso"), QMessageBox::Information);
+    }
   } else if (cancelado) {
     MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Information);
   } else {
-    const QString oQueFazer = doServidor
-                                  ? QStringLiteral(
-                                        "A conexão com o servidor foi perdida durante a geração. "
-                                        "Gere o PDF de novo: o Rotulix pedirá a senha, se preciso.")
-                                  : QStringLiteral(
-                                        "Verifique o PDF escolhido e a pasta da saída e tente de "
-                                        "novo; se o erro continuar, avise o QDR da Quelt com os "
-                                        "detalhes abaixo.");
-    MostraMensagem(this,
-                   QStringLiteral("Não foi possível gerar o PDF etiquetado %1: nada foi gravado. ")
-                           .arg(NomeDoArquivo(FArquivoSaida)) +
-                       oQueFazer,
-                   QStringLiteral("Erro"), QMessageBox::Critical,
-                   QString::fromStdString(app::TextoErro(mensagem.toStdString())));
+    const app::TFalhaExplicada falha =
+        app::ExplicaFalha(lblPDFSelecionado->text().toStdString(), FSenhaDaOrigem,
+                          FArquivoSaida.toStdString(), mensagem.toStdString(), doServidor);
+    MostraMensagem(this, QString::fromStdString(falha.texto), QStringLiteral("Erro"),
+                   QMessageBox::Critical, QString::fromStdString(falha.detalhes));
   }
 }
 
 // Without a server: the class list's students on the left, the class and
 // subject texts as the descriptions, no lookups.
+// The two edits' buttons change the list, the class or the subject
+// without leaving the program.
 void TF_Rotulix::TrabalhaComLista(const TTrabalhoComLista& trabalho) {
+  const bool primeiraLista = !FTrabalhoComLista;
   FTrabalhoComLista = trabalho;
   for (TEditComBotao* edit : {cxButtonEditTurma, cxButtonEditDisciplina}) {
     const QSignalBlocker semAvisos(edit);
     edit->setText(QStringLiteral("CSV"));
     edit->setReadOnly(true);
-    edit->Botao()->setVisible(false);
+    edit->setToolTip(QStringLiteral("Trocar a lista de alunos, a turma ou a disciplina"));
+    Nomeia(edit->Botao(), "Trocar a lista de alunos, a turma ou a disciplina");
+    // The lookups stay out of the way while there is a list.
+    if (primeiraLista) {
+      connect(edit, &TEditComBotao::BotaoClicado, this, [this] {
+        if (FTrabalhoComLista) TrocaListaDeAlunos();
+      });
+    }
   }
   cxDBLabel1->setText(QString::fromStdString(trabalho.turma));
   cxDBLabel2->setText(QString::fromStdString(trabalho.disciplina));
   FSelecao.SetTurma("CSV", trabalho.turma);
   FSelecao.SetDisciplina("CSV", trabalho.disciplina);
   FSelecao.UsaListaLocal(trabalho.alunos);
-  FSelecao.AtualizaGradeSelecionados();
+  // Students selected from an earlier list keep it, as under another class.
+  if (primeiraLista) FSelecao.AtualizaGradeSelecionados();
   FSelecao.AtualizaQueryAlunosDaTurma();
   setWindowTitle(QString::fromUtf8(kTitulo) + QStringLiteral(" - Lista de alunos: ") +
                  QFileInfo(trabalho.arquivoLista).fileName());
   cxLabelVersao->setText(QStringLiteral("Versão: ") + QString::fromUtf8(GetVersionExe()) +
                          QStringLiteral(" - sem servidor"));
+}
+
+// The list dialog, with the last choices in it; confirming it loads the
+// new list, class and subject.
+void TF_Rotulix::TrocaListaDeAlunos() {
+  if (JobEmExecucao()) return;
+  TF_ListaDeAlunos lista(this);
+  if (lista.exec() != QDialog::Accepted || !lista.Trabalho()) return;
+  TrabalhaComLista(*lista.Trabalho());
 }
 
 bool TF_Rotulix::JobEmExecucao() const {
@@ -859,11 +953,38 @@ void TF_Rotulix::RestauraPreferencias() {
       FPreferencias.value(kChaveColunasSelecionados).toByteArray());
 }
 
+// After a sign-in: the class and subject the same user had loaded last
+// are typed in and left, as the user would, so that a class that cannot
+// be loaded any more is told like any other.
+void TF_Rotulix::RestauraTurmaEDisciplina() {
+  if (FTrabalhoComLista ||
+      FPreferencias.value(kChaveUsuarioDaEscolha).toString() !=
+          QString::fromStdString(FDataModulo.UsuarioConectado())) {
+    return;
+  }
+  const QString turma = FPreferencias.value(kChaveTurma).toString();
+  const QString disciplina = FPreferencias.value(kChaveDisciplina).toString();
+  if (turma.isEmpty()) return;
+  cxButtonEditDisciplina->clear();
+  cxButtonEditTurma->setText(turma);
+  cxButtonEditTurmaExit();
+  if (disciplina.isEmpty() || !FEscola.TurmaEncontrada() || cxDBLabel1->text().isEmpty()) return;
+  cxButtonEditDisciplina->setText(disciplina);
+  cxButtonEditDisciplinaExit();
+}
+
 void TF_Rotulix::GuardaPreferencias() {
   FPreferencias.setValue(kChaveGeometria, saveGeometry());
   FPreferencias.setValue(kChaveColunasAlunos, cxGridAlunosDaTurma->horizontalHeader()->saveState());
   FPreferencias.setValue(kChaveColunasSelecionados,
                          cxGridSelecionados->horizontalHeader()->saveState());
+  // Only a class and subject loaded from the server, never a class list's.
+  if (FTrabalhoComLista || cxDBLabel1->text().isEmpty()) return;
+  FPreferencias.setValue(kChaveUsuarioDaEscolha,
+                         QString::fromStdString(FDataModulo.UsuarioConectado()));
+  FPreferencias.setValue(kChaveTurma, cxButtonEditTurma->text());
+  FPreferencias.setValue(kChaveDisciplina,
+                         cxDBLabel2->text().isEmpty() ? QString() : cxButtonEditDisciplina->text());
 }
 
 }  // namespace rotulix::ui

@@ -79,13 +79,15 @@ class TF_Rotulix : public QMainWindow {
   void AtualizaGrades();
   void AtualizaContadores();
   void SelecionaPDF(const QString& caminho);
-  std::optional<std::string> SenhaDaOrigem(const QString& caminho);
+  std::optional<std::string> SenhaDaOrigem(const QString& caminho,
+                                           std::vector<std::string>& reparos);
   void TurmaOuDisciplinaMudou(QLabel* descricao);
   bool ConfirmaTurmasMisturadas();
   enum class TConteudoCoberto { NadaCoberto, Confirmado, Voltar, NaoVerificado };
   TConteudoCoberto ConfirmaConteudoCoberto();
   void TrabalhaComLista(const TTrabalhoComLista& trabalho);
-  QString EscolhePastaPorAluno(const QString& pastaDaSaida);
+  void TrocaListaDeAlunos();
+  QString EscolhePastaPorAluno(const QString& arquivoSaida);
   void IniciaJob(const QString& arquivoSaida, const QString& pastaPorAluno,
                  bool avisaConteudoCoberto);
   void MostraProgresso(int minimo, int maximo, int posicao, const QString& texto);
@@ -95,6 +97,7 @@ class TF_Rotulix : public QMainWindow {
 
   void RestauraPreferencias();
   void GuardaPreferencias();
+  void RestauraTurmaEDisciplina();
 
   remote::TDataModulo& FDataModulo;
   app::TServicoEscola FEscola;
@@ -128,6 +131,8 @@ class TF_Rotulix : public QMainWindow {
   // joined before anything it reports to is destroyed.
   std::unique_ptr<TExecucaoEtiquetagem> FExecucao;
   QString FArquivoSaida;
+  // Whether the desktop opened the last output in a viewer.
+  bool FSaidaAberta = false;
   // The password that opens the chosen PDF, for this run only.
   std::string FSenhaDaOrigem;
   // Set when the window works from a class list file, without a server.

@@ -2,6 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStringList>
+#include <filesystem>
+#include <system_error>
 
 #include "app/job/ErroExplicado.h"
 
@@ -38,6 +44,54 @@ bool PerguntaGerarAssimMesmo(QWidget* dono, const QString& nome, const QString& 
   pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Gerar assim mesmo"));
   pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
   return pergunta.exec() == QMessageBox::Yes;
+}
+
+QString LinhasDeDetalhes(const std::vector<std::string>& linhas, std::size_t maximo) {
+  QStringList texto;
+  for (std::size_t i = 0; i < linhas.size() && i < maximo; ++i) {
+    texto << QString::fromStdString(linhas[i]).left(300);
+  }
+  if (linhas.size() > maximo) texto << QStringLiteral("… e mais %1").arg(linhas.size() - maximo);
+  return texto.join('\n');
+}
+
+bool PerguntaAbrirPasta(QWidget* dono, const QString& texto, const QString& titulo,
+                        QMessageBox::Icon icone) {
+  QMessageBox caixa(icone, titulo, ComQuebras(texto), QMessageBox::Ok, dono);
+  caixa.setObjectName(QStringLiteral("CaixaDeMensagem"));
+  QPushButton* abrir = caixa.addButton(QStringLiteral("Abrir a &pasta"), QMessageBox::ActionRole);
+  abrir->setObjectName(QStringLiteral("BotaoAbrirPasta"));
+  caixa.setDefaultButton(QMessageBox::Ok);
+  caixa.setEscapeButton(QMessageBox::Ok);
+  caixa.exec();
+  return caixa.clickedButton() == abrir;
+}
+
+bool CriaPastaSeFaltar(QWidget* dono, const QString& pasta) {
+  const QFileInfo info(pasta);
+  if (info.isDir()) return true;
+  QMessageBox pergunta(
+      QMessageBox::Question, QStringLiteral("Pasta nova"),
+      QStringLiteral("A pasta \"%1\" não existe. Criá-la em \"%2\"?")
+          .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
+      QMessageBox::Yes | QMessageBox::No, dono);
+  pergunta.setObjectName(QStringLiteral("PerguntaCriarPasta"));
+  pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Criar a pasta"));
+  pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
+  pergunta.setDefaultButton(QMessageBox::Yes);
+  pergunta.setEscapeButton(QMessageBox::No);
+  if (pergunta.exec() != QMessageBox::Yes) return false;
+  std::error_code erro;
+  std::filesystem::create_directories(pasta.toStdString(), erro);
+  if (!erro && QFileInfo(pasta).isDir()) return true;
+  MostraMensagem(dono,
+                 QStringLiteral("Não foi possível criar a pasta \"%1\". Escolha outra pasta, ou "
+                                "peça a quem cuida do computador acesso a esta.")
+                     .arg(info.fileName()),
+                 QStringLiteral("Atenção"), QMessageBox::Warning,
+                 pasta + QStringLiteral(": ") +
+                     QString::fromStdString(erro ? erro.message() : "não é uma pasta"));
+  return false;
 }
 
 void MostraErroPadrao(QWidget* dono, const std::exception& erro) {
