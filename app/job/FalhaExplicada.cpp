@@ -41,17 +41,20 @@ TFalhaExplicada ExplicaFalha(const fs::path& pdfOrigem, const std::string& senha
                              bool doServidor) {
   TCausa causa;
   if (erroDoJob == kTextoSaidaEhOrigem) {
-    causa.texto = "O PDF de saída não pode ser o próprio PDF da prova. Escolha outro nome para o "
-                  "PDF etiquetado.";
+    causa.texto =
+        "O PDF de saída não pode ser o próprio PDF da prova. Escolha outro nome para o "
+        "PDF etiquetado.";
   } else if (doServidor) {
-    causa.texto = "A conexão com o servidor foi perdida durante a geração. Gere o PDF de novo: o "
-                  "Rotulix pedirá a senha, se preciso.";
+    causa.texto =
+        "A conexão com o servidor foi perdida durante a geração. Gere o PDF de novo: o "
+        "Rotulix pedirá a senha, se preciso.";
   } else {
     causa = CausaNosArquivos(pdfOrigem, senhaOrigem, arquivoSaida);
   }
   if (causa.texto.empty()) {
-    causa.texto = "Gere o PDF de novo; se o erro continuar, avise o QDR da Quelt com o texto de "
-                  "\"Detalhes\".";
+    causa.texto =
+        "Gere o PDF de novo; se o erro continuar, avise o QDR da Quelt com o texto de "
+        "\"Detalhes\".";
   }
   std::string detalhes = TextoErro(erroDoJob);
   if (!causa.detalhes.empty()) detalhes += "\r\r" + causa.detalhes;

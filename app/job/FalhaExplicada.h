@@ -20,8 +20,7 @@ struct TFalhaExplicada {
 // output's folder again finds (a file gone or changed, a folder no longer
 // writable). When none of them explains it the failure is the program's,
 // and the text says only that nothing was written and what to do.
-TFalhaExplicada ExplicaFalha(const std::filesystem::path& pdfOrigem,
-                             const std::string& senhaOrigem,
+TFalhaExplicada ExplicaFalha(const std::filesystem::path& pdfOrigem, const std::string& senhaOrigem,
                              const std::filesystem::path& arquivoSaida,
                              const std::string& erroDoJob, bool doServidor);
 

@@ -6,8 +6,7 @@
 
 namespace rotulix::ui {
 
-TDialogoDePasta::TDialogoDePasta(QWidget* dono, const QString& titulo,
-                                 const QString& pastaInicial)
+TDialogoDePasta::TDialogoDePasta(QWidget* dono, const QString& titulo, const QString& pastaInicial)
     : QFileDialog(dono, titulo, pastaInicial) {
   setFileMode(QFileDialog::Directory);
   setOption(QFileDialog::ShowDirsOnly);

@@ -159,10 +159,9 @@ TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
 
   LigaSelecao();
   connect(FExecucao.get(), &TExecucaoEtiquetagem::Progresso, this, &TF_Rotulix::MostraProgresso);
-  connect(FExecucao.get(), &TExecucaoEtiquetagem::AbreSaida, this,
-          [this](const QString& caminho) {
-            FSaidaAberta = QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
-          });
+  connect(FExecucao.get(), &TExecucaoEtiquetagem::AbreSaida, this, [this](const QString& caminho) {
+    FSaidaAberta = QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+  });
   connect(FExecucao.get(), &TExecucaoEtiquetagem::Terminou, this, &TF_Rotulix::JobTerminou);
   new TPreVisualizacaoTeclas(*this, [this](QKeyEvent& tecla) {
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
@@ -820,29 +819,29 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, bool doServidor,
   if (sucesso) {
     const bool aberta = std::exchange(FSaidaAberta, false);
     const QString avisos = mensagem.isEmpty() ? QString() : QStringLiteral("\r\r") + mensagem;
-    const QMessageBox::Icon icone = mensagem.isEmpty() ? QMessageBox::Information
-                                                       : QMessageBox::Warning;
+    const QMessageBox::Icon icone =
+        mensagem.isEmpty() ? QMessageBox::Information : QMessageBox::Warning;
     if (aberta) {
-      MostraMensagem(this, QString::fromStdString(app::TextoSucesso(FArquivoSaida.toStdString())) +
-                               avisos,
-                     QStringLiteral("Aviso"), icone);
+      MostraMensagem(
+          this, QString::fromStdString(app::TextoSucesso(FArquivoSaida.toStdString())) + avisos,
+          QStringLiteral("Aviso"), icone);
       return;
     }
     // No viewer took the file: the teacher is told where it is, and may
     // open its folder.
     const QString pasta = QFileInfo(FArquivoSaida).absolutePath();
-    if (PerguntaAbrirPasta(this,
-                           QStringLiteral("O PDF etiquetado %1 foi gravado, mas nenhum programa o "
-                                          "abriu. Ele está na pasta\r%2")
-                                   .arg(NomeDoArquivo(FArquivoSaida),
-                                        QDir::toNativeSeparators(pasta)) +
-                               avisos,
-                           QStringLiteral("Aviso"), icone) &&
+    if (PerguntaAbrirPasta(
+            this,
+            QStringLiteral("O PDF etiquetado %1 foi gravado, mas nenhum programa o "
+                           "abriu. Ele está na pasta\r%2")
+                    .arg(NomeDoArquivo(FArquivoSaida), QDir::toNativeSeparators(pasta)) +
+                avisos,
+            QStringLiteral("Aviso"), icone) &&
         !QDesktopServices::openUrl(QUrl::fromLocalFile(pasta))) {
-      MostraMensagem(this,
-                     QStringLiteral("Nenhum programa abriu a pasta\r%1")
-                         .arg(QDir::toNativeSeparators(pasta)),
-                     QStringLiteral("Aviso"), QMessageBox::Information);
+      MostraMensagem(
+          this,
+          QStringLiteral("Nenhum programa abriu a pasta\r%1").arg(QDir::toNativeSeparators(pasta)),
+          QStringLiteral("Aviso"), QMessageBox::Information);
     }
   } else if (cancelado) {
     MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Information);
@@ -957,9 +956,8 @@ void TF_Rotulix::RestauraPreferencias() {
 // are typed in and left, as the user would, so that a class that cannot
 // be loaded any more is told like any other.
 void TF_Rotulix::RestauraTurmaEDisciplina() {
-  if (FTrabalhoComLista ||
-      FPreferencias.value(kChaveUsuarioDaEscolha).toString() !=
-          QString::fromStdString(FDataModulo.UsuarioConectado())) {
+  if (FTrabalhoComLista || FPreferencias.value(kChaveUsuarioDaEscolha).toString() !=
+                               QString::fromStdString(FDataModulo.UsuarioConectado())) {
     return;
   }
   const QString turma = FPreferencias.value(kChaveTurma).toString();

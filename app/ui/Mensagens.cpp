@@ -70,11 +70,10 @@ bool PerguntaAbrirPasta(QWidget* dono, const QString& texto, const QString& titu
 bool CriaPastaSeFaltar(QWidget* dono, const QString& pasta) {
   const QFileInfo info(pasta);
   if (info.isDir()) return true;
-  QMessageBox pergunta(
-      QMessageBox::Question, QStringLiteral("Pasta nova"),
-      QStringLiteral("A pasta \"%1\" não existe. Criá-la em \"%2\"?")
-          .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
-      QMessageBox::Yes | QMessageBox::No, dono);
+  QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Pasta nova"),
+                       QStringLiteral("A pasta \"%1\" não existe. Criá-la em \"%2\"?")
+                           .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
+                       QMessageBox::Yes | QMessageBox::No, dono);
   pergunta.setObjectName(QStringLiteral("PerguntaCriarPasta"));
   pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Criar a pasta"));
   pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));

@@ -13,6 +13,7 @@
 #include "tests/ui/ConsultasTest.h"
 #include "tests/ui/EntradaTest.h"
 #include "tests/ui/JanelaPrincipalTest.h"
+#include "tests/ui/MensagensEHabitosTest.h"
 #include "tests/ui/ProtecoesDaJanelaTest.h"
 
 int main(int argc, char* argv[]) {
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
   }
   if (std::strcmp(nome, "ProtecoesDaJanela") == 0) {
     teste = std::make_unique<rotulix::test::ProtecoesDaJanelaTest>();
+  }
+  if (std::strcmp(nome, "MensagensEHabitos") == 0) {
+    teste = std::make_unique<rotulix::test::MensagensEHabitosTest>();
   }
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);
