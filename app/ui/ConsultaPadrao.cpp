@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/selecao/OrdemAlfabetica.h"
@@ -105,6 +106,9 @@ void TC_ConsultaPadrao::FormShow() {
   QLineEdit& campo = PrimeiroCampoDeBusca();
   if (!FBuscaInicial.isEmpty()) campo.setText(FBuscaInicial);
   campo.setFocus(Qt::OtherFocusReason);
+  // The dialog's own focus-in, once shown, selects the text, and the next
+  // key would replace it: the text stays, the cursor after it.
+  QTimer::singleShot(0, &campo, [&campo] { campo.deselect(); });
   btnBuscarClick();
 }
 

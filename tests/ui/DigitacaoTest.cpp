@@ -239,8 +239,10 @@ void DigitacaoTest::ConsultaAbreComODigitadoNoCampo() {
   QStringList mostradas;
   roteiro.Espera("rotulix::ui::TC_ConsultaPadrao", [&](QWidget& consulta) {
     auto* busca = Controle<QLineEdit>(consulta, campoDeBusca.toUtf8().constData());
-    textoNaBusca = busca->text();
     focado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    // One more letter goes after the text, not over it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    textoNaBusca = busca->text();
     mostradas = Ordenada(Coluna(&GradeDe(consulta), 0));
     if (!digitado.isEmpty() && !naBusca.isEmpty() && campo == QStringLiteral("cxButtonEditTurma"))
       Fotografa(consulta, QStringLiteral("consulta-turmas-com-o-digitado"));
@@ -249,7 +251,7 @@ void DigitacaoTest::ConsultaAbreComODigitadoNoCampo() {
   QTest::keyClick(edit, Qt::Key_F4);
   QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
   SemFalhas(roteiro);
-  QCOMPARE(textoNaBusca, naBusca);
+  QCOMPARE(textoNaBusca, naBusca + QStringLiteral("x"));
   QCOMPARE(focado, campoDeBusca);
   QCOMPARE(mostradas, DoBanco(*FServidor, esperadas));
   // Nothing chosen: the field keeps what was typed.
