@@ -240,12 +240,12 @@ void DigitacaoTest::ConsultaAbreComODigitadoNoCampo() {
   roteiro.Espera("rotulix::ui::TC_ConsultaPadrao", [&](QWidget& consulta) {
     auto* busca = Controle<QLineEdit>(consulta, campoDeBusca.toUtf8().constData());
     focado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    if (!digitado.isEmpty() && !naBusca.isEmpty() && campo == QStringLiteral("cxButtonEditTurma"))
+      Fotografa(consulta, QStringLiteral("consulta-turmas-com-o-digitado"));
     // One more letter goes after the text, not over it.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
     textoNaBusca = busca->text();
     mostradas = Ordenada(Coluna(&GradeDe(consulta), 0));
-    if (!digitado.isEmpty() && !naBusca.isEmpty() && campo == QStringLiteral("cxButtonEditTurma"))
-      Fotografa(consulta, QStringLiteral("consulta-turmas-com-o-digitado"));
     QTest::keyClick(busca, Qt::Key_Escape);
   });
   QTest::keyClick(edit, Qt::Key_F4);
