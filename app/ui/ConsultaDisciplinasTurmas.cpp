@@ -34,11 +34,6 @@ TF_ConsultaDisciplinasTurmas::TF_ConsultaDisciplinasTurmas(remote::TDataModulo& 
   resize(720, 480);
 }
 
-void TF_ConsultaDisciplinasTurmas::FormShow() {
-  cxTextEditDisciplina->setFocus();
-  TC_ConsultaPadrao::FormShow();
-}
-
 void TF_ConsultaDisciplinasTurmas::ExecutaBusca() {
   auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
   conexao.SetConnected(true);
@@ -47,7 +42,7 @@ void TF_ConsultaDisciplinasTurmas::ExecutaBusca() {
     // The server's match minds accents; the list is narrowed here instead.
     proxy.ListaDisciplinasTurmas(IdTurma, "%");
   }
-  FiltraSemAcentos("disciplina", cxTextEditDisciplina->text());
+  FiltraSemAcentos({{"disciplina", cxTextEditDisciplina->text()}});
   ReabreDataSet();
 }
 

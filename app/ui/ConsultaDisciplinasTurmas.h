@@ -19,9 +19,9 @@ class TF_ConsultaDisciplinasTurmas : public TC_ConsultaPadrao {
   std::int32_t IdTurma = 0;
 
  protected:
-  void FormShow() override;
   void ExecutaBusca() override;
   QString TextoDaBusca() const override;
+  QLineEdit& PrimeiroCampoDeBusca() override { return *cxTextEditDisciplina; }
   bool FormKeyDown(QKeyEvent& tecla) override;
 
  private:

@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/selecao/OrdemAlfabetica.h"
@@ -90,6 +92,26 @@ void TC_ConsultaPadrao::showEvent(QShowEvent* evento) {
   if (!evento->spontaneous()) FormShow();
 }
 
+void TC_ConsultaPadrao::BuscaInicial(const QString& digitado) {
+  const QString texto = digitado.trimmed();
+  bool codigo = false;
+  texto.toLongLong(&codigo);
+  FBuscaInicial = codigo ? QString() : texto;
+}
+
+// The focus is in the search field before the first search, so that what
+// is typed meanwhile goes there (the grid would take it for a jump to a
+// row, and Enter there would choose that row).
+void TC_ConsultaPadrao::FormShow() {
+  QLineEdit& campo = PrimeiroCampoDeBusca();
+  if (!FBuscaInicial.isEmpty()) campo.setText(FBuscaInicial);
+  campo.setFocus(Qt::OtherFocusReason);
+  // The dialog's own focus-in, once shown, selects the text, and the next
+  // key would replace it: the text stays, the cursor after it.
+  QTimer::singleShot(0, &campo, [&campo] { campo.deselect(); });
+  btnBuscarClick();
+}
+
 void TC_ConsultaPadrao::btnBuscarClick() {
   const QString texto = TextoDaBusca();
   if (ComSessao(this, FDataModulo, [this] { ExecutaBusca(); })) FTextoBuscado = texto;
@@ -104,13 +126,20 @@ void TC_ConsultaPadrao::Confirma() {
   sbOkClick(TOrigem::sbOk);
 }
 
-void TC_ConsultaPadrao::FiltraSemAcentos(const char* campo, const QString& texto) {
-  const std::string procurado = texto.trimmed().toStdString();
-  FDataSet.SetOnFilterRecord([campo = std::string(campo), procurado](const remote::TRegistro& r) {
-    const auto valor = r.FindField(campo);
-    return procurado.empty() || (valor && app::ContemSemAcentos(valor->AsString(), procurado));
+void TC_ConsultaPadrao::FiltraSemAcentos(const std::vector<TFiltro>& filtros) {
+  std::vector<std::pair<std::string, std::string>> procurados;
+  for (const auto& [campo, texto] : filtros) {
+    const std::string procurado = texto.trimmed().toStdString();
+    if (!procurado.empty()) procurados.emplace_back(campo, procurado);
+  }
+  FDataSet.SetOnFilterRecord([procurados](const remote::TRegistro& r) {
+    for (const auto& [campo, procurado] : procurados) {
+      const auto valor = r.FindField(campo);
+      if (!valor || !app::ContemSemAcentos(valor->AsString(), procurado)) return false;
+    }
+    return true;
   });
-  FDataSet.SetFiltered(!procurado.empty());
+  FDataSet.SetFiltered(!procurados.empty());
 }
 
 // Reopens the data set after the search's call, and keeps the grid's

@@ -11,6 +11,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
@@ -49,21 +50,34 @@ class TC_ConsultaPadrao : public QDialog {
   // is chosen ("%%" when the list is empty).
   void Confirma();
 
+  // What was typed in the field the lookup is opened from. A code (a whole
+  // number) is the field's own business and is left there; any other text
+  // goes into the first search field, which the first search looks for.
+  void BuscaInicial(const QString& digitado);
+
  protected:
   TC_ConsultaPadrao(remote::TDataModulo& dataModulo, const remote::TDefinicaoDataSet& dataSet,
                     std::string campoResultado, std::vector<TColunaGrade> colunas, QWidget* dono);
 
   // The search itself: a server call and a fresh fetch of the data set.
   virtual void ExecutaBusca() = 0;
-  // Runs when the window is shown: the first search.
-  virtual void FormShow() { btnBuscarClick(); }
+  // Runs when the window is shown: the focus goes to the first search
+  // field (holding the text given to BuscaInicial), then the first search.
+  virtual void FormShow();
+  // The search field that has the focus when the window opens.
+  virtual QLineEdit& PrimeiroCampoDeBusca() = 0;
   // Keys the window sees before its controls; descendants add their own.
   virtual bool FormKeyDown(QKeyEvent& tecla);
   // The search fields' texts, to tell whether the list shows them.
   virtual QString TextoDaBusca() const = 0;
-  // Hides the rows whose field does not contain the text, accents and case
-  // aside; an empty text hides nothing.
-  void FiltraSemAcentos(const char* campo, const QString& texto);
+  // A field of the data set and the text its rows must contain.
+  struct TFiltro {
+    const char* Campo;
+    QString Texto;
+  };
+  // Hides the rows where a field does not contain its text, accents and
+  // case aside; an empty text hides nothing.
+  void FiltraSemAcentos(const std::vector<TFiltro>& filtros);
 
   void ReabreDataSet();
   void showEvent(QShowEvent* evento) override;
@@ -78,6 +92,7 @@ class TC_ConsultaPadrao : public QDialog {
   std::string FCampoResultado;
   std::string FResultadoConsulta;
   std::optional<QString> FTextoBuscado;
+  QString FBuscaInicial;
   QPushButton* sbOk;
   QPushButton* sbCancela;
 };

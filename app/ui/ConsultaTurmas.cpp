@@ -94,12 +94,12 @@ void TF_ConsultaTurmas::ExecutaBusca() {
   conexao.SetConnected(true);
   {
     remote::TSMRotulixClient proxy(conexao);
-    // The course is matched here, accents and case aside; the server's
-    // match minds accents.
-    proxy.ListaTurmas("%", Padrao(*cxTextEditTurno), Padrao(*cxTextEditSerie),
-                      Padrao(*cxTextEditGrupo), FDataModulo.IdProfessorComoTexto());
+    // The course and the shift are matched here, accents and case aside
+    // ("manha" finds "Manhã"); the server's match minds accents.
+    proxy.ListaTurmas("%", "%", Padrao(*cxTextEditSerie), Padrao(*cxTextEditGrupo),
+                      FDataModulo.IdProfessorComoTexto());
   }
-  FiltraSemAcentos("curso", cxTextEditCurso->text());
+  FiltraSemAcentos({{"curso", cxTextEditCurso->text()}, {"turno", cxTextEditTurno->text()}});
   ReabreDataSet();
 }
 

@@ -8,7 +8,8 @@ class QPushButton;
 namespace rotulix::ui {
 
 // "Consulta Turmas": the classes the signed-in user may label, searched by
-// course (anywhere in its name), shift, grade and group (as typed).
+// course and shift (anywhere in their names, accents and case aside), grade
+// and group (as typed).
 class TF_ConsultaTurmas : public TC_ConsultaPadrao {
   Q_OBJECT
  public:
@@ -18,6 +19,7 @@ class TF_ConsultaTurmas : public TC_ConsultaPadrao {
   void FormShow() override;
   void ExecutaBusca() override;
   QString TextoDaBusca() const override;
+  QLineEdit& PrimeiroCampoDeBusca() override { return *cxTextEditCurso; }
   bool FormKeyDown(QKeyEvent& tecla) override;
 
  private:

@@ -15,6 +15,7 @@
 #include "app/ui/Mensagens.h"
 #include "app/ui/PreVisualizacaoTeclas.h"
 #include "remote/DataModulo.h"
+#include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 
 namespace rotulix::ui {
@@ -150,7 +151,8 @@ void TF_Login::btnLoginClick() {
   const std::string usuario = EditUsuario->text().toStdString();
   const std::string senha = EditSenha->text().toStdString();
   if (!usuario.empty() && !senha.empty()) {
-    ComTratamentoPadrao(this, [&] {
+    bool recusada = false;
+    try {
       auto& conexao = FDataModulo.SQLConexaoDataSnapQueltDrevik;
       conexao.SetConnected(true);
       remote::TSMRotulixClient proxy(conexao);
@@ -162,17 +164,34 @@ void TF_Login::btnLoginClick() {
       } else {
         FConectado = false;
         FDataModulo.SetIdProfessorLogado(-1);
-        MostraMensagem(this, QString::fromUtf8(kTextoRecusado), QString::fromUtf8(kTituloRecusado),
-                       QMessageBox::Critical);
-        // The refused password is selected, ready to be typed again.
-        EditSenha->setFocus(Qt::OtherFocusReason);
-        EditSenha->selectAll();
+        recusada = true;
       }
-    });
+    } catch (const remote::EConnectionError& erro) {
+      FConectado = false;
+      MostraMensagem(this, QString::fromUtf8(erro.what()), QString::fromUtf8(kTituloSemServidor),
+                     QMessageBox::Critical);
+    } catch (const std::exception& erro) {
+      FConectado = false;
+      MostraErroPadrao(this, erro);
+    }
+    // Shown once the proxy is gone, so that the box waits on no call.
+    if (recusada) SenhaRecusada();
   }
   if (!FConectado) return;
   QSettings().setValue(kChaveUsuario, EditUsuario->text());
   accept();
+}
+
+// Every attempt counts against the server's limit on failed sign-ins: the
+// refused password is taken out of the field, so that no later exit from it
+// sends that password again, and the field waits for the next one.
+void TF_Login::SenhaRecusada() {
+  const bool retomada = EditUsuario->isReadOnly();
+  MostraMensagem(this, QString::fromUtf8(retomada ? kTextoSenhaRecusada : kTextoRecusado),
+                 QString::fromUtf8(retomada ? kTituloSenhaRecusada : kTituloRecusado),
+                 QMessageBox::Critical);
+  EditSenha->clear();
+  EditSenha->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Login::btnListaDeAlunosClick() {

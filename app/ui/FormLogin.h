@@ -24,9 +24,17 @@ namespace rotulix::ui {
 class TF_Login : public QDialog {
   Q_OBJECT
  public:
+  // The server refused the name and password of the first sign-in; it does
+  // not say which of the two was wrong.
   static constexpr const char* kTextoRecusado =
       "Usuário ou senha inválidos, tente novamente ou avise o QDR - Quelt";
-  static constexpr const char* kTituloRecusado = "Não foi possível conectar-se";
+  static constexpr const char* kTituloRecusado = "Usuário ou senha recusados";
+  // The server refused the password of the user whose session was lost.
+  static constexpr const char* kTextoSenhaRecusada =
+      "Senha incorreta, digite-a novamente ou avise o QDR - Quelt";
+  static constexpr const char* kTituloSenhaRecusada = "Senha recusada";
+  // The server could not be reached: nothing was checked.
+  static constexpr const char* kTituloSemServidor = "Não foi possível conectar-se";
 
   TF_Login(remote::TDataModulo& dataModulo, QWidget* dono = nullptr);
 
@@ -52,6 +60,7 @@ class TF_Login : public QDialog {
  private:
   bool FormKeyDown(QKeyEvent& tecla);
   void EditSenhaExit(const QFocusEvent& evento);
+  void SenhaRecusada();
 
   remote::TDataModulo& FDataModulo;
   QLineEdit* EditUsuario;

@@ -606,6 +606,7 @@ std::optional<std::string> TF_Rotulix::SenhaDaOrigem(const QString& caminho,
 void TF_Rotulix::cxButtonEditTurmaPropertiesButtonClick() {
   if (FTrabalhoComLista) return;
   TF_ConsultaTurmas consulta(FDataModulo, this);
+  consulta.BuscaInicial(cxButtonEditTurma->text());
   consulta.exec();
   const std::string& resultado = consulta.ResultadoConsulta();
   if (resultado.empty() || resultado == TC_ConsultaPadrao::kNadaEscolhido) return;
@@ -647,6 +648,7 @@ void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
     const std::int32_t idTurma = InteiroEstrito(cxButtonEditTurma->text());
     TF_ConsultaDisciplinasTurmas consulta(FDataModulo, this);
     consulta.IdTurma = idTurma;
+    consulta.BuscaInicial(cxButtonEditDisciplina->text());
     consulta.exec();
     resultado = consulta.ResultadoConsulta();
   });

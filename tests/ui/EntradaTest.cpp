@@ -72,21 +72,21 @@ void EntradaTest::RecusadaDepoisAceita() {
     Fotografa(caixa, QStringLiteral("entrada-recusada"));
     static_cast<QMessageBox&>(caixa).accept();
   });
-  // After the refusal the password field has the focus, its text selected
-  // to be typed over.
+  // After the refusal the password field has the focus, emptied for the
+  // next password.
   bool focoNaSenha = false;
-  QString selecionado;
+  QString senhaDepois = QStringLiteral("?");
   roteiro.Espera("rotulix::ui::TF_Login", [&](QWidget& login) {
     auto* senha = Controle<QLineEdit>(login, "EditSenha");
     focoNaSenha = login.focusWidget() == senha;
-    selecionado = senha->selectedText();
+    senhaDepois = senha->text();
     Preenche(kAna.Login, kAna.Senha)(login);
   });
   QVERIFY(janela.FormShow());
   QVERIFY2(roteiro.Concluido() && roteiro.Falhas().isEmpty(),
            qPrintable(roteiro.Falhas().join('\n')));
   QVERIFY(focoNaSenha);
-  QCOMPARE(selecionado, QStringLiteral("senha-errada"));
+  QCOMPARE(senhaDepois, QString());
   QCOMPARE(titulo, Q(TF_Login::kTituloRecusado));
   QCOMPARE(texto, Q(TF_Login::kTextoRecusado));
   QCOMPARE(idDuranteARecusa, -1);

@@ -11,6 +11,7 @@
 #include "app/ui/EstiloAmetista.h"
 #include "app/ui/Traducoes.h"
 #include "tests/ui/ConsultasTest.h"
+#include "tests/ui/DigitacaoTest.h"
 #include "tests/ui/EntradaTest.h"
 #include "tests/ui/JanelaPrincipalTest.h"
 #include "tests/ui/MensagensEHabitosTest.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   const char* nome = argv[1];
   if (std::strcmp(nome, "Entrada") == 0) teste = std::make_unique<rotulix::test::EntradaTest>();
   if (std::strcmp(nome, "Consultas") == 0) teste = std::make_unique<rotulix::test::ConsultasTest>();
+  if (std::strcmp(nome, "Digitacao") == 0) teste = std::make_unique<rotulix::test::DigitacaoTest>();
   if (std::strcmp(nome, "JanelaPrincipal") == 0) {
     teste = std::make_unique<rotulix::test::JanelaPrincipalTest>();
   }
