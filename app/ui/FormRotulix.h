@@ -81,6 +81,8 @@ class TF_Rotulix : public QMainWindow {
   void SelecionaPDF(const QString& caminho);
   std::optional<std::string> SenhaDaOrigem(const QString& caminho);
   void TurmaOuDisciplinaMudou(QLabel* descricao);
+  void TurmaNaoCarregada(const QString& mensagem);
+  bool ConfereTurmasDosSelecionados();
   bool ConfirmaTurmasMisturadas();
   enum class TConteudoCoberto { NadaCoberto, Confirmado, Voltar, NaoVerificado };
   TConteudoCoberto ConfirmaConteudoCoberto();

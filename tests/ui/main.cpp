@@ -14,6 +14,7 @@
 #include "tests/ui/EntradaTest.h"
 #include "tests/ui/JanelaPrincipalTest.h"
 #include "tests/ui/ProtecoesDaJanelaTest.h"
+#include "tests/ui/TurmaCarregadaTest.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
   }
   if (std::strcmp(nome, "ProtecoesDaJanela") == 0) {
     teste = std::make_unique<rotulix::test::ProtecoesDaJanelaTest>();
+  }
+  if (std::strcmp(nome, "TurmaCarregada") == 0) {
+    teste = std::make_unique<rotulix::test::TurmaCarregadaTest>();
   }
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);
