@@ -18,8 +18,7 @@ void TSelecaoAlunos::SetTurma(std::string idTurma, std::optional<std::string> de
   FDescricaoTurma = std::move(descricao);
 }
 
-void TSelecaoAlunos::SetDisciplina(std::string idDisciplina,
-                                   std::optional<std::string> descricao) {
+void TSelecaoAlunos::SetDisciplina(std::string idDisciplina, std::optional<std::string> descricao) {
   FIdDisciplina = std::move(idDisciplina);
   FDescricaoDisciplina = std::move(descricao);
 }

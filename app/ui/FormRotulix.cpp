@@ -606,8 +606,9 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
   const QString codigo = cxButtonEditTurma->text();
   const QString naoEncontrada =
       QStringLiteral("Turma %1 não encontrada").arg(codigo.left(40)) +
-      QStringLiteral("\r\rDigite o código de uma das suas turmas, ou procure-a na consulta "
-                     "(o botão \"…\" ou F4).");
+      QStringLiteral(
+          "\r\rDigite o código de uma das suas turmas, ou procure-a na consulta "
+          "(o botão \"…\" ou F4).");
   if (!app::CodigoNumerico(codigo.toStdString())) {
     TurmaNaoCarregada(naoEncontrada);
     return;

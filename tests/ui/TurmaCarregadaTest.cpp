@@ -156,7 +156,8 @@ void TurmaCarregadaTest::SessaoPerdidaNaoDeixaATurmaAnterior() {
     QTest::qWait(2500);
   }
   QString motivo, titulo, texto;
-  roteiro.Espera("rotulix::ui::TF_Login", DesisteDeEntrar(&motivo, QStringLiteral("turma-sessao-perdida")));
+  roteiro.Espera("rotulix::ui::TF_Login",
+                 DesisteDeEntrar(&motivo, QStringLiteral("turma-sessao-perdida")));
   roteiro.EsperaMensagem(&titulo, &texto, QStringLiteral("turma-nao-carregada"));
   DigitaEAvanca(janela.Turma(), QStringLiteral("1"));
   SemFalhas(roteiro);
@@ -209,8 +210,8 @@ void TurmaCarregadaTest::TurmaTrocadaNoServidorParaOJob() {
   janela.Clica("ButtonSelecionaPDF");
   SemFalhas(roteiro);
   const char* kNovaDescricao = "9º ano B - Tarde";
-  ExecutaNoBanco(servidor.Banco(), std::string("UPDATE turmas SET descricao = '") +
-                                       kNovaDescricao + "' WHERE id_turma = 900;");
+  ExecutaNoBanco(servidor.Banco(), std::string("UPDATE turmas SET descricao = '") + kNovaDescricao +
+                                       "' WHERE id_turma = 900;");
 
   QSignalSpy progresso(&janela.Janela->Execucao(), &ui::TExecucaoEtiquetagem::Progresso);
   QString titulo, texto;
@@ -265,7 +266,9 @@ void TurmaCarregadaTest::SelecaoSobreviveAUmaChamadaQueFalhou() {
 void TurmaCarregadaTest::BotoesDeAdicionarSomamASelecao() {
   TJanelaDe janela(*FServidor, kSecretaria);
   janela.Escolhe(QString::number(kTurmaPequena), QString::number(kDisciplinaPequena));
-  const auto clica = [&janela](const char* botao) { return [&janela, botao] { janela.Clica(botao); }; };
+  const auto clica = [&janela](const char* botao) {
+    return [&janela, botao] { janela.Clica(botao); };
+  };
   const auto marca = [&janela](QList<int> linhas) {
     return [&janela, linhas] {
       MarcaLinhas(janela.Esquerda(), linhas);
@@ -279,13 +282,16 @@ void TurmaCarregadaTest::BotoesDeAdicionarSomamASelecao() {
   };
   const std::vector<TPasso> passos = {
       {"# a 2ª linha (5002)", marca({1}), {"5002"}},
-      {"Impar soma a 1ª, 3ª e 5ª", clica("ButtonAdicionarTodosImpares"),
+      {"Impar soma a 1ª, 3ª e 5ª",
+       clica("ButtonAdicionarTodosImpares"),
        {"5005", "5002", "O'5003", "5001"}},
-      {"Par soma a 4ª, a 2ª não duas vezes", clica("ButtonAdicionarTodosPares"),
+      {"Par soma a 4ª, a 2ª não duas vezes",
+       clica("ButtonAdicionarTodosPares"),
        {"5005", "5004", "5002", "O'5003", "5001"}},
       {"<< esvazia", clica("ButtonRemoveTodos"), {}},
       {"# a 1ª e a 4ª (5001, 5004)", marca({0, 3}), {"5004", "5001"}},
-      {">> soma as outras três", clica("ButtonAdicionaTodos"),
+      {">> soma as outras três",
+       clica("ButtonAdicionaTodos"),
        {"5005", "5004", "5002", "O'5003", "5001"}},
       {"<< esvazia de novo", clica("ButtonRemoveTodos"), {}},
       {"Par com a seleção vazia: 2ª e 4ª", clica("ButtonAdicionarTodosPares"), {"5004", "5002"}},
@@ -325,9 +331,9 @@ void TurmaCarregadaTest::CampoTurma() {
   TRoteiroDeDialogos roteiro;
   QString titulo, texto;
   if (descricao.isEmpty()) {
-    roteiro.EsperaMensagem(&titulo, &texto,
-                           codigo == QStringLiteral("3") ? QStringLiteral("turma-nao-encontrada")
-                                                         : QString());
+    roteiro.EsperaMensagem(
+        &titulo, &texto,
+        codigo == QStringLiteral("3") ? QStringLiteral("turma-nao-encontrada") : QString());
   }
   DigitaEAvanca(janela.Turma(), codigo);
   SemFalhas(roteiro);
