@@ -53,8 +53,9 @@ void TSelecaoAlunos::AtualizaQueryAlunosDaTurma() {
   remote::TResultadoBusca registros = BuscaAlunos(FIdTurma, FIdDisciplina);
   const bool semAlunos = registros.Linhas.empty();
   CarregaLista(std::move(registros));
-  FIdTurmaDaLista = FIdTurma;
-  FIdDisciplinaDaLista = FIdDisciplina;
+  // A file's rows name no class of the server.
+  FIdTurmaDaLista = FListaLocal ? std::string() : FIdTurma;
+  FIdDisciplinaDaLista = FListaLocal ? std::string() : FIdDisciplina;
   FTurmaDaLista = *FDescricaoTurma;
   FDisciplinaDaLista = *FDescricaoDisciplina;
   Notifica();
