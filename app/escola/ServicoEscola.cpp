@@ -1,5 +1,6 @@
 #include "app/escola/ServicoEscola.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "remote/DataModulo.h"
@@ -23,6 +24,12 @@ void Reabre(remote::TClientDataSet& dataSet) {
 }
 
 }  // namespace
+
+bool CodigoNumerico(std::string_view texto) {
+  constexpr std::size_t kMaisDigitosQueUmInteiro = 10;
+  return !texto.empty() && texto.size() < kMaisDigitosQueUmInteiro &&
+         std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 TServicoEscola::TServicoEscola(remote::TDataModulo& dataModulo)
     : FDataModulo(dataModulo),
@@ -80,6 +87,25 @@ TDescricoesDaTurma TServicoEscola::ExigeTurmaEDisciplina(const std::string& idTu
     throw std::runtime_error("disciplina " + idDisciplina + " não encontrada na turma");
   }
   return descricoes;
+}
+
+std::optional<TDescricoesDaTurma> TServicoEscola::DescricoesDe(const std::string& idTurma,
+                                                               const std::string& idDisciplina) {
+  remote::TClientDataSet turma(remote::datasets::cdsTurma, Conexao());
+  remote::TClientDataSet disciplina(remote::datasets::cdsDisciplinasTurmas, Conexao());
+  Conexao().SetConnected(true);
+  {
+    remote::TSMRotulixClient proxy(Conexao());
+    proxy.SelecionaTurma(remote::InteiroDosDigitosIniciais(idTurma),
+                         FDataModulo.IdProfessorComoTexto());
+    proxy.SelecionaDisciplinaTurma(remote::InteiroDosDigitosIniciais(idTurma),
+                                   remote::InteiroDosDigitosIniciais(idDisciplina));
+  }
+  turma.Open();
+  disciplina.Open();
+  if (turma.IsEmpty() || disciplina.IsEmpty()) return std::nullopt;
+  return TDescricoesDaTurma{TextoDoCampo(turma, "descricao2"),
+                            TextoDoCampo(disciplina, "disciplina")};
 }
 
 remote::TResultadoBusca TServicoEscola::Alunos(const std::string& idTurma,

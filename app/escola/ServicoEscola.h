@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "remote/ClientDataSet.h"
 #include "remote/ResultadoBusca.h"
@@ -25,6 +27,10 @@ struct TDescricoesDaTurma {
 // Identifiers are taken as typed: their leading digits are sent. The
 // connection's errors (a lost session among them) reach the caller as they
 // come, so that the caller decides whether to sign in again.
+// Whether a class or subject code, as typed, is a code at all: digits only
+// (no sign, no spaces), so that "1º A" is not taken for class 1.
+bool CodigoNumerico(std::string_view texto);
+
 class TServicoEscola {
  public:
   explicit TServicoEscola(remote::TDataModulo& dataModulo);
@@ -52,6 +58,13 @@ class TServicoEscola {
   std::string ExigeTurma(const std::string& idTurma);
   TDescricoesDaTurma ExigeTurmaEDisciplina(const std::string& idTurma,
                                            const std::string& idDisciplina);
+
+  // What the server says a class and one of its subjects are, for the
+  // signed-in user: nothing when it does not know the class (or not for
+  // this user) or the class has no such subject. Leaves the class and
+  // subject the service has selected as they were.
+  std::optional<TDescricoesDaTurma> DescricoesDe(const std::string& idTurma,
+                                                 const std::string& idDisciplina);
 
   // The class's students in the subject, in the server's order, with the
   // fields "RM", "ALUNO" and "NUM_LINHA".

@@ -1,7 +1,5 @@
 #include "app/selecao/SelecaoAlunos.h"
 
-#include <set>
-
 #include "app/escola/ServicoEscola.h"
 #include "remote/DataSets.h"
 
@@ -15,12 +13,12 @@ TSelecaoAlunos::TSelecaoAlunos(TServicoEscola& escola)
   });
 }
 
-void TSelecaoAlunos::SetTurma(std::string idTurma, std::string descricao) {
+void TSelecaoAlunos::SetTurma(std::string idTurma, std::optional<std::string> descricao) {
   FIdTurma = std::move(idTurma);
   FDescricaoTurma = std::move(descricao);
 }
 
-void TSelecaoAlunos::SetDisciplina(std::string idDisciplina, std::string descricao) {
+void TSelecaoAlunos::SetDisciplina(std::string idDisciplina, std::optional<std::string> descricao) {
   FIdDisciplina = std::move(idDisciplina);
   FDescricaoDisciplina = std::move(descricao);
 }
@@ -35,19 +33,33 @@ void TSelecaoAlunos::UsaListaLocal(const std::vector<TAlunoDaLista>& alunos) {
   FListaLocal = std::move(registros);
 }
 
+remote::TResultadoBusca TSelecaoAlunos::BuscaAlunos(const std::string& idTurma,
+                                                    const std::string& idDisciplina) {
+  return FListaLocal ? *FListaLocal : FEscola.Alunos(idTurma, idDisciplina);
+}
+
+// Replaces the left list by rows the server has already given.
+void TSelecaoAlunos::CarregaLista(remote::TResultadoBusca registros) {
+  FAlunosDaTurma.Close();
+  FAlunosDaTurma.AbreComRegistros(std::move(registros));
+  FAlunosDaTurma.SetFiltered(!FSelecionados.Vazia());
+}
+
 void TSelecaoAlunos::AtualizaQueryAlunosDaTurma() {
-  if (!FIdTurma.empty() && !FIdDisciplina.empty()) {
-    FAlunosDaTurma.Close();
-    FAlunosDaTurma.AbreComRegistros(FListaLocal ? *FListaLocal
-                                                : FEscola.Alunos(FIdTurma, FIdDisciplina));
-    FTurmaDaLista = FDescricaoTurma;
-    FDisciplinaDaLista = FDescricaoDisciplina;
-    FAlunosDaTurma.SetFiltered(false);
-    const bool semAlunos = FAlunosDaTurma.IsEmpty();
-    FAlunosDaTurma.SetFiltered(!FSelecionados.Vazia());
-    if (semAlunos && OnAviso) OnAviso(kNenhumAluno);
+  if (FIdTurma.empty() || FIdDisciplina.empty() || !FDescricaoTurma || !FDescricaoDisciplina) {
+    LimpaAlunosDaTurma();
+    return;
   }
+  remote::TResultadoBusca registros = BuscaAlunos(FIdTurma, FIdDisciplina);
+  const bool semAlunos = registros.Linhas.empty();
+  CarregaLista(std::move(registros));
+  // A file's rows name no class of the server.
+  FIdTurmaDaLista = FListaLocal ? std::string() : FIdTurma;
+  FIdDisciplinaDaLista = FListaLocal ? std::string() : FIdDisciplina;
+  FTurmaDaLista = *FDescricaoTurma;
+  FDisciplinaDaLista = *FDescricaoDisciplina;
   Notifica();
+  if (semAlunos && OnAviso) OnAviso(kNenhumAluno);
 }
 
 void TSelecaoAlunos::LimpaAlunosDaTurma() {
@@ -57,18 +69,16 @@ void TSelecaoAlunos::LimpaAlunosDaTurma() {
 }
 
 void TSelecaoAlunos::AtualizaGradeAlunosDaTurma() {
-  if (!FSelecionados.Vazia()) {
+  if (FAlunosDaTurma.Active()) {
     FAlunosDaTurma.SetFiltered(false);
-    FAlunosDaTurma.SetFiltered(true);
-    Notifica();
-  } else {
-    AtualizaQueryAlunosDaTurma();
+    FAlunosDaTurma.SetFiltered(!FSelecionados.Vazia());
   }
+  Notifica();
 }
 
 void TSelecaoAlunos::AtualizaGradeSelecionados() {
   FSelecionados.Esvazia();
-  Notifica();
+  AtualizaGradeAlunosDaTurma();
 }
 
 bool TSelecaoAlunos::MostraAlgumaLinha() const {
@@ -78,13 +88,16 @@ bool TSelecaoAlunos::MostraAlgumaLinha() const {
 void TSelecaoAlunos::AdicionaAtual() {
   FSelecionados.Insere({FAlunosDaTurma.FieldByName("RM").AsString(),
                         FAlunosDaTurma.FieldByName("ALUNO").AsString(), FTurmaDaLista,
-                        FDisciplinaDaLista, FAlunosDaTurma.FieldByName("NUM_LINHA").AsString()});
+                        FDisciplinaDaLista, FAlunosDaTurma.FieldByName("NUM_LINHA").AsString(),
+                        FIdTurmaDaLista, FIdDisciplinaDaLista});
 }
 
 void TSelecaoAlunos::AdicionaSe(const std::function<bool(int recNo)>& teste) {
   if (!MostraAlgumaLinha()) return;
-  FSelecionados.Esvazia();
-  AtualizaQueryAlunosDaTurma();
+  // The server answers before anything changes.
+  CarregaLista(BuscaAlunos(FIdTurmaDaLista, FIdDisciplinaDaLista));
+  // Positions are those of the server's order, selected students included.
+  FAlunosDaTurma.SetFiltered(false);
   for (FAlunosDaTurma.First(); !FAlunosDaTurma.Eof(); FAlunosDaTurma.Next()) {
     const std::string rm = FAlunosDaTurma.FieldByName("RM").AsString();
     if (!FSelecionados.ContemRM(rm) && teste(FAlunosDaTurma.RecNo())) AdicionaAtual();
@@ -113,7 +126,7 @@ void TSelecaoAlunos::AdicionaUm() {
 void TSelecaoAlunos::AdicionaMarcados(const std::vector<std::string>& rms) {
   if (!MostraAlgumaLinha()) return;
   for (const std::string& rm : rms) {
-    if (FAlunosDaTurma.Locate("RM", rm)) AdicionaAtual();
+    if (!FSelecionados.ContemRM(rm) && FAlunosDaTurma.Locate("RM", rm)) AdicionaAtual();
   }
   AtualizaGradeAlunosDaTurma();
 }
@@ -125,9 +138,7 @@ void TSelecaoAlunos::RemoveUm(std::size_t linha) {
 }
 
 void TSelecaoAlunos::RemoveTodos() {
-  FSelecionados.Esvazia();
   AtualizaGradeSelecionados();
-  AtualizaQueryAlunosDaTurma();
 }
 
 std::string TSelecaoAlunos::ContadorAlunosDaTurma() const {

@@ -25,11 +25,14 @@ class TSelecaoAlunos {
   explicit TSelecaoAlunos(TServicoEscola& escola);
 
   // The class and subject as the two edits hold them (identifiers as text)
-  // and the descriptions shown beside them. The left list is loaded for
-  // these; a row added from it carries the descriptions the list was loaded
-  // under, never ones typed since.
-  void SetTurma(std::string idTurma, std::string descricao);
-  void SetDisciplina(std::string idDisciplina, std::string descricao);
+  // and the descriptions the server gave for them; no description (nullopt)
+  // while the server has not answered for that code, and the left list is
+  // then not loaded. A row added from the list carries the identifiers and
+  // descriptions the list was loaded under, never ones typed since.
+  void SetTurma(std::string idTurma, std::optional<std::string> descricao);
+  void SetDisciplina(std::string idDisciplina, std::optional<std::string> descricao);
+  bool TurmaCarregada() const { return FDescricaoTurma.has_value(); }
+  bool DisciplinaCarregada() const { return FDescricaoDisciplina.has_value(); }
 
   // A class list read from a file instead of the server: the left list is
   // loaded from it from now on, in the file's order.
@@ -44,16 +47,22 @@ class TSelecaoAlunos {
   const TTabelaSelecionados& Selecionados() const { return FSelecionados; }
 
   // Reloads the class's students from the server (or the local list); the
-  // students already selected stay hidden.
+  // students already selected stay hidden. Nothing changes until the server
+  // has answered: a failed call leaves both lists as they were. Without a
+  // loaded class and subject the left list is emptied and nothing is asked.
   void AtualizaQueryAlunosDaTurma();
   // Empties the left list: the class or subject it was loaded for is no
   // longer the one shown.
   void LimpaAlunosDaTurma();
-  // Hides the selected students on the left (or reloads when none is).
+  // Hides the selected students on the left (shows them all when none is).
   void AtualizaGradeAlunosDaTurma();
   // Empties the selection.
   void AtualizaGradeSelecionados();
 
+  // The add-all family fetches the list again for the class and subject it
+  // was loaded under and ADDS its rows that pass the test (all, the odd or
+  // the even positions of the server's order) to the selection; students
+  // already selected stay as they are and are not added twice.
   void AdicionaTodos();
   void AdicionaImpares();
   void AdicionaPares();
@@ -63,6 +72,7 @@ class TSelecaoAlunos {
   void AdicionaMarcados(const std::vector<std::string>& rms);
   // The selected row at this position.
   void RemoveUm(std::size_t linha);
+  // Empties the selection; every student of the list shows on the left.
   void RemoveTodos();
 
   std::string ContadorAlunosDaTurma() const;
@@ -70,6 +80,8 @@ class TSelecaoAlunos {
 
  private:
   void AdicionaSe(const std::function<bool(int recNo)>& teste);
+  remote::TResultadoBusca BuscaAlunos(const std::string& idTurma, const std::string& idDisciplina);
+  void CarregaLista(remote::TResultadoBusca registros);
   void AdicionaAtual();
   bool MostraAlgumaLinha() const;
   void Notifica();
@@ -77,9 +89,10 @@ class TSelecaoAlunos {
   TServicoEscola& FEscola;
   remote::TClientDataSet FAlunosDaTurma;
   TTabelaSelecionados FSelecionados;
-  std::string FIdTurma, FDescricaoTurma;
-  std::string FIdDisciplina, FDescricaoDisciplina;
-  // The descriptions the left list was loaded under.
+  std::string FIdTurma, FIdDisciplina;
+  std::optional<std::string> FDescricaoTurma, FDescricaoDisciplina;
+  // The identifiers and descriptions the left list was loaded under.
+  std::string FIdTurmaDaLista, FIdDisciplinaDaLista;
   std::string FTurmaDaLista, FDisciplinaDaLista;
   std::optional<remote::TResultadoBusca> FListaLocal;
 };

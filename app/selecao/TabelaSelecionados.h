@@ -7,13 +7,16 @@
 namespace rotulix::app {
 
 // One selected student, with the class and subject texts that were current
-// when the student was added.
+// when the student was added, and the identifiers they were loaded for
+// (empty for a class list read from a file).
 struct TAlunoSelecionado {
   std::string RM;          // at most 10 characters
   std::string Nome;        // at most 300
   std::string turma;       // at most 300
   std::string disciplina;  // at most 255
   std::string num_linha;   // at most 100
+  std::string idTurma{};
+  std::string idDisciplina{};
 };
 
 // The selected-students table: rows always in ascending order of Nome as a

@@ -31,6 +31,7 @@
 #include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/NomeDeArquivoSeguro.h"
 #include "app/job/VerificacaoDaOrigem.h"
+#include "app/selecao/ConferenciaDasTurmas.h"
 #include "app/ui/CabeNaTela.h"
 #include "app/ui/ConsultaDisciplinasTurmas.h"
 #include "app/ui/ConsultaTurmas.h"
@@ -425,8 +426,12 @@ void TF_Rotulix::LigaSelecao() {
   };
   const auto liga = [this](const char* nome, auto acao) {
     auto* botao = FAreaDeTrabalho->findChild<QPushButton*>(QString::fromUtf8(nome));
-    connect(botao, &QPushButton::clicked, this,
-            [this, acao] { ComSessao(this, FDataModulo, acao); });
+    // Whatever the call did, the grids and counters show the lists as
+    // they are (a failed call has changed neither).
+    connect(botao, &QPushButton::clicked, this, [this, acao] {
+      ComSessao(this, FDataModulo, acao);
+      AtualizaGrades();
+    });
   };
   liga("ButtonAdicionaTodos", [this] { FSelecao.AdicionaTodos(); });
   liga("ButtonAdicionaUm", [this] { FSelecao.AdicionaUm(); });
@@ -623,17 +628,55 @@ void TF_Rotulix::TurmaOuDisciplinaMudou(QLabel* descricao) {
   FSelecao.LimpaAlunosDaTurma();
 }
 
+// The class the code names is not loaded: its description, the left list
+// and the service's class go, and the user is told why.
+void TF_Rotulix::TurmaNaoCarregada(const QString& mensagem) {
+  cxDBLabel1->clear();
+  cxDBLabel2->clear();
+  FEscola.EsqueceTurma();
+  FSelecao.SetTurma(cxButtonEditTurma->text().toStdString(), std::nullopt);
+  // A subject's name is loaded for a class: it is loaded again with the next one.
+  FSelecao.SetDisciplina(cxButtonEditDisciplina->text().toStdString(), std::nullopt);
+  FSelecao.LimpaAlunosDaTurma();
+  MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Warning);
+}
+
 void TF_Rotulix::cxButtonEditTurmaExit() {
   // The running job has the connection; the window makes no call meanwhile.
   if (cxButtonEditTurma->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
-  const bool ok = ComSessao(this, FDataModulo, [this] {
-    FEscola.SelecionaTurma(cxButtonEditTurma->text().toStdString());
+  const QString codigo = cxButtonEditTurma->text();
+  const QString naoEncontrada =
+      QStringLiteral("Turma %1 não encontrada").arg(codigo.left(40)) +
+      QStringLiteral(
+          "\r\rDigite o código de uma das suas turmas, ou procure-a na consulta "
+          "(o botão \"…\" ou F4).");
+  if (!app::CodigoNumerico(codigo.toStdString())) {
+    TurmaNaoCarregada(naoEncontrada);
+    return;
+  }
+  std::string descricao;
+  bool encontrada = false;
+  const bool ok = ComSessao(this, FDataModulo, [&] {
+    descricao = FEscola.SelecionaTurma(codigo.toStdString());
+    encontrada = FEscola.TurmaEncontrada();
   });
-  cxDBLabel1->setText(QString::fromStdString(FEscola.DescricaoDaTurma()));
-  FSelecao.SetTurma(cxButtonEditTurma->text().toStdString(), cxDBLabel1->text().toStdString());
+  if (!ok) {
+    TurmaNaoCarregada(
+        QStringLiteral("A turma %1 não foi carregada: o servidor não respondeu. A lista de alunos "
+                       "da turma ficou vazia.\r\rPara carregá-la, saia do campo Turma de novo "
+                       "(Tab).")
+            .arg(codigo.left(40)));
+    return;
+  }
+  if (!encontrada) {
+    TurmaNaoCarregada(naoEncontrada);
+    return;
+  }
+  cxDBLabel1->setText(QString::fromStdString(descricao));
+  FSelecao.SetTurma(codigo.toStdString(), descricao);
   // A subject already chosen is the new class's subject now: its
   // description and the students are loaded for the new class.
-  if (ok && !cxButtonEditDisciplina->text().isEmpty()) cxButtonEditDisciplinaExit();
+  if (!cxButtonEditDisciplina->text().isEmpty()) cxButtonEditDisciplinaExit();
 }
 
 void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
@@ -660,13 +703,40 @@ void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
 
 void TF_Rotulix::cxButtonEditDisciplinaExit() {
   if (cxButtonEditDisciplina->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
-  ComSessao(this, FDataModulo, [this] {
-    cxDBLabel2->setText(QString::fromStdString(FEscola.SelecionaDisciplina(
-        cxButtonEditTurma->text().toStdString(), cxButtonEditDisciplina->text().toStdString())));
-    FSelecao.SetDisciplina(cxButtonEditDisciplina->text().toStdString(),
-                           cxDBLabel2->text().toStdString());
+  if (cxButtonEditTurma->text().isEmpty()) return;
+  // The class typed is loaded first (a call that failed before is made
+  // again); that load comes back here when it succeeds.
+  if (!FSelecao.TurmaCarregada()) {
+    cxButtonEditTurmaExit();
+    return;
+  }
+  const std::string turma = cxButtonEditTurma->text().toStdString();
+  const QString codigo = cxButtonEditDisciplina->text();
+  std::optional<std::string> nome;
+  const bool ok = ComSessao(this, FDataModulo, [&] {
+    nome.reset();
+    if (!app::CodigoNumerico(codigo.toStdString())) return;
+    const std::string encontrado = FEscola.SelecionaDisciplina(turma, codigo.toStdString());
+    if (!FEscola.DisciplinaEncontrada()) return;
+    nome = encontrado;
+    FSelecao.SetDisciplina(codigo.toStdString(), nome);
     FSelecao.AtualizaQueryAlunosDaTurma();
   });
+  if (ok && nome) {
+    cxDBLabel2->setText(QString::fromStdString(*nome));
+    return;
+  }
+  cxDBLabel2->clear();
+  FSelecao.SetDisciplina(codigo.toStdString(), std::nullopt);
+  FSelecao.LimpaAlunosDaTurma();
+  MostraMensagem(this,
+                 ok ? QStringLiteral("Disciplina %1 não encontrada na turma %2")
+                          .arg(codigo.left(40), QString::fromStdString(turma))
+                    : QStringLiteral("A disciplina %1 não foi carregada: o servidor não "
+                                     "respondeu. A lista de alunos da turma ficou vazia.\r\r"
+                                     "Para carregá-la, saia do campo Disciplina de novo (Tab).")
+                          .arg(codigo.left(40)),
+                 QStringLiteral("Aviso"), QMessageBox::Warning);
 }
 
 void TF_Rotulix::Button6Click() {
@@ -678,6 +748,7 @@ void TF_Rotulix::Button6Click() {
     MostraMensagem(this, faltando, QStringLiteral("Atenção"), QMessageBox::Warning);
     return;
   }
+  if (!ConfereTurmasDosSelecionados()) return;
   if (!ConfirmaTurmasMisturadas()) return;
   const TConteudoCoberto coberto = ConfirmaConteudoCoberto();
   if (coberto == TConteudoCoberto::Voltar) return;
@@ -725,6 +796,22 @@ void TF_Rotulix::Button6Click() {
   }
   // Covered content already said is not said again with the result.
   IniciaJob(saida, pastaPorAluno, coberto == TConteudoCoberto::NaoVerificado);
+}
+
+// Every row is labelled with the class and subject it carries: what the
+// server says those are now is checked first, and a row that differs stops
+// the job before anything is written.
+bool TF_Rotulix::ConfereTurmasDosSelecionados() {
+  if (FTrabalhoComLista) return true;
+  std::optional<std::string> troca;
+  if (!ComSessao(this, FDataModulo, [&] {
+        troca = app::TurmaTrocadaNosSelecionados(FSelecao.Selecionados(), FEscola);
+      })) {
+    return false;
+  }
+  if (!troca) return true;
+  MostraMensagem(this, *troca, QStringLiteral("Turma trocada"), QMessageBox::Critical);
+  return false;
 }
 
 // Rows selected under different classes or subjects are labelled each with

@@ -82,6 +82,8 @@ class TF_Rotulix : public QMainWindow {
   std::optional<std::string> SenhaDaOrigem(const QString& caminho,
                                            std::vector<std::string>& reparos);
   void TurmaOuDisciplinaMudou(QLabel* descricao);
+  void TurmaNaoCarregada(const QString& mensagem);
+  bool ConfereTurmasDosSelecionados();
   bool ConfirmaTurmasMisturadas();
   enum class TConteudoCoberto { NadaCoberto, Confirmado, Voltar, NaoVerificado };
   TConteudoCoberto ConfirmaConteudoCoberto();

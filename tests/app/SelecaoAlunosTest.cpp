@@ -50,7 +50,7 @@ class SelecaoAlunosTest : public ::testing::Test {
 };
 std::unique_ptr<TServidorDeTeste> SelecaoAlunosTest::FServidor;
 
-TEST_F(SelecaoAlunosTest, OddThenEvenReplacesTheSelection) {
+TEST_F(SelecaoAlunosTest, OddThenEvenAddToTheSelection) {
   FSelecao->AdicionaImpares();
   // Rows 1, 3 and 5 of the server's order, shown by name.
   EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5005", "O'5003", "5001"}));
@@ -58,9 +58,23 @@ TEST_F(SelecaoAlunosTest, OddThenEvenReplacesTheSelection) {
   EXPECT_EQ(FSelecao->ContadorAlunosDaTurma(), "2 Aluno(s)");
   EXPECT_EQ(FSelecao->ContadorSelecionados(), "3 Aluno(s)");
 
+  // Rows 2 and 4 join the three: positions are the server's, not the
+  // filtered list's.
   FSelecao->AdicionaPares();
-  EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5004", "5002"}));
-  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5001", "O'5003", "5005"}));
+  EXPECT_EQ(RMs(FSelecao->Selecionados()),
+            (std::vector<std::string>{"5005", "5004", "5002", "O'5003", "5001"}));
+  EXPECT_TRUE(Esquerda().empty());
+}
+
+// A reload that fails changes neither list.
+TEST_F(SelecaoAlunosTest, AFailedReloadKeepsBothLists) {
+  FSelecao->AdicionaImpares();
+  FServidor->Para();
+  EXPECT_ANY_THROW(FSelecao->AdicionaTodos());
+  EXPECT_ANY_THROW(FSelecao->AtualizaQueryAlunosDaTurma());
+  FServidor->Inicia();
+  EXPECT_EQ(RMs(FSelecao->Selecionados()), (std::vector<std::string>{"5005", "O'5003", "5001"}));
+  EXPECT_EQ(Esquerda(), (std::vector<std::string>{"5002", "5004"}));
 }
 
 TEST_F(SelecaoAlunosTest, AddAllTwiceDoesNothingTheSecondTime) {

@@ -147,8 +147,8 @@ void JanelaPrincipalTest::BotoesDeSelecao() {
   const std::vector<TPasso> passos = {
       {"Impar: 1ª, 3ª e 5ª linha na ordem do servidor", botao("ButtonAdicionarTodosImpares"),
        Esperado({"5002", "5004"}, {"5001", "O'5003", "5005"})},
-      {"Par: recarrega, descarta a seleção, fica com 2ª e 4ª", botao("ButtonAdicionarTodosPares"),
-       Esperado({"5001", "O'5003", "5005"}, {"5002", "5004"})},
+      {"Par: soma a 2ª e a 4ª às três", botao("ButtonAdicionarTodosPares"),
+       Esperado({}, kServidor)},
       {">>: todos", botao("ButtonAdicionaTodos"), Esperado({}, kServidor)},
       {">> de novo não faz nada", botao("ButtonAdicionaTodos"), Esperado({}, kServidor)},
       {"Impar com a lista vazia não faz nada", botao("ButtonAdicionarTodosImpares"),

@@ -16,6 +16,7 @@
 #include "tests/ui/JanelaPrincipalTest.h"
 #include "tests/ui/MensagensEHabitosTest.h"
 #include "tests/ui/ProtecoesDaJanelaTest.h"
+#include "tests/ui/TurmaCarregadaTest.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
@@ -50,6 +51,9 @@ int main(int argc, char* argv[]) {
   }
   if (std::strcmp(nome, "MensagensEHabitos") == 0) {
     teste = std::make_unique<rotulix::test::MensagensEHabitosTest>();
+  }
+  if (std::strcmp(nome, "TurmaCarregada") == 0) {
+    teste = std::make_unique<rotulix::test::TurmaCarregadaTest>();
   }
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);
