@@ -1,6 +1,5 @@
 #include "app/ui/DialogosNaTela.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -12,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ui/CabeNaTela.h"
 
@@ -117,22 +117,27 @@ void EncaixaNaTela(QDialog& dialogo) {
   const QRect disponivel = tela->availableGeometry();
   const QMargins moldura = MolduraProvavel(dialogo);
   const QSize cabe = disponivel.marginsRemoved(moldura).size();
-  if (auto* caixa = qobject_cast<QMessageBox*>(&dialogo)) RolaOTexto(*caixa, cabe.height());
-  const QSize minimo = dialogo.minimumSizeHint().expandedTo(dialogo.minimumSize());
-  if (DoPrograma(dialogo) && (minimo.width() > cabe.width() || minimo.height() > cabe.height()))
-    PoeEmRolagem(dialogo);
-  const QSize tamanho = dialogo.size().boundedTo(cabe);
-  QRect moldurado = QRect(dialogo.pos(), tamanho + QSize(moldura.left() + moldura.right(),
-                                                         moldura.top() + moldura.bottom()));
-  if (tamanho != dialogo.size()) {
-    // Shrunk: centred again over the owner, as the dialog first was.
-    const QWidget* dono = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
-    const QRect sobre = dono != nullptr && dono->isVisible() ? dono->frameGeometry() : disponivel;
-    moldurado.moveCenter(sobre.center());
-    dialogo.resize(tamanho);
+  const QSize antes = dialogo.size();
+  auto* caixa = qobject_cast<QMessageBox*>(&dialogo);
+  if (caixa != nullptr) {
+    RolaOTexto(*caixa, cabe.height());
+  } else {
+    const QSize minimo = dialogo.minimumSizeHint().expandedTo(dialogo.minimumSize());
+    if (DoPrograma(dialogo) && (minimo.width() > cabe.width() || minimo.height() > cabe.height()))
+      PoeEmRolagem(dialogo);
+    dialogo.resize(dialogo.size().boundedTo(cabe));
   }
-  const QRect dentro = CabeNaTela(moldurado, disponivel);
-  dialogo.move(dentro.topLeft());
+  // A dialog not placed yet is centred over its owner, within the screen,
+  // by its own show event, after this; one placed before, or a message box
+  // (already placed as it showed), is brought within the screen here.
+  if (caixa == nullptr && !dialogo.testAttribute(Qt::WA_Moved)) return;
+  QRect moldurado(dialogo.pos(), dialogo.size().grownBy(moldura));
+  if (caixa != nullptr && dialogo.size() != antes) {
+    const QWidget* dono = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
+    moldurado.moveCenter(dono != nullptr && dono->isVisible() ? dono->frameGeometry().center()
+                                                              : disponivel.center());
+  }
+  dialogo.move(CabeNaTela(moldurado, disponivel).topLeft());
 }
 
 void MantemDialogosNaTela(QApplication& aplicacao) {

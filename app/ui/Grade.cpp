@@ -73,9 +73,8 @@ void TGrade::DistribuiColunas() {
     FProporcoes.assign(static_cast<std::size_t>(colunas), 0.0);
     for (int i = 0; i < colunas; ++i) {
       cabecalho->setSectionResizeMode(i, QHeaderView::Interactive);
-      FProporcoes[static_cast<std::size_t>(i)] = cabecalho->isSectionHidden(i)
-                                                     ? 0.0
-                                                     : std::max(1, cabecalho->sectionSize(i));
+      FProporcoes[static_cast<std::size_t>(i)] =
+          cabecalho->isSectionHidden(i) ? 0.0 : std::max(1, cabecalho->sectionSize(i));
     }
   }
   // A column whose share is below its header text keeps that width; the
@@ -116,7 +115,8 @@ void TGrade::DistribuiColunas() {
   }
   if (sobra >= 0) larguras[static_cast<std::size_t>(sobra)] += largura - usada;
   for (int i = 0; i < colunas; ++i) {
-    if (!cabecalho->isSectionHidden(i)) cabecalho->resizeSection(i, larguras[static_cast<std::size_t>(i)]);
+    if (!cabecalho->isSectionHidden(i))
+      cabecalho->resizeSection(i, larguras[static_cast<std::size_t>(i)]);
   }
   FDistribuindo = false;
 }

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
-#include <QScrollBar>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -14,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "app/job/ErroExplicado.h"
+#include "app/ui/CabeNaTela.h"
 #include "app/ui/EditComBotao.h"
 #include "app/ui/FormListaDeAlunos.h"
 #include "app/ui/FormLogin.h"
@@ -77,20 +78,34 @@ bool DentroDeRolagem(const QWidget& controle) {
 }
 
 // The dialog lies within the screen's available area, title bar
-// included; each control it shows outside a scrolled area is whole in it.
-QStringList ForaDaTela(QWidget& dialogo) {
+// included, over its owner as far as the screen allows; each control it
+// shows outside a scrolled area is whole in it.
+QStringList ForaDaTela(QWidget& dialogo, bool sobreODono = true) {
   QStringList problemas;
   const QRect disponivel = Disponivel();
   if (!disponivel.contains(dialogo.frameGeometry()))
     problemas << QStringLiteral("%1 em %2 (disponível %3)")
-                     .arg(dialogo.windowTitle(), Texto(dialogo.frameGeometry()),
-                          Texto(disponivel));
+                     .arg(dialogo.windowTitle(), Texto(dialogo.frameGeometry()), Texto(disponivel));
+  // Over its owner, as far as the screen allows.
+  const QWidget* dono = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
+  if (sobreODono && dono != nullptr) {
+    QRect centrado = dialogo.frameGeometry();
+    centrado.moveCenter(dono->frameGeometry().center());
+    const QPoint esperado = ui::CabeNaTela(centrado, disponivel).center();
+    if ((dialogo.frameGeometry().center() - esperado).manhattanLength() > 40)
+      problemas << QStringLiteral("%1 fora do centro da janela: %2, esperado perto de %3,%4")
+                       .arg(dialogo.windowTitle(), Texto(dialogo.frameGeometry()))
+                       .arg(esperado.x())
+                       .arg(esperado.y());
+  }
   const auto controles = dialogo.findChildren<QWidget*>();
   for (QWidget* controle : controles) {
-    const bool conta = qobject_cast<QAbstractButton*>(controle) || qobject_cast<QLineEdit*>(controle) ||
+    const bool conta = qobject_cast<QAbstractButton*>(controle) ||
+                       qobject_cast<QLineEdit*>(controle) ||
                        qobject_cast<QAbstractItemView*>(controle);
     if (!conta || !controle->isVisibleTo(&dialogo) || DentroDeRolagem(*controle)) continue;
-    if (controle->parentWidget() && qobject_cast<QAbstractItemView*>(controle->parentWidget()->parentWidget()))
+    if (controle->parentWidget() &&
+        qobject_cast<QAbstractItemView*>(controle->parentWidget()->parentWidget()))
       continue;  // a view's own editors and corner buttons
     const QRect inteiro(controle->mapTo(&dialogo, QPoint(0, 0)), controle->size());
     if (PartoVisivel(*controle) != inteiro)
@@ -181,15 +196,16 @@ void AbreAPartirDaJanela(TJanelaAberta& janela, const QString& caso, QStringList
         if (static_cast<QMessageBox&>(dialogo).buttonRole(botao) == QMessageBox::ActionRole)
           botao->click();
       }
-      Confere(problemas, foto)(dialogo);
+      // Opened, the details grow the box downwards from where it was.
+      problemas << ForaDaTela(dialogo, false);
+      FotografaNaTela(dialogo, foto);
+      static_cast<QDialog&>(dialogo).reject();
     });
-    ui::MostraErroPadrao(dono, app::EErroExplicado(
-                                   "A lista de alunos \"3B.csv\" não pode ser usada: corrija-a "
-                                   "na planilha e salve-a de novo como CSV.",
-                                   QStringLiteral("linha %1: o RM está vazio\n")
-                                       .repeated(60)
-                                       .arg(7)
-                                       .toStdString()));
+    ui::MostraErroPadrao(
+        dono, app::EErroExplicado(
+                  "A lista de alunos \"3B.csv\" não pode ser usada: corrija-a "
+                  "na planilha e salve-a de novo como CSV.",
+                  QStringLiteral("linha %1: o RM está vazio\n").repeated(60).arg(7).toStdString()));
   } else if (caso == QStringLiteral("pergunta")) {
     roteiro.Espera("QMessageBox", Confere(problemas, foto));
     ui::PerguntaGerarAssimMesmo(
@@ -201,7 +217,8 @@ void AbreAPartirDaJanela(TJanelaAberta& janela, const QString& caso, QStringList
     roteiro.Espera("QMessageBox", Confere(problemas, foto));
     QString texto = QStringLiteral("A seleção tem alunos de mais de uma turma ou disciplina:");
     for (int turma = 1; turma <= 60; ++turma)
-      texto += QStringLiteral("\r%1º ano - Ensino Médio - Manhã / Matemática: 38 alunos").arg(turma);
+      texto +=
+          QStringLiteral("\r%1º ano - Ensino Médio - Manhã / Matemática: 38 alunos").arg(turma);
     ui::MostraMensagem(dono, texto, QStringLiteral("Atenção"), QMessageBox::Warning);
   }
   QTRY_VERIFY_WITH_TIMEOUT(roteiro.Concluido(), 10000);
@@ -225,9 +242,9 @@ void TelasTest::init() {
 
 void TelasTest::DialogosCabem_data() {
   QTest::addColumn<QString>("caso");
-  for (const char* caso : {"consulta-turmas", "consulta-disciplinas", "entrada", "nova-entrada",
-                           "lista-de-alunos", "arquivo-e-senha", "mensagem-com-detalhes",
-                           "pergunta", "mensagem-longa"}) {
+  for (const char* caso :
+       {"consulta-turmas", "consulta-disciplinas", "entrada", "nova-entrada", "lista-de-alunos",
+        "arquivo-e-senha", "mensagem-com-detalhes", "pergunta", "mensagem-longa"}) {
     QTest::newRow(caso) << QString::fromUtf8(caso);
   }
 }
@@ -261,7 +278,8 @@ void TelasTest::ConteudoMaiorQueATelaRola() {
       area->ensureWidgetVisible(continuar);
       const QRect inteiro(continuar->mapTo(&dialogo, QPoint(0, 0)), continuar->size());
       if (PartoVisivel(*continuar) != inteiro)
-        problemas << QStringLiteral("Continuar não aparece rolando: ") + Texto(PartoVisivel(*continuar));
+        problemas << QStringLiteral("Continuar não aparece rolando: ") +
+                         Texto(PartoVisivel(*continuar));
     }
     FotografaNaTela(dialogo, QStringLiteral("tela-lista-de-alunos-letra-grande"));
     static_cast<QDialog&>(dialogo).reject();
@@ -320,7 +338,9 @@ void TelasTest::TurmaEDisciplinaDosSelecionadosAVista() {
     for (int coluna : {0, 1}) {
       for (const QString& texto : Coluna(grade, coluna)) {
         if (grade->fontMetrics().horizontalAdvance(texto) + 4 > grade->columnWidth(coluna))
-          problemas << QStringLiteral("\"%1\" cortado em %2 px").arg(texto).arg(grade->columnWidth(coluna));
+          problemas << QStringLiteral("\"%1\" cortado em %2 px")
+                           .arg(texto)
+                           .arg(grade->columnWidth(coluna));
       }
     }
     const QImage imagem = grade->viewport()->grab().toImage();
@@ -331,9 +351,14 @@ void TelasTest::TurmaEDisciplinaDosSelecionadosAVista() {
       const QString cabecalho = grade->model()->headerData(coluna, Qt::Horizontal).toString();
       if (inicio < 0 || fim > largura)
         problemas << QStringLiteral("%1 fora da lista: %2..%3 de %4")
-                         .arg(cabecalho).arg(inicio).arg(fim).arg(largura);
+                         .arg(cabecalho)
+                         .arg(inicio)
+                         .arg(fim)
+                         .arg(largura);
       if (grade->columnWidth(coluna) < grade->fontMetrics().horizontalAdvance(cabecalho))
-        problemas << QStringLiteral("%1 estreita demais: %2").arg(cabecalho).arg(grade->columnWidth(coluna));
+        problemas << QStringLiteral("%1 estreita demais: %2")
+                         .arg(cabecalho)
+                         .arg(grade->columnWidth(coluna));
       // The cell's text is drawn: pixels darker than the row's background.
       const qreal escala = imagem.devicePixelRatio();
       const QColor fundo = imagem.pixelColor(QPoint(inicio + 2, linha0.top() + 2) * escala);
@@ -345,13 +370,13 @@ void TelasTest::TurmaEDisciplinaDosSelecionadosAVista() {
       }
       if (escuros < 20) problemas << QStringLiteral("%1 sem texto à vista").arg(cabecalho);
     }
-    QVERIFY2(problemas.isEmpty(),
-             qPrintable(OndeEstamos() + QStringLiteral(", ") + quando + ": " + problemas.join('\n')));
+    QVERIFY2(problemas.isEmpty(), qPrintable(OndeEstamos() + QStringLiteral(", ") + quando + ": " +
+                                             problemas.join('\n')));
   };
-  const QString foto = QStringLiteral("tela-selecionados-") +
-                       (colunasAntigas ? QStringLiteral("colunas-antigas")
-                                       : janelaMinima ? QStringLiteral("janela-minima")
-                                                      : QStringLiteral("maximizada"));
+  const QString foto =
+      QStringLiteral("tela-selecionados-") + (colunasAntigas ? QStringLiteral("colunas-antigas")
+                                              : janelaMinima ? QStringLiteral("janela-minima")
+                                                             : QStringLiteral("maximizada"));
   Fotografa(*janela, foto);
   confere(QStringLiteral("ao abrir"));
   if (QTest::currentTestFailed()) return;
