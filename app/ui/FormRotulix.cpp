@@ -349,10 +349,14 @@ QWidget* TF_Rotulix::MontaListas() {
          "Uma cópia etiquetada para cada aluno desta lista, em ordem de nome");
   FModeloSelecionados = new TModeloSelecionados(FSelecao.Selecionados(), this);
   cxGridSelecionados->setModel(FModeloSelecionados);
-  for (const auto& [coluna, largura] : {std::pair{0, 60}, {1, 100}, {2, 260}, {3, 160}}) {
+  // The class and subject each copy gets stay in sight at any width: the
+  // columns share the list's width, these being their proportions; the
+  // line and the RM are never cut.
+  for (const auto& [coluna, largura] :
+       {std::pair{0, 48}, {1, 70}, {2, 250}, {3, 200}, {4, 140}}) {
     cxGridSelecionados->setColumnWidth(coluna, largura);
   }
-  cxGridSelecionados->horizontalHeader()->setStretchLastSection(true);
+  cxGridSelecionados->ColunasNaLargura({0, 1});
   cxTotalAlunosSelecionados = Contador("cxTotalAlunosSelecionados", grupoSelecionados);
   auto* colunaSelecionados = new QVBoxLayout(grupoSelecionados);
   colunaSelecionados->addWidget(cxGridSelecionados, 1);

@@ -48,7 +48,10 @@ QVariant TModeloSelecionados::data(const QModelIndex& indice, int papel) const {
   if (papel == Qt::TextAlignmentRole && indice.column() == 0) {
     return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   }
-  if (papel != Qt::DisplayRole) return {};
+  // A name, class or subject too long for its column ends in "…" there;
+  // the tooltip holds it whole.
+  const bool dica = papel == Qt::ToolTipRole && indice.column() >= 2;
+  if (papel != Qt::DisplayRole && !dica) return {};
   const auto& aluno = FTabela.Linha(static_cast<std::size_t>(indice.row()));
   return QString::fromStdString(Valor(aluno, indice.column()));
 }

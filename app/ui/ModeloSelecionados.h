@@ -9,7 +9,8 @@ class TTabelaSelecionados;
 namespace rotulix::ui {
 
 // A read-only table model over the selected students, in the table's
-// order (by name): "Linha", "RM", "Nome", "Turma", "Disciplina".
+// order (by name): "Linha", "RM", "Nome", "Turma", "Disciplina". The
+// name, class and subject are also the cells' tooltips.
 class TModeloSelecionados : public QAbstractTableModel {
  public:
   explicit TModeloSelecionados(const app::TTabelaSelecionados& tabela, QObject* pai = nullptr);

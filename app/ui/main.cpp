@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <optional>
 
+#include "app/ui/DialogosNaTela.h"
 #include "app/ui/EstiloAmetista.h"
 #include "app/ui/FormRotulix.h"
 #include "app/ui/Mensagens.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
   rotulix::ui::CarregaTraducoesDoQt(aplicacao);
   const TOpcoes opcoes = LeOpcoes(aplicacao);
   rotulix::ui::AplicaEstiloAmetista(aplicacao);
+  rotulix::ui::MantemDialogosNaTela(aplicacao);
 
   std::optional<rotulix::remote::TConfiguracaoServidor> servidor;
   if (!rotulix::ui::ComTratamentoPadrao(nullptr, [&] {

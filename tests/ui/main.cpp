@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/ui/DialogosNaTela.h"
 #include "app/ui/EstiloAmetista.h"
 #include "app/ui/Traducoes.h"
 #include "tests/ui/ConsultasTest.h"
@@ -16,12 +17,13 @@
 #include "tests/ui/JanelaPrincipalTest.h"
 #include "tests/ui/MensagensEHabitosTest.h"
 #include "tests/ui/ProtecoesDaJanelaTest.h"
+#include "tests/ui/TelasTest.h"
 #include "tests/ui/TurmaCarregadaTest.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "uso: %s Entrada|Consultas|JanelaPrincipal|ProtecoesDaJanela [opções do QtTest]\n",
+                 "uso: %s Entrada|Consultas|Digitacao|JanelaPrincipal|ProtecoesDaJanela|MensagensEHabitos|TurmaCarregada|Telas [opções do QtTest]\n",
                  argv[0]);
     return 2;
   }
@@ -33,6 +35,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("rotulix-desktop"));
   // The windows are tested, and photographed, in the program's own look.
   rotulix::ui::AplicaEstiloAmetista(aplicacao);
+  rotulix::ui::MantemDialogosNaTela(aplicacao);
   if (!rotulix::ui::CarregaTraducoesDoQt(aplicacao)) {
     std::fprintf(stderr, "as traduções do Qt (qt6-translations-l10n) não estão instaladas\n");
     return 2;
@@ -55,6 +58,7 @@ int main(int argc, char* argv[]) {
   if (std::strcmp(nome, "TurmaCarregada") == 0) {
     teste = std::make_unique<rotulix::test::TurmaCarregadaTest>();
   }
+  if (std::strcmp(nome, "Telas") == 0) teste = std::make_unique<rotulix::test::TelasTest>();
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);
     return 2;
