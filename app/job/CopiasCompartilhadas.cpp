@@ -23,8 +23,10 @@ void GravaCompacto(pdf::TgtPDFDocument& documento, const fs::path& arquivo) {
 }  // namespace
 
 TCopiasCompartilhadas::TCopiasCompartilhadas(const fs::path& origem, const std::string& senha,
-                                             TLayoutDaEtiqueta& layout)
-    : FArquivoOrigem(origem), FSenha(senha), FLayout(layout) {
+                                             TLayoutDaEtiqueta& layout,
+                                             pdf::TgtPDSaveCancelCheck cancelado)
+    : FArquivoOrigem(origem), FSenha(senha), FLayout(layout), FCancelado(std::move(cancelado)) {
+  FSaida.SetSaveCancelCheck(FCancelado);
   FSaida.LoadFromFile(origem, senha);
   FDesenho = std::make_unique<pdf::TgtDocumentDrawing>(*FSaida.GetPDDocument(), layout.Fontes());
   FPaginasPorCopia = FSaida.GetPageCount();
@@ -98,6 +100,7 @@ void TCopiasCompartilhadas::Grava(const fs::path& arquivo) {
 TCopiaGravada TCopiasCompartilhadas::GravaCopia(int indice, const fs::path& arquivo) {
   const TCopia& copia = FCopias.at(static_cast<std::size_t>(indice));
   pdf::TgtPDFDocument documento;
+  documento.SetSaveCancelCheck(FCancelado);
   documento.LoadFromFile(FArquivoOrigem, FSenha);
   pdf::TgtDocumentDrawing desenho(*documento.GetPDDocument(), FLayout.Fontes());
   // Warnings were given when the copy was labelled in the output.

@@ -27,9 +27,10 @@ namespace rotulix::app {
 class TCopiasCompartilhadas {
  public:
   // Loads the source (senha opens a protected one; empty: the empty user
-  // password).
+  // password). Every save asks cancelado between objects and stops with
+  // pdf::ExSaveCancelled when it answers true.
   TCopiasCompartilhadas(const std::filesystem::path& origem, const std::string& senha,
-                        TLayoutDaEtiqueta& layout);
+                        TLayoutDaEtiqueta& layout, pdf::TgtPDSaveCancelCheck cancelado = {});
 
   int PaginasPorCopia() const { return FPaginasPorCopia; }
 
@@ -66,6 +67,7 @@ class TCopiasCompartilhadas {
   std::filesystem::path FArquivoOrigem;
   std::string FSenha;
   TLayoutDaEtiqueta& FLayout;
+  pdf::TgtPDSaveCancelCheck FCancelado;
   pdf::TgtPDFDocument FSaida;
   std::unique_ptr<pdf::TgtDocumentDrawing> FDesenho;
   // The source once more, for a copy with another logo; loaded when needed.

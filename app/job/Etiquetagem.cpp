@@ -49,8 +49,14 @@ void TGeradorPdfEtiquetado::Reporta(const TProgressoEtiquetagem& progresso) {
   if (OnProgresso) OnProgresso(FProgresso);
 }
 
+bool TGeradorPdfEtiquetado::CancelamentoPedido() const {
+  if (FCancelado) return true;
+  if (NoPontoDeCancelamento) NoPontoDeCancelamento();
+  return false;
+}
+
 void TGeradorPdfEtiquetado::VerificaCancelamento() const {
-  if (FCancelado) throw ECancelado();
+  if (CancelamentoPedido()) throw ECancelado();
 }
 
 void TGeradorPdfEtiquetado::IniciaFase(const char* texto, int total) {
@@ -88,11 +94,17 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   pdf::TgtFontChain fontes(kFonteDaEtiqueta);
   TLayoutDaEtiqueta layout(fontes, entrada.margemMm);
   layout.OnAviso = OnAviso;
-  VerificaAntesDasCopias(alunos, entrada, layout);
-  if (entrada.compacto) {
-    GeraCompacto(alunos, entrada, layout);
-  } else {
-    GeraPorArquivos(alunos, entrada, layout);
+  try {
+    VerificaAntesDasCopias(alunos, entrada, layout);
+    if (entrada.compacto) {
+      GeraCompacto(alunos, entrada, layout);
+    } else {
+      GeraPorArquivos(alunos, entrada, layout);
+    }
+  } catch (const pdf::ExSaveCancelled&) {
+    // A file stopped between two of its objects: what it began is gone
+    // with the road's clean-up.
+    throw ECancelado();
   }
   Reporta({FProgresso.minimo, FProgresso.maximo, 0, ""});
   if (AbreSaida) {
@@ -120,6 +132,7 @@ void TGeradorPdfEtiquetado::VerificaAntesDasCopias(const std::vector<TAlunoSelec
   const pdf::TgtPageFrame quadro = QuadroDaPrimeiraPagina(*documento);
   RecusaPaginasDanificadas(*documento, entrada.pdfOrigem);
   for (const TAlunoSelecionado& aluno : alunos) {
+    VerificaCancelamento();
     layout.VerificaFontes(LinhasDoAluno(aluno), QuemEAluno(aluno));
     layout.VerificaEspaco(quadro, LinhasDoAluno(aluno), QuemEAluno(aluno));
   }
@@ -148,7 +161,8 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's; the logo is asked for each.
   IniciaFase(kTextoFaseCopia, total);
-  TCopiasCompartilhadas documento(entrada.pdfOrigem, entrada.senhaOrigem, layout);
+  TCopiasCompartilhadas documento(entrada.pdfOrigem, entrada.senhaOrigem, layout,
+                                  [this] { return CancelamentoPedido(); });
   const bool emBranco = entrada.frenteEVerso && documento.PaginasPorCopia() % 2 != 0;
   for (int i = 0; i < copias; ++i) {
     VerificaCancelamento();
@@ -194,6 +208,12 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   TPastaTemporaria pasta;
   pdf::TgtPDFDocument documento;
   pdf::TgtPDFDocument documentoMescla;
+  // Each copy written in place, the merged output, and every file merged
+  // into it (a merge of hundreds of copies takes a while) stop at a cancel.
+  documento.SetSaveCancelCheck([this] { return CancelamentoPedido(); });
+  documentoMescla.SetSaveCancelCheck([this] { return CancelamentoPedido(); });
+  documentoMescla.OnOperationProgress = [this](pdf::TgtPDFDocument&, pdf::TgtOperation, int,
+                                               int) { VerificaCancelamento(); };
 
   // Duplex: every copy has the source's pages, whose number and last
   // format tell whether and which blank page follows a copy.
@@ -259,6 +279,7 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   GravaSaidas(
       alunos, entrada, layout,
       [&](std::size_t i, const fs::path& arquivo) {
+        VerificaCancelamento();
         fs::copy_file(copias.at(i), arquivo);
         return gravadas.at(i);
       },
@@ -271,9 +292,16 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
 
 void TGeradorPdfEtiquetado::Verifica(const fs::path& arquivo, const TEntradaEtiquetagem& entrada,
                                      const std::vector<TCopiaGravada>& copias,
-                                     const TLayoutDaEtiqueta& layout) {
+                                     const TLayoutDaEtiqueta& layout, bool moveProgresso) {
   if (AntesDaVerificacao) AntesDaVerificacao(arquivo);
-  VerificaSaida(arquivo, entrada.senhaOrigem, FProtecaoDaOrigem, copias, layout.MargemMm());
+  // Reading back hundreds of copies takes a while: the output's copies
+  // move the bar (up to the last student's; the teacher's copy follows).
+  int lidas = 0;
+  VerificaSaida(arquivo, entrada.senhaOrigem, FProtecaoDaOrigem, copias, layout.MargemMm(),
+                [&] {
+                  VerificaCancelamento();
+                  if (moveProgresso && lidas < FProgresso.maximo) LinhaFeita(++lidas);
+                });
 }
 
 void TGeradorPdfEtiquetado::GravaSaidas(
@@ -286,13 +314,13 @@ void TGeradorPdfEtiquetado::GravaSaidas(
     PreparaArquivosPorAluno(
         arquivosPorAluno, alunos,
         [&](std::size_t i, const fs::path& arquivo) {
-          Verifica(arquivo, entrada, {gravaCopiaDoAluno(i, arquivo)}, layout);
+          Verifica(arquivo, entrada, {gravaCopiaDoAluno(i, arquivo)}, layout, false);
         },
         entrada.pastaPorAluno, {entrada.pdfOrigem, entrada.arquivoSaida});
   }
   VerificaCancelamento();
   platform::WriteFileAtomically(entrada.arquivoSaida, [&](const fs::path& temporario) {
-    Verifica(temporario, entrada, gravaSaida(temporario), layout);
+    Verifica(temporario, entrada, gravaSaida(temporario), layout, true);
     // A cancel that came while the output was written still leaves every
     // output as it was.
     VerificaCancelamento();

@@ -52,7 +52,7 @@ struct TEntradaEtiquetagem {
   bool avisaReparosDaOrigem = true;
 };
 
-// Raised when the job was cancelled between two copies.
+// Raised when the job stopped because it was cancelled.
 class ECancelado : public std::runtime_error {
  public:
   ECancelado() : std::runtime_error("Operação cancelada") {}
@@ -107,13 +107,23 @@ class TGeradorPdfEtiquetado {
   // name, each student's file), before it is read back and checked; tests
   // spoil files through it.
   std::function<void(const std::filesystem::path&)> AntesDaVerificacao;
+  // Called each time the job has looked at its cancel flag, found it clear
+  // and goes on with the next step (a copy, an object of a file being
+  // written, a copy read back). Tests cancel through it at a chosen step:
+  // the next look stops the job, so the time until then is the longest a
+  // cancel waits there.
+  std::function<void()> NoPontoDeCancelamento;
 
   // Runs the whole job. Any failure escapes after the clean-up.
   void GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
                           const TEntradaEtiquetagem& entrada);
 
-  // Asks a running job to stop before its next copy (any thread). Asked
-  // before a run starts, it stops that run before its first copy.
+  // Asks a running job to stop (any thread; a signal handler may call it:
+  // it only stores an atomic flag). The job looks at the flag before every
+  // copy it makes, labels, writes or reads back and between the objects of
+  // every file it writes, so it stops within a step and leaves nothing it
+  // began. Asked before a run starts, it stops that run before its first
+  // copy.
   void Cancela() { FCancelado = true; }
 
  private:
@@ -137,12 +147,18 @@ class TGeradorPdfEtiquetado {
                        gravaCopiaDoAluno,
                    const std::function<std::vector<TCopiaGravada>(const std::filesystem::path&)>&
                        gravaSaida);
+  // Reads arquivo back (VerificaSaida); moveProgresso reports each copy
+  // read as a row of the phase.
   void Verifica(const std::filesystem::path& arquivo, const TEntradaEtiquetagem& entrada,
-                const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout);
+                const std::vector<TCopiaGravada>& copias, const TLayoutDaEtiqueta& layout,
+                bool moveProgresso);
   void Reporta(const TProgressoEtiquetagem& progresso);
   // A phase starts at the first of total rows; LinhaFeita moves to row recNo.
   void IniciaFase(const char* texto, int total);
   void LinhaFeita(int recNo);
+  // Whether a cancel was asked for (NoPontoDeCancelamento is called when
+  // not); VerificaCancelamento throws ECancelado then.
+  bool CancelamentoPedido() const;
   void VerificaCancelamento() const;
 
   std::atomic<bool> FCancelado{false};

@@ -184,7 +184,7 @@ class TLeitura {
 
 void VerificaSaida(const fs::path& arquivo, const std::string& senha,
                    const std::string& protecao, const std::vector<TCopiaGravada>& copias,
-                   double margemMm) {
+                   double margemMm, const std::function<void()>& antesDeCadaCopia) {
   pdf::TgtPDFDocument documento;
   documento.LoadFromFile(arquivo, senha);
   if (!documento.IsLoaded() || !documento.GetPDDocument()) {
@@ -197,7 +197,10 @@ void VerificaSaida(const fs::path& arquivo, const std::string& senha,
         "O arquivo gravado não abre com as mesmas senhas do PDF de origem; nada foi gravado.");
   }
   TLeitura leitura(*documento.GetPDDocument(), margemMm);
-  for (const TCopiaGravada& copia : copias) leitura.Verifica(copia);
+  for (const TCopiaGravada& copia : copias) {
+    if (antesDeCadaCopia) antesDeCadaCopia();
+    leitura.Verifica(copia);
+  }
 }
 
 }  // namespace rotulix::app

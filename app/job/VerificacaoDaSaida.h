@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,9 +36,10 @@ class ESaidaIncorreta : public std::runtime_error {
 // library's painting query reads them); every page of the copy holds the
 // stream that draws its logo, sealed off from the page's content in the
 // same way.
-// Raises ESaidaIncorreta naming the copy and what is wrong.
+// Raises ESaidaIncorreta naming the copy and what is wrong. antesDeCadaCopia,
+// when set, is called before each copy is checked (a cancel throws from it).
 void VerificaSaida(const std::filesystem::path& arquivo, const std::string& senha,
                    const std::string& protecao, const std::vector<TCopiaGravada>& copias,
-                   double margemMm);
+                   double margemMm, const std::function<void()>& antesDeCadaCopia = {});
 
 }  // namespace rotulix::app

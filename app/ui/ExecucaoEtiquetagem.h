@@ -10,6 +10,11 @@
 
 namespace rotulix::ui {
 
+// What the progress bar says: the phase and, once a row of it is done,
+// "N de M" ("Etiquetando arquivo! 12 de 300"); as a QProgressBar format,
+// so a '%' of the phase's text is doubled.
+QString TextoDoProgresso(const QString& fase, int posicao, int maximo);
+
 // Runs one labelling job at a time on a thread of its own, so the window
 // keeps repainting while hundreds of copies are made. Its reports arrive as
 // signals in the thread that owns this object (the window's).
@@ -27,7 +32,8 @@ class TExecucaoEtiquetagem : public QObject {
   // Starts the job; the logo is fetched through Logotipo for every copy.
   void Inicia(std::vector<app::TAlunoSelecionado> alunos, app::TEntradaEtiquetagem entrada,
               std::function<std::string()> Logotipo);
-  // Asks the running job to stop before its next copy.
+  // Asks the running job to stop; it stops within the step it is on (a
+  // copy, an object of the file being written) and cleans up.
   void Cancela();
 
  signals:

@@ -895,7 +895,7 @@ void TF_Rotulix::IniciaJob(const QString& arquivoSaida, const QString& pastaPorA
 void TF_Rotulix::MostraProgresso(int minimo, int maximo, int posicao, const QString& texto) {
   // An empty range would turn the bar into a busy indicator that never stops.
   cxProgressBarPadrao->setRange(minimo, std::max(minimo + 1, maximo));
-  cxProgressBarPadrao->setFormat(texto);
+  cxProgressBarPadrao->setFormat(TextoDoProgresso(texto, posicao, maximo));
   if (posicao < minimo) {
     cxProgressBarPadrao->reset();
   } else {

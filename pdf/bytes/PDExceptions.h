@@ -85,6 +85,9 @@ ROTULIX_PDF_ERROR(ExNoSuchPage, "No such page: ")
 // A font that cannot be embedded (its subset cannot be made, or one
 // document needs more glyphs of it than two-byte codes hold).
 ROTULIX_PDF_ERROR(ExFontEmbedding, "Font cannot be embedded: ")
+// A save stopped because its caller asked it to (TgtPDSaveOptions::
+// CancelRequested); what it had written is no file to keep.
+ROTULIX_PDF_ERROR(ExSaveCancelled, "Save cancelled")
 ROTULIX_PDF_ERROR(ExInvalidKeyLen, "RC4: Invalid key length")
 // An encryption dictionary this library cannot honour; the detail names what
 // was found ("/V 3", "/Filter /Bogus", ...).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace rotulix::pdf {
@@ -24,9 +25,16 @@ struct TgtPDSaveFlags {
   bool AllowNoPages = false;
 };
 
+// Asked by the writer between the objects it writes (from the saving
+// thread); true stops the save with ExSaveCancelled. It must be cheap: a
+// large document asks it hundreds of thousands of times.
+using TgtPDSaveCancelCheck = std::function<bool()>;
+
 struct TgtPDSaveOptions {
   std::string Header = "%PDF-1.4\r\n";
   TgtPDSaveFlags Flags;
+  // Empty: the save always runs to its end.
+  TgtPDSaveCancelCheck CancelRequested;
 };
 
 }  // namespace rotulix::pdf

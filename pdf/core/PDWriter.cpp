@@ -256,6 +256,7 @@ void TgtPDWriter::WriteIncremental(TgtStream& stream) {
     for (std::size_t number = 1; number < collection->Capacity(); ++number) {
       TgtPDBaseObject* object = collection->GetObject(static_cast<std::uint32_t>(number));
       if (!object || !DeepChanged(*object)) continue;
+      StopWhenCancelled();
       if (auto* streamObject = As<TgtPDStream>(object)) PrepareStream(*streamObject);
       WriteObject(stream, *object);
     }
@@ -287,8 +288,10 @@ void TgtPDWriter::WriteReachable(TgtStream& stream, TgtPDBaseObject* root) {
     CollectRefsOf(object, frame.refs);
     stack.push_back(std::move(frame));
   };
+  StopWhenCancelled();
   enter(*root);
   while (!stack.empty()) {
+    StopWhenCancelled();
     Frame& top = stack.back();
     if (top.next < top.refs.size()) {
       const std::uint32_t target = top.refs[top.next++]->ObjNumber();
@@ -427,6 +430,11 @@ void TgtPDWriter::PrepareStream(TgtPDStream& stream) {
                       std::make_unique<TgtPDInteger>(static_cast<std::int64_t>(data.size())));
   }
   FStreamData[&stream] = std::move(data);
+}
+
+void TgtPDWriter::StopWhenCancelled() const {
+  const TgtPDSaveCancelCheck& cancelRequested = FDoc->GetSaveOptions().CancelRequested;
+  if (cancelRequested && cancelRequested()) throw ExSaveCancelled();
 }
 
 void TgtPDWriter::WriteTrailer(TgtStream& stream, std::int64_t xrefOffset) {

@@ -37,6 +37,11 @@ class TgtPDDictionary;
 // Incremental update: the loaded file's bytes, then every changed object
 // under its own number, a cross-reference section for them and a trailer
 // with Prev.
+//
+// The save options' CancelRequested is asked before every object is
+// visited and written; when it answers true the save stops there with
+// ExSaveCancelled, the stream holding what was written so far (the caller
+// discards it), and the document is left to be loaded again.
 class TgtPDWriter : public TgtPDSaveContext {
  public:
   explicit TgtPDWriter(TgtPDBaseDoc* doc);
@@ -73,6 +78,8 @@ class TgtPDWriter : public TgtPDSaveContext {
   // counting as a reference to it.
   std::uint32_t AssignedNumberOf(std::uint32_t objNumber) const;
   void WriteTrailer(TgtStream& stream, std::int64_t xrefOffset);
+  // Throws ExSaveCancelled when the caller asks the save to stop.
+  void StopWhenCancelled() const;
 
   TgtPDBaseDoc* FDoc;
   bool FIncremental = false;

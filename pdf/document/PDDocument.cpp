@@ -135,11 +135,13 @@ void TgtPDDocument::SetLastObjectNumber(std::uint32_t value) {
   if (FBaseDoc) FBaseDoc->SetLastObjectNumber(value);
 }
 
-void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags) {
+void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags,
+                                 const TgtPDSaveCancelCheck& cancelRequested) {
   if (!FBaseDoc) return;
   TgtPDSaveOptions options;
   options.Header = GetPDFHeader(FVersion);
   options.Flags = flags;
+  options.CancelRequested = cancelRequested;
   FBaseDoc->SetSaveOptions(options);
   // A file without pages is no PDF a reader can show: never written,
   // unless the caller asks to write a document as it is.
@@ -154,10 +156,11 @@ void TgtPDDocument::SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags)
 }
 
 void TgtPDDocument::SaveDocument(const std::filesystem::path& fileName,
-                                 const TgtPDSaveFlags& flags) {
+                                 const TgtPDSaveFlags& flags,
+                                 const TgtPDSaveCancelCheck& cancelRequested) {
   auto out = CreatePdfFile(fileName);
   try {
-    SaveDocument(*out, flags);
+    SaveDocument(*out, flags, cancelRequested);
     out->Flush();
   } catch (...) {
     // Nothing half-written stays behind.

@@ -44,8 +44,12 @@ class TgtPDDocument {
   void CloseDocument();
   bool IsLoaded() const { return FBaseDoc != nullptr; }
 
-  void SaveDocument(const std::filesystem::path& fileName, const TgtPDSaveFlags& flags);
-  void SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags);
+  // cancelRequested, when set, is asked between objects; a save it stops
+  // raises ExSaveCancelled (the file variant then removes the file).
+  void SaveDocument(const std::filesystem::path& fileName, const TgtPDSaveFlags& flags,
+                    const TgtPDSaveCancelCheck& cancelRequested = {});
+  void SaveDocument(TgtStream& stream, const TgtPDSaveFlags& flags,
+                    const TgtPDSaveCancelCheck& cancelRequested = {});
   // With saveChanges a full save into fileName; without, a byte copy of the
   // file the document was loaded from.
   void CopyToFile(const std::filesystem::path& fileName, bool saveChanges);

@@ -32,7 +32,15 @@ void TgtPDFDocument::SaveDoc(TgtStream& stream, bool incremental) {
   StatusMessage("Saving File " + FOutputFilename.string());
   Authorize(false);
   HandOverPermissions();
-  FPDDoc->SaveDocument(stream, FlagsFor(incremental, FStoreIdenticalObjectsOnce));
+  try {
+    FPDDoc->SaveDocument(stream, FlagsFor(incremental, FStoreIdenticalObjectsOnce),
+                         FSaveCancelCheck);
+  } catch (...) {
+    // Part of the document may already be written (its objects renumbered
+    // for the output): like a finished save, it must be loaded again.
+    FIsLoaded = false;
+    throw;
+  }
   FIsLoaded = false;
   FreeSourceDocuments();
   StatusMessage("Save Complete");
@@ -50,8 +58,16 @@ void TgtPDFDocument::SaveToFile(const fs::path& fileName, bool incremental, bool
     throw EFileOpenError(error.what());
   }
   FOutputFilename = fileName;
-  SaveDoc(*output, incremental);
-  output->Flush();
+  try {
+    SaveDoc(*output, incremental);
+    output->Flush();
+  } catch (...) {
+    // Nothing half-written stays behind.
+    output.reset();
+    std::error_code ignored;
+    fs::remove(fileName, ignored);
+    throw;
+  }
   output.reset();  // closed before anything opens or reloads the file
   if (FOpenAfterSave) {
     if (OnOpenFile) {

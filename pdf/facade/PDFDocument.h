@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdf/bytes/Stream.h"
+#include "pdf/core/PDSaveFlags.h"
 #include "pdf/facade/MeasurementUnit.h"
 #include "pdf/facade/MergeOptions.h"
 #include "pdf/facade/PDFBaseComponent.h"
@@ -63,7 +64,8 @@ class TgtPDFDocument : public TgtPDFBaseComponent {
   void Reset();
 
   // Writes the document to a new file (EFileOpenError when it cannot be
-  // created). With autoReload the facade then loads that file.
+  // created). With autoReload the facade then loads that file. A save that
+  // fails or is cancelled removes the file it began.
   void SaveToFile(const std::filesystem::path& fileName, bool incremental = false,
                   bool autoReload = false);
   void SaveToStream(TgtStream& stream, bool incremental = false);
@@ -90,6 +92,12 @@ class TgtPDFDocument : public TgtPDFBaseComponent {
   // once (see TgtPDSaveFlags::StoreIdenticalObjectsOnce).
   bool GetStoreIdenticalObjectsOnce() const { return FStoreIdenticalObjectsOnce; }
   void SetStoreIdenticalObjectsOnce(bool value) { FStoreIdenticalObjectsOnce = value; }
+  // Asked between the objects every save writes (see
+  // TgtPDSaveOptions::CancelRequested); a save it stops raises
+  // ExSaveCancelled and leaves the document to be loaded again. Kept over
+  // loads and resets.
+  const TgtPDSaveCancelCheck& GetSaveCancelCheck() const { return FSaveCancelCheck; }
+  void SetSaveCancelCheck(TgtPDSaveCancelCheck value) { FSaveCancelCheck = std::move(value); }
 
   // The encryption wanted for saving. Once an application sets it, saves
   // follow it; until then a document loaded encrypted keeps the level,
@@ -225,6 +233,7 @@ class TgtPDFDocument : public TgtPDFBaseComponent {
   bool FOpenAfterSave = false;
   bool FShowSetupDialog = false;
   bool FStoreIdenticalObjectsOnce = false;
+  TgtPDSaveCancelCheck FSaveCancelCheck;
   std::string FPassword;
   int FTries = 0;
   bool FContinue = true;

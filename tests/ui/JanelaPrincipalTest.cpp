@@ -322,17 +322,24 @@ void JanelaPrincipalTest::GeraOPdfEtiquetado() {
   QVERIFY(janela.operator()<QPushButton>("Button6")->isEnabled());
 
   // The three phases in order, each counted over the three students, then
-  // the empty end; the bar shows each report's text.
+  // the empty end; the bar shows each report's text with "N de M".
   QStringList fases;
+  QStringList textosDaBarra;
   for (const TVisto& visto : vistos) {
     QVERIFY(visto.EntradaBloqueada);
-    QCOMPARE(visto.TextoDaBarra, visto.Texto);
+    textosDaBarra << visto.TextoDaBarra;
+    QCOMPARE(visto.TextoDaBarra, ui::TextoDoProgresso(visto.Texto, visto.Posicao, visto.Maximo));
     if (!visto.Texto.isEmpty() && (fases.isEmpty() || fases.constLast() != visto.Texto))
       fases << visto.Texto;
     if (!visto.Texto.isEmpty()) QCOMPARE(visto.Maximo, 3);
   }
   QCOMPARE(fases, (QStringList{Q(app::kTextoFaseCopia), Q(app::kTextoFaseEtiqueta),
                                Q(app::kTextoFaseSaida)}));
+  for (const char* contado :
+       {"Importando o arquivo original! 3 de 3", "Etiquetando arquivo! 2 de 3",
+        "Gerando arquivo de saída! 3 de 3"}) {
+    QVERIFY2(textosDaBarra.contains(QString::fromUtf8(contado)), contado);
+  }
   QVERIFY(!vistos.isEmpty());
   QCOMPARE(vistos.constLast().Texto, QString());
   QCOMPARE(vistos.constLast().Posicao, 0);
