@@ -394,10 +394,19 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
 TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
                                      TgtPageInsertFlages /*insertFlags*/, TgtPDPageImport& import) {
   ReadTree();
+  if (afterPage < 0) return nullptr;
+  std::unique_ptr<TgtPDPage> copy = CopyOfPage(page, import);
+  if (!copy) return nullptr;
+  TgtPDPage* inserted = copy.get();
+  std::vector<std::unique_ptr<TgtPDPage>> copies;
+  copies.push_back(std::move(copy));
+  PlacePages(afterPage, std::move(copies));
+  return inserted;
+}
+
+std::unique_ptr<TgtPDPage> TgtPDPageTree::CopyOfPage(TgtPDPage& page, TgtPDPageImport& import) {
   TgtPDDictionary* root = GetRootDict();
-  if (afterPage < 0 || !root || root->IsDirect() || !FParentDoc || !page.GetPageDict()) {
-    return nullptr;
-  }
+  if (!root || root->IsDirect() || !FParentDoc || !page.GetPageDict()) return nullptr;
   // Read before the copy strips the source: own or inherited rotation.
   const int rotate = page.GetRotate();
   auto copy = std::make_unique<TgtPDPage>(nullptr, this);
@@ -407,19 +416,30 @@ TgtPDPage* TgtPDPageTree::InsertPage(int afterPage, TgtPDPage& page,
   copy->SetRotate(rotate);
   copy->SetInheritedProp(
       std::make_unique<TgtPDInheritedProperty>(dict, FParentDoc, FInheritedProp));
+  return copy;
+}
 
-  // "Count" may promise more pages than the list holds; then the page goes last.
+// One insertion into the lists and one renumbering of the pages after
+// them, however many pages come: putting a large document's pages in front
+// one by one would move every later page once per page.
+void TgtPDPageTree::PlacePages(int afterPage, std::vector<std::unique_ptr<TgtPDPage>> pages) {
+  if (pages.empty()) return;
+  // "Count" may promise more pages than the list holds; then the pages go last.
   const std::size_t position = std::min(static_cast<std::size_t>(afterPage), FPageList.size());
-  copy->SetPageNum(static_cast<int>(position) + 1);
-  for (std::size_t i = position; i < FPageList.size(); ++i) {
-    FPageList[i]->SetPageNum(FPageList[i]->GetPageNum() + 1);
+  std::vector<std::unique_ptr<TgtPDIndirectRef>> refs;
+  refs.reserve(pages.size());
+  for (const auto& page : pages) {
+    refs.push_back(std::make_unique<TgtPDIndirectRef>(page->GetPageDict()->ObjNumber(), 0));
   }
-  TgtPDPage* inserted = copy.get();
-  FPageList.insert(FPageList.begin() + static_cast<std::ptrdiff_t>(position), std::move(copy));
-  FPageRefs.insert(FPageRefs.begin() + static_cast<std::ptrdiff_t>(position),
-                   std::make_unique<TgtPDIndirectRef>(dict->ObjNumber(), 0));
+  const auto at = static_cast<std::ptrdiff_t>(position);
+  FPageList.insert(FPageList.begin() + at, std::make_move_iterator(pages.begin()),
+                   std::make_move_iterator(pages.end()));
+  FPageRefs.insert(FPageRefs.begin() + at, std::make_move_iterator(refs.begin()),
+                   std::make_move_iterator(refs.end()));
+  for (std::size_t i = position; i < FPageList.size(); ++i) {
+    FPageList[i]->SetPageNum(static_cast<int>(i) + 1);
+  }
   FIsChanged = true;
-  return inserted;
 }
 
 int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage,
@@ -429,7 +449,7 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceS
 }
 
 int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceStartPage,
-                               int numOfPages, TgtPageInsertFlages insertFlags,
+                               int numOfPages, TgtPageInsertFlages /*insertFlags*/,
                                TgtPDPageImport& import) {
   ReadTree();
   const std::int64_t sourceCount = source.GetCount();
@@ -454,13 +474,26 @@ int TgtPDPageTree::InsertPages(int afterPage, TgtPDPageTree& source, int sourceS
       import.SetInheritedResources(dict, inherited->GetBaseObject());
     }
   }
-  int inserted = 0;
-  for (TgtPDPage* page : sources) {
-    if (page && InsertPage(afterPage + inserted, *page, insertFlags, import)) {
-      AdjustCount(+1);
-      ++inserted;
+  std::vector<std::unique_ptr<TgtPDPage>> copies;
+  copies.reserve(sources.size());
+  // A page that cannot be copied (a damaged box) ends the import with the
+  // pages before it in place.
+  const auto place = [&] {
+    const auto inserted = static_cast<int>(copies.size());
+    PlacePages(afterPage, std::move(copies));
+    AdjustCount(inserted);
+    return inserted;
+  };
+  try {
+    for (TgtPDPage* page : sources) {
+      if (!page) continue;
+      if (auto copy = CopyOfPage(*page, import)) copies.push_back(std::move(copy));
     }
+  } catch (...) {
+    place();
+    throw;
   }
+  const int inserted = place();
   // Links between pages of the range point at the copies.
   if (FParentDoc && source.GetParentDoc()) {
     RestoreImportedDestinations(import, sources, *source.GetParentDoc(), *FParentDoc);

@@ -160,6 +160,12 @@ class TgtPDPageTree : public TgtPDElement {
   static std::string ObjectName(const TgtPDBaseObject& object);
   TgtPDDictionary* MakeIndirect(TgtPDDictionary* direct);
   TgtPDDictionary* CopyPageDictionary(TgtPDPage& original);
+  // A copy of page (of another document) for this tree, not yet listed;
+  // nullptr when it cannot be made.
+  std::unique_ptr<TgtPDPage> CopyOfPage(TgtPDPage& page, TgtPDPageImport& import);
+  // Lists pages so that the first becomes page number afterPage + 1
+  // (afterPage beyond the list appends); "Count" is the caller's.
+  void PlacePages(int afterPage, std::vector<std::unique_ptr<TgtPDPage>> pages);
   TgtPDInteger* CountObject();
   void AdjustCount(int delta);
   void RemoveAt(std::size_t position);
