@@ -73,6 +73,7 @@ void TGeradorPdfEtiquetado::LinhaFeita(int recNo) {
 void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSelecionado>& alunos,
                                                const TEntradaEtiquetagem& entrada) {
   if (entrada.arquivoSaida.empty()) return;
+  FRetidos.Libera();
   // A cancel asked for before the run got going (from another thread, a
   // click that came before this thread started) still stops it; the flag is
   // cleared when the run ends, so the object can run again.
@@ -161,8 +162,11 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's; the logo is asked for each.
   IniciaFase(kTextoFaseCopia, total);
-  TCopiasCompartilhadas documento(entrada.pdfOrigem, entrada.senhaOrigem, layout,
-                                  [this] { return CancelamentoPedido(); });
+  // The copies, kept for LiberaRetidos however the road ends.
+  auto copiasCompartilhadas = std::make_unique<TCopiasCompartilhadas>(
+      entrada.pdfOrigem, entrada.senhaOrigem, layout, [this] { return CancelamentoPedido(); });
+  const TRetencao retencao(copiasCompartilhadas, FRetidos);
+  TCopiasCompartilhadas& documento = *copiasCompartilhadas;
   const bool emBranco = entrada.frenteEVerso && documento.PaginasPorCopia() % 2 != 0;
   for (int i = 0; i < copias; ++i) {
     VerificaCancelamento();
@@ -207,7 +211,10 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   const int total = static_cast<int>(alunos.size());
   TPastaTemporaria pasta;
   pdf::TgtPDFDocument documento;
-  pdf::TgtPDFDocument documentoMescla;
+  // Holds every copy loaded: kept for LiberaRetidos, however the road ends.
+  auto mescla = std::make_unique<pdf::TgtPDFDocument>();
+  const TRetencao retencao(mescla, FRetidos);
+  pdf::TgtPDFDocument& documentoMescla = *mescla;
   // Each copy written in place, the merged output, and every file merged
   // into it (a merge of hundreds of copies takes a while) stop at a cancel.
   documento.SetSaveCancelCheck([this] { return CancelamentoPedido(); });
@@ -287,7 +294,6 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
         Mergedoc(documentoMescla, lista, temporario, entrada.senhaOrigem);
         return naSaida;
       });
-  documentoMescla.Reset();
 }
 
 void TGeradorPdfEtiquetado::Verifica(const fs::path& arquivo, const TEntradaEtiquetagem& entrada,
@@ -298,10 +304,11 @@ void TGeradorPdfEtiquetado::Verifica(const fs::path& arquivo, const TEntradaEtiq
   // move the bar (up to the last student's; the teacher's copy follows).
   int lidas = 0;
   VerificaSaida(arquivo, entrada.senhaOrigem, FProtecaoDaOrigem, copias, layout.MargemMm(),
-                [&] {
-                  VerificaCancelamento();
-                  if (moveProgresso && lidas < FProgresso.maximo) LinhaFeita(++lidas);
-                });
+                {[&] {
+                   VerificaCancelamento();
+                   if (moveProgresso && lidas < FProgresso.maximo) LinhaFeita(++lidas);
+                 },
+                 [this] { VerificaCancelamento(); }, &FRetidos});
 }
 
 void TGeradorPdfEtiquetado::GravaSaidas(

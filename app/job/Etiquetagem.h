@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/job/DocumentosRetidos.h"
 #include "app/job/VerificacaoDaSaida.h"
 #include "app/selecao/TabelaSelecionados.h"
 
@@ -126,6 +127,11 @@ class TGeradorPdfEtiquetado {
   // copy.
   void Cancela() { FCancelado = true; }
 
+  // Frees the largest documents the last run used (read-back, merge), which
+  // it keeps so that its end (or cancel) is told without waiting for that;
+  // the next run, and the job's end, free them too.
+  void LiberaRetidos() { FRetidos.Libera(); }
+
  private:
   void VerificaAntesDasCopias(const std::vector<TAlunoSelecionado>& alunos,
                               const TEntradaEtiquetagem& entrada, TLayoutDaEtiqueta& layout);
@@ -162,6 +168,7 @@ class TGeradorPdfEtiquetado {
   void VerificaCancelamento() const;
 
   std::atomic<bool> FCancelado{false};
+  TDocumentosRetidos FRetidos;
   // What opens the source (pdf::ProtectionFingerprint), which every output
   // must keep; read before the first copy.
   std::string FProtecaoDaOrigem;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
+#include "app/job/DocumentosRetidos.h"
 #include "app/job/LayoutDaEtiqueta.h"
 #include "pdf/core/PDStream.h"
 #include "pdf/document/PDDocument.h"
@@ -44,14 +46,17 @@ double FolgaDe(const pdf::TgtPaintedItem& item) {
 // Reads the output once, remembering what the copies share.
 class TLeitura {
  public:
-  TLeitura(pdf::TgtPDDocument& documento, double margemMm)
-      : FDocumento(documento), FMargemMm(margemMm) {}
+  TLeitura(pdf::TgtPDDocument& documento, double margemMm, std::function<void()> antesDeCadaPagina)
+      : FDocumento(documento),
+        FMargemMm(margemMm),
+        FAntesDeCadaPagina(std::move(antesDeCadaPagina)) {}
 
   void Verifica(const TCopiaGravada& copia) {
     if (copia.logotipo.size() != static_cast<std::size_t>(copia.paginas)) {
       Falha(copia, "o logotipo não foi desenhado em todas as páginas");
     }
     for (int i = 0; i < copia.paginas; ++i) {
+      if (FAntesDeCadaPagina) FAntesDeCadaPagina();
       pdf::TgtPDPage* pagina = FDocumento.GetPage(copia.primeiraPagina + i);
       if (!pagina) Falha(copia, "falta a página " + std::to_string(i + 1));
       VerificaLogotipo(copia, *pagina, i + 1);
@@ -172,6 +177,7 @@ class TLeitura {
 
   pdf::TgtPDDocument& FDocumento;
   double FMargemMm;
+  std::function<void()> FAntesDeCadaPagina;
   std::map<const pdf::TgtPDStream*, std::string> FDados;
   // The content before a label (by its balance, one per distinct data)
   // that was read whole once with the label found in its place over it.
@@ -184,8 +190,11 @@ class TLeitura {
 
 void VerificaSaida(const fs::path& arquivo, const std::string& senha,
                    const std::string& protecao, const std::vector<TCopiaGravada>& copias,
-                   double margemMm, const std::function<void()>& antesDeCadaCopia) {
-  pdf::TgtPDFDocument documento;
+                   double margemMm, const TAcompanhamentoDaLeitura& acompanhamento) {
+  auto lido = std::make_unique<pdf::TgtPDFDocument>();
+  TDocumentosRetidos aqui;
+  const TRetencao retencao(lido, acompanhamento.retidos ? *acompanhamento.retidos : aqui);
+  pdf::TgtPDFDocument& documento = *lido;
   documento.LoadFromFile(arquivo, senha);
   if (!documento.IsLoaded() || !documento.GetPDDocument()) {
     throw ESaidaIncorreta("O arquivo gravado não pôde ser lido de volta; nada foi gravado.");
@@ -196,9 +205,9 @@ void VerificaSaida(const fs::path& arquivo, const std::string& senha,
     throw ESaidaIncorreta(
         "O arquivo gravado não abre com as mesmas senhas do PDF de origem; nada foi gravado.");
   }
-  TLeitura leitura(*documento.GetPDDocument(), margemMm);
+  TLeitura leitura(*documento.GetPDDocument(), margemMm, acompanhamento.antesDeCadaPagina);
   for (const TCopiaGravada& copia : copias) {
-    if (antesDeCadaCopia) antesDeCadaCopia();
+    if (acompanhamento.antesDeCadaCopia) acompanhamento.antesDeCadaCopia();
     leitura.Verifica(copia);
   }
 }

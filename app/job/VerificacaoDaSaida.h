@@ -8,6 +8,20 @@
 
 namespace rotulix::app {
 
+class TDocumentosRetidos;
+
+// What a job follows a read-back with. Either function may throw (a
+// cancel) to end it.
+struct TAcompanhamentoDaLeitura {
+  // Before each copy is checked (the job's progress moves there).
+  std::function<void()> antesDeCadaCopia;
+  // Before each page: the first copy's pages read the whole exam.
+  std::function<void()> antesDeCadaPagina;
+  // Set: the document read is kept there rather than freed, however the
+  // check ends.
+  TDocumentosRetidos* retidos = nullptr;
+};
+
 // A copy as the job wrote it into an output file.
 struct TCopiaGravada {
   int primeiraPagina = 1;
@@ -36,10 +50,9 @@ class ESaidaIncorreta : public std::runtime_error {
 // library's painting query reads them); every page of the copy holds the
 // stream that draws its logo, sealed off from the page's content in the
 // same way.
-// Raises ESaidaIncorreta naming the copy and what is wrong. antesDeCadaCopia,
-// when set, is called before each copy is checked (a cancel throws from it).
+// Raises ESaidaIncorreta naming the copy and what is wrong.
 void VerificaSaida(const std::filesystem::path& arquivo, const std::string& senha,
                    const std::string& protecao, const std::vector<TCopiaGravada>& copias,
-                   double margemMm, const std::function<void()>& antesDeCadaCopia = {});
+                   double margemMm, const TAcompanhamentoDaLeitura& acompanhamento = {});
 
 }  // namespace rotulix::app

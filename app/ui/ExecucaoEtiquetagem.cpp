@@ -18,16 +18,22 @@ QString TextoDoProgresso(const QString& fase, int posicao, int maximo) {
 TExecucaoEtiquetagem::TExecucaoEtiquetagem(QObject* pai) : QObject(pai) {}
 
 TExecucaoEtiquetagem::~TExecucaoEtiquetagem() {
-  if (!FThread.joinable()) return;
-  FJob->Cancela();
-  FThread.join();
+  if (FEmExecucao) FJob->Cancela();
+  EsperaAnterior();
+}
+
+void TExecucaoEtiquetagem::EsperaAnterior() {
+  if (FThread.joinable()) FThread.join();
+  FJob.reset();
 }
 
 void TExecucaoEtiquetagem::Inicia(std::vector<app::TAlunoSelecionado> alunos,
                                   app::TEntradaEtiquetagem entrada,
                                   std::function<std::string()> Logotipo) {
   if (EmExecucao()) throw std::logic_error("a labelling job is already running");
+  EsperaAnterior();
   FJob = std::make_unique<app::TGeradorPdfEtiquetado>();
+  FEmExecucao = true;
   FJob->Logotipo = std::move(Logotipo);
   FJob->OnProgresso = [this](const app::TProgressoEtiquetagem& p) {
     emit Progresso(p.minimo, p.maximo, p.posicao, QString::fromStdString(p.texto));
@@ -62,19 +68,21 @@ void TExecucaoEtiquetagem::Inicia(std::vector<app::TAlunoSelecionado> alunos,
           Conclui(sucesso, cancelado, doServidor, mensagem);
         },
         Qt::QueuedConnection);
+    // The window has its answer; the documents of a large run take a while
+    // to free, here rather than before it.
+    FJob->LiberaRetidos();
   });
 }
 
 void TExecucaoEtiquetagem::Cancela() {
-  if (FJob) FJob->Cancela();
+  if (FEmExecucao && FJob) FJob->Cancela();
 }
 
-// Back on the owner's thread: the worker has finished its last statement
-// but its thread must be joined before the next job can start.
+// Back on the owner's thread: the run is over, though its thread may still
+// be freeing what it used; it is joined before the next run starts.
 void TExecucaoEtiquetagem::Conclui(bool sucesso, bool cancelado, bool doServidor,
                                    const QString& mensagem) {
-  if (FThread.joinable()) FThread.join();
-  FJob.reset();
+  FEmExecucao = false;
   emit Terminou(sucesso, cancelado, doServidor, mensagem);
 }
 

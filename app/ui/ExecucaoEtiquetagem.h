@@ -27,7 +27,9 @@ class TExecucaoEtiquetagem : public QObject {
   explicit TExecucaoEtiquetagem(QObject* pai = nullptr);
   ~TExecucaoEtiquetagem() override;
 
-  bool EmExecucao() const { return FThread.joinable(); }
+  // From Inicia until Terminou; the thread may still be freeing what the
+  // run used after that (the next Inicia, and the destructor, wait for it).
+  bool EmExecucao() const { return FEmExecucao; }
 
   // Starts the job; the logo is fetched through Logotipo for every copy.
   void Inicia(std::vector<app::TAlunoSelecionado> alunos, app::TEntradaEtiquetagem entrada,
@@ -49,8 +51,12 @@ class TExecucaoEtiquetagem : public QObject {
  private:
   void Conclui(bool sucesso, bool cancelado, bool doServidor, const QString& mensagem);
 
+  // Waits for the last run's thread, which frees what the run used.
+  void EsperaAnterior();
+
   std::unique_ptr<app::TGeradorPdfEtiquetado> FJob;
   std::thread FThread;
+  bool FEmExecucao = false;
 };
 
 }  // namespace rotulix::ui
