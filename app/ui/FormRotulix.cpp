@@ -381,7 +381,7 @@ QWidget* TF_Rotulix::MontaRodape() {
   linha->addWidget(Button6);
   ButtonCancelar = new QPushButton(QStringLiteral("Cancelar"), rodape);
   ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-  ButtonCancelar->setToolTip(QStringLiteral("Parar a geração depois da cópia em andamento"));
+  ButtonCancelar->setToolTip(QStringLiteral("Parar a geração; nada do que ela começou fica no disco"));
   ButtonCancelar->setVisible(false);
   Nomeia(ButtonCancelar, "Cancelar a geração");
   linha->addWidget(ButtonCancelar);
