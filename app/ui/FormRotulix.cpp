@@ -224,8 +224,12 @@ QWidget* TF_Rotulix::MontaPassos() {
 
   cxCheckBoxCopiaDoProfessor = new QCheckBox(QStringLiteral("Gerar &cópia do professor?"), passos);
   cxCheckBoxCopiaDoProfessor->setObjectName(QStringLiteral("cxCheckBoxCopiaDoProfessor"));
-  grade->addWidget(cxCheckBoxCopiaDoProfessor, 2, 1, 1, 3);
+  // The options are one row of their own across the step, so that their
+  // width does not narrow the columns where the class and subject names
+  // stand.
   auto* opcoes = new QHBoxLayout;
+  opcoes->addWidget(cxCheckBoxCopiaDoProfessor);
+  opcoes->addSpacing(12);
   // Made in the order they stand on screen, which is the tab order.
   cxCheckBoxCompacto = new QCheckBox(QStringLiteral("Saída co&mpacta"), passos);
   cxCheckBoxFrenteEVerso = new QCheckBox(QStringLiteral("&Frente e verso"), passos);
@@ -265,7 +269,7 @@ QWidget* TF_Rotulix::MontaPassos() {
   opcoes->addWidget(rotuloMargem);
   opcoes->addWidget(cxSpinEditMargem);
   opcoes->addStretch();
-  grade->addLayout(opcoes, 2, 4, 1, 3);
+  grade->addLayout(opcoes, 2, 1, 1, 6);
 
   connect(cxSpinEditMargem, &QDoubleSpinBox::valueChanged, this,
           [this](double margem) { FPreferencias.setValue(kChaveMargem, margem); });
