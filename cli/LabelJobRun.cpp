@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "cli/InterruptCancel.h"
+#include "cli/JobText.h"
 #include "cli/VerbRegistry.h"
 
 namespace rotulix::cli {
@@ -41,12 +42,6 @@ class ProgressPrinter {
   bool FTerminal;
   bool FOpen = false;
 };
-
-// The job's texts hold "\r" as their line break; a terminal wants "\n".
-std::string ForTerminal(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
-}
 
 }  // namespace
 
@@ -108,7 +103,7 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
     return kExitFailure;
   }
   progress.Finish();
-  std::cout << ForTerminal(app::TextoSucesso(input.arquivoSaida)) << "\n";
+  std::cout << SuccessForTerminal(input.arquivoSaida) << "\n";
   return kExitOk;
 }
 

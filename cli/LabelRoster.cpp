@@ -13,6 +13,7 @@
 #include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
 #include "platform/text/SpreadsheetText.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 namespace {
@@ -73,7 +74,9 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
     rows = std::move(list.alunos);
   } catch (const app::EListaDeAlunos& error) {
     std::cerr << "rotulix-cli label: a lista de alunos não pode ser usada:\n";
-    for (const std::string& message : error.Mensagens()) std::cerr << "  " << message << "\n";
+    for (const std::string& message : error.Mensagens()) {
+      std::cerr << "  " << platform::EscapeForTerminal(message) << "\n";
+    }
     return kExitFailure;
   }
   app::TTabelaSelecionados table;

@@ -7,6 +7,7 @@
 #include "pdf/font/PDFont.h"
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDResource.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 
@@ -21,9 +22,9 @@ void PrintFonts(TgtPDPage& page, std::ostream& out) {
     TgtPDFont* font = resource->GetFont(i);
     const TgtPDDictionary* dict = font->GetFontDict();
     const std::string subtype = dict ? dict->LookUpName("Subtype") : std::string();
-    out << "  Font " << font->GetTag() << ": "
-        << (font->GetName().empty() ? "(no name)" : font->GetName()) << " ("
-        << (subtype.empty() ? "unknown" : subtype) << ", "
+    out << "  Font " << platform::EscapeForTerminal(font->GetTag()) << ": "
+        << (font->GetName().empty() ? "(no name)" : platform::EscapeForTerminal(font->GetName())) << " ("
+        << (subtype.empty() ? "unknown" : platform::EscapeForTerminal(subtype)) << ", "
         << (font->HasFontFile() ? "embedded" : "not embedded") << ")\n";
   }
 }
@@ -42,7 +43,7 @@ void PrintPages(TgtPDDocument& doc, std::ostream& out) {
           << page->GetRotate() << "\n";
       PrintFonts(*page, out);
     } catch (const ExPDFError& error) {
-      out << " " << error.what() << "\n";
+      out << " " << platform::EscapeForTerminal(error.what()) << "\n";
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
+#include "platform/text/TerminalText.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/SMRotulixClient.h"
@@ -31,7 +32,7 @@ int RunClasses(const std::vector<std::string>& args) {
   for (cdsListaTurma.First(); !cdsListaTurma.Eof(); cdsListaTurma.Next()) {
     const char* separador = "";
     for (const char* campo : {"ID_TURMA", "periodo", "curso", "turno", "serie", "grupo", "nome_professor"}) {
-      std::cout << separador << cdsListaTurma.FieldByName(campo).AsString();
+      std::cout << separador << platform::EscapeForTerminal(cdsListaTurma.FieldByName(campo).AsString());
       separador = "\t";
     }
     std::cout << "\n";

@@ -12,7 +12,10 @@
 #include "pdf/core/PDArray.h"
 #include "pdf/core/PDDictionary.h"
 #include "pdf/core/PDString.h"
+#include "pdf/core/TextCodec.h"
 #include "pdf/document/PDDocument.h"
+#include "platform/text/TerminalText.h"
+#include "platform/text/Utf8Sequence.h"
 
 namespace rotulix::cli {
 namespace {
@@ -46,6 +49,29 @@ std::string PermissionList(TgtUserPermissions permissions) {
   return out.empty() ? "none" : out;
 }
 
+// The Info dictionary's Title as UTF-8 (from UTF-16BE after a byte-order
+// mark, else read as Latin-1), or nothing when the file has none. Read
+// through the trailer, so that a file without Info is not given one.
+std::optional<std::string> DocumentTitle(TgtPDBaseDoc& doc) {
+  const TgtPDDictionary* trailer = doc.GetTrailer();
+  if (!trailer || !trailer->LookUp("Info")) return std::nullopt;
+  const TgtPDDictionary* info = doc.GetDocInfo();
+  const auto* title = info ? info->LookUpAs<TgtPDString>("Title") : nullptr;
+  if (!title) return std::nullopt;
+  const std::string& bytes = title->GetBytes();
+  if (bytes.starts_with("\xFE\xFF")) {
+    std::u16string units;
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+      units += static_cast<char16_t>((static_cast<unsigned char>(bytes[at]) << 8) |
+                                     static_cast<unsigned char>(bytes[at + 1]));
+    }
+    return Utf16ToUtf8(units);
+  }
+  std::string text;
+  for (const char byte : bytes) platform::AppendUtf8(text, static_cast<unsigned char>(byte));
+  return text;
+}
+
 int RunInfo(const std::vector<std::string>& args) {
   PdfOptions options;
   if (!ParsePdfOptions(args, 1, options)) {
@@ -72,8 +98,10 @@ int RunInfo(const std::vector<std::string>& args) {
   PagesWithUnusableContents(doc);
   std::string instance, permanent;
   base.GetDocID(instance, permanent);
-  std::cout << "File:        " << options.files[0] << "\n"
+  const std::optional<std::string> title = DocumentTitle(base);
+  std::cout << "File:        " << platform::EscapeForTerminal(options.files[0]) << "\n"
             << "Version:     1." << static_cast<int>(doc.GetVersion()) << "\n"
+            << "Title:       " << (title ? platform::EscapeForTerminal(*title) : "(none)") << "\n"
             << "Pages:       " << doc.GetPageCount() << "\n"
             << "Encryption:  " << LevelName(base) << "\n"
             << "Metadata:    " << MetadataState(base) << "\n"

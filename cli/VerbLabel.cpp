@@ -10,6 +10,7 @@
 #include "app/escola/ServicoEscola.h"
 #include "app/job/Etiquetagem.h"
 #include "app/selecao/SelecaoAlunos.h"
+#include "cli/JobText.h"
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
 #include "cli/MarginOption.h"
@@ -50,7 +51,7 @@ int RunLabel(const std::vector<std::string>& arguments) {
   const app::TDescricoesDaTurma descricoes = escola.ExigeTurmaEDisciplina(idTurma, idDisciplina);
 
   app::TSelecaoAlunos selecao(escola);
-  selecao.OnAviso = [](const std::string& aviso) { std::cerr << aviso << "\n"; };
+  selecao.OnAviso = [](const std::string& aviso) { std::cerr << ForTerminal(aviso) << "\n"; };
   selecao.SetTurma(idTurma, descricoes.turma);
   selecao.SetDisciplina(idDisciplina, descricoes.disciplina);
   selecao.AtualizaQueryAlunosDaTurma();

@@ -6,6 +6,7 @@
 #include "app/escola/ServicoEscola.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 namespace {
@@ -19,7 +20,7 @@ int RunLogo(const std::vector<std::string>& args) {
   std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
   destino.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!destino.flush()) throw std::runtime_error("não foi possível gravar " + saida);
-  std::cout << "Logo written to " << saida << " (" << bytes.size() << " bytes).\n";
+  std::cout << "Logo written to " << platform::EscapeForTerminal(saida) << " (" << bytes.size() << " bytes).\n";
   return kExitOk;
 }
 

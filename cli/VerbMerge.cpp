@@ -26,6 +26,7 @@
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 namespace {
@@ -156,14 +157,15 @@ int RunMerge(const std::vector<std::string>& args) {
     try {
       inputs.push_back(OpenInput(file, PasswordFor(options, file)));
     } catch (const std::exception& e) {
-      std::cerr << "rotulix-cli merge: " << file.string() << ": " << e.what() << "\n";
+      std::cerr << "rotulix-cli merge: " << platform::EscapeForTerminal(file.string()) << ": "
+                << platform::EscapeForTerminal(e.what()) << "\n";
       return kExitFailure;
     }
   }
   std::string refusal;
   const OpenedInput* protection = ProtectionSource(options, inputs, refusal);
   if (!refusal.empty()) {
-    std::cerr << "rotulix-cli merge: " << refusal << "\n";
+    std::cerr << "rotulix-cli merge: " << platform::EscapeForTerminal(refusal) << "\n";
     return kExitFailure;
   }
 
@@ -182,8 +184,8 @@ int RunMerge(const std::vector<std::string>& args) {
   try {
     merged.MergeDocs(options.inputs);
   } catch (const std::exception& e) {
-    std::cerr << "rotulix-cli merge: " << merged.GetMergeFileName().string() << ": " << e.what()
-              << "\n";
+    std::cerr << "rotulix-cli merge: " << platform::EscapeForTerminal(merged.GetMergeFileName().string()) << ": "
+              << platform::EscapeForTerminal(e.what()) << "\n";
     return kExitFailure;
   }
   TgtPDBaseDoc& output = *merged.GetPDDocument()->GetBaseDoc();

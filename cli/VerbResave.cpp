@@ -18,6 +18,7 @@
 #include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 namespace {
@@ -33,7 +34,7 @@ bool ReadsWithoutMending(TgtPDDocument& doc, const fs::path& input) {
   base.ReadEveryObject();
   PagesWithUnusableContents(doc);
   if (!base.WasRepaired()) return true;
-  std::cerr << "rotulix-cli resave: " << input.string()
+  std::cerr << "rotulix-cli resave: " << platform::EscapeForTerminal(input.string())
             << " is damaged and reading it had to mend it; --strict writes nothing:\n";
   PrintWarnings(base.GetWarnings(), "  ", std::cerr);
   return false;

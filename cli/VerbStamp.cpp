@@ -22,6 +22,7 @@
 #include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/PaginasDanificadas.h"
 #include "app/job/VerificacaoDaSaida.h"
+#include "cli/JobText.h"
 #include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/draw/DocumentDrawing.h"
@@ -83,12 +84,6 @@ std::optional<StampOptions> ParseStampOptions(std::vector<std::string> args) {
   const bool labels = options.teacher || (has("--aluno") && has("--turma") && has("--disciplina"));
   if (options.files.size() != 2 || !has("--logo") || !labels) return std::nullopt;
   return options;
-}
-
-// The job's texts hold "\r" as their line break; a terminal wants "\n".
-std::string ForTerminal(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
 }
 
 std::string ReadWholeFile(const fs::path& path) {

@@ -5,6 +5,7 @@
 #include "app/escola/ServicoEscola.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
+#include "platform/text/TerminalText.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
@@ -24,17 +25,16 @@ int RunStudents(const std::vector<std::string>& args) {
   const app::TDescricoesDaTurma descricoes = escola.ExigeTurmaEDisciplina(idTurma, idDisciplina);
   remote::TClientDataSet cdsAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, escola.Conexao());
   cdsAlunosDaTurma.AbreComRegistros(escola.Alunos(idTurma, idDisciplina));
-  std::cout << "# Turma: " << descricoes.turma << "\n# Disciplina: " << descricoes.disciplina
-            << "\n";
+  std::cout << "# Turma: " << platform::EscapeForTerminal(descricoes.turma)
+            << "\n# Disciplina: " << platform::EscapeForTerminal(descricoes.disciplina) << "\n";
   if (cdsAlunosDaTurma.IsEmpty()) {
     std::cerr << "Nenhum aluno matriculado nessa turma!\n";
     return kExitOk;
   }
   std::cout << "NUM_LINHA\tRM\tALUNO\n";
   for (cdsAlunosDaTurma.First(); !cdsAlunosDaTurma.Eof(); cdsAlunosDaTurma.Next()) {
-    std::cout << cdsAlunosDaTurma.FieldByName("NUM_LINHA").AsString() << "\t"
-              << cdsAlunosDaTurma.FieldByName("RM").AsString() << "\t"
-              << cdsAlunosDaTurma.FieldByName("ALUNO").AsString() << "\n";
+    const auto campo = [&](const char* nome) { return platform::EscapeForTerminal(cdsAlunosDaTurma.FieldByName(nome).AsString()); };
+    std::cout << campo("NUM_LINHA") << "\t" << campo("RM") << "\t" << campo("ALUNO") << "\n";
   }
   return kExitOk;
 }

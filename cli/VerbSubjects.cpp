@@ -5,6 +5,7 @@
 #include "app/escola/ServicoEscola.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
+#include "platform/text/TerminalText.h"
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
@@ -27,11 +28,11 @@ int RunSubjects(const std::vector<std::string>& args) {
   proxy.ListaDisciplinasTurmas(idTurma, nome ? "%" + *nome + "%" : "%");
   cdsListaDisciplinaTurma.Close();
   cdsListaDisciplinaTurma.Open();
-  std::cout << "# Turma: " << turma << "\n"
+  std::cout << "# Turma: " << platform::EscapeForTerminal(turma) << "\n"
             << "ID_DISCIPLINA\tdisciplina\n";
   for (cdsListaDisciplinaTurma.First(); !cdsListaDisciplinaTurma.Eof(); cdsListaDisciplinaTurma.Next()) {
-    std::cout << cdsListaDisciplinaTurma.FieldByName("ID_DISCIPLINA").AsString() << "\t"
-              << cdsListaDisciplinaTurma.FieldByName("disciplina").AsString() << "\n";
+    std::cout << platform::EscapeForTerminal(cdsListaDisciplinaTurma.FieldByName("ID_DISCIPLINA").AsString()) << "\t"
+              << platform::EscapeForTerminal(cdsListaDisciplinaTurma.FieldByName("disciplina").AsString()) << "\n";
   }
   return kExitOk;
 }

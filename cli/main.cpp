@@ -6,6 +6,7 @@
 #include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 #include "platform/HeapTuning.h"
+#include "platform/text/TerminalText.h"
 #include "rotulix/Version.h"
 
 namespace rotulix::cli {
@@ -54,16 +55,19 @@ int main(int argc, char** argv) {
   }
   const auto found = Verbs().find(first);
   if (found == Verbs().end()) {
-    std::cerr << "rotulix-cli: unknown verb \"" << first << "\" (try --help)\n";
+    std::cerr << "rotulix-cli: unknown verb \"" << rotulix::platform::EscapeForTerminal(first)
+              << "\" (try --help)\n";
     return kExitUsage;
   }
   try {
     return found->second.run(std::vector<std::string>(args.begin() + 1, args.end()));
   } catch (const UsageError& e) {
-    std::cerr << "rotulix-cli " << first << ": " << e.what() << "\n";
+    std::cerr << "rotulix-cli " << first << ": "
+              << rotulix::platform::EscapeLinesForTerminal(e.what(), '\n') << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
-    std::cerr << "rotulix-cli " << first << ": " << e.what() << "\n";
+    std::cerr << "rotulix-cli " << first << ": "
+              << rotulix::platform::EscapeLinesForTerminal(e.what(), '\n') << "\n";
     return kExitFailure;
   }
 }
