@@ -12,6 +12,7 @@
 #include "pdf/core/PDName.h"
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 namespace {
@@ -28,6 +29,7 @@ std::string FilterList(const TgtPDDictionary& dict) {
   return list.empty() ? "unfiltered" : list;
 }
 
+// The names in it are the file's, so it is shown escaped.
 std::string Describe(const TgtPDBaseObject& object) {
   std::string text = object.GetTypeName();
   const TgtPDDictionary* dict = As<TgtPDDictionary>(&object);
@@ -43,7 +45,7 @@ std::string Describe(const TgtPDBaseObject& object) {
             std::to_string(stream->GetRawData().size()) + " B -> decoded " +
             std::to_string(stream->GetDecodedSize()) + " B";
   }
-  return text;
+  return platform::EscapeForTerminal(text);
 }
 
 int RunObjects(const std::vector<std::string>& args) {

@@ -176,9 +176,10 @@ TEST_F(LabelCliSaidaEscapada, SubjectsAndStudentsShowNamesEscapedInTheirColumn) 
   }
 }
 
-// The title as UTF-16BE after its byte-order mark, the font's name with
-// #-escapes, the file's name: each carries the hostile bytes.
-TEST(LabelCliSaidaEscapadaPdf, InfoShowsTitleFontAndFileNameEscaped) {
+// The title as UTF-16BE after its byte-order mark, the font's name and the
+// Info dictionary's type with #-escapes, the file's name: each carries the
+// hostile bytes, through info and objects.
+TEST(LabelCliSaidaEscapadaPdf, InfoAndObjectsShowTitleNamesAndFileNameEscaped) {
   TempDir pasta;
   std::string titulo = "\xFE\xFF";
   for (const char16_t c : std::u16string(u"Prova\x1b[2J\r\n\t") + u'\0' + u"\\ Matemática") {
@@ -192,7 +193,7 @@ TEST(LabelCliSaidaEscapadaPdf, InfoShowsTitleFontAndFileNameEscaped) {
              "/Resources << /Font << /F#1B#5B1 5 0 R >> >> >>");
   pdf.AddStream(4, "", "BT /F#1B#5B1 12 Tf 72 700 Td (x) Tj ET");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Ana#1B#5B2J#0D#0A#09#5C#E9 >>");
-  pdf.Add(6, "<< /Title <" + Hex(titulo) + "> >>");
+  pdf.Add(6, "<< /Type /In#1B#5B2Jfo /Title <" + Hex(titulo) + "> >>");
   pdf.SetTrailerExtra("/Info 6 0 R");
   const fs::path arquivo = pasta.Write("prova\x1b[2J\n\xff.pdf", pdf.Build());
 
@@ -208,6 +209,12 @@ TEST(LabelCliSaidaEscapadaPdf, InfoShowsTitleFontAndFileNameEscaped) {
   for (const std::string& linha : linhas) {
     EXPECT_NE(resultado.Saida.find(linha), std::string::npos) << linha << "in:\n" << resultado.Saida;
   }
+
+  const auto objetos = Executa({CliProgram().string(), "objects", arquivo.string()});
+  ASSERT_EQ(objetos.Codigo, 0) << objetos.Erros;
+  EsperaSemControles(objetos.Saida);
+  EXPECT_NE(objetos.Saida.find("6 0 obj  dict /In\\x1b[2Jfo (2 keys)\n"), std::string::npos)
+      << objetos.Saida;
 }
 
 // A roster name reaches the job's messages: the refusal of a name no font
