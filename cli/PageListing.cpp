@@ -23,8 +23,8 @@ void PrintFonts(TgtPDPage& page, std::ostream& out) {
     const TgtPDDictionary* dict = font->GetFontDict();
     const std::string subtype = dict ? dict->LookUpName("Subtype") : std::string();
     out << "  Font " << platform::EscapeForTerminal(font->GetTag()) << ": "
-        << (font->GetName().empty() ? "(no name)" : platform::EscapeForTerminal(font->GetName())) << " ("
-        << (subtype.empty() ? "unknown" : platform::EscapeForTerminal(subtype)) << ", "
+        << (font->GetName().empty() ? "(no name)" : platform::EscapeForTerminal(font->GetName()))
+        << " (" << (subtype.empty() ? "unknown" : platform::EscapeForTerminal(subtype)) << ", "
         << (font->HasFontFile() ? "embedded" : "not embedded") << ")\n";
   }
 }

@@ -32,7 +32,8 @@ int RunClasses(const std::vector<std::string>& args) {
   for (cdsListaTurma.First(); !cdsListaTurma.Eof(); cdsListaTurma.Next()) {
     const char* separador = "";
     for (const char* campo : {"ID_TURMA", "periodo", "curso", "turno", "serie", "grupo", "nome_professor"}) {
-      std::cout << separador << platform::EscapeForTerminal(cdsListaTurma.FieldByName(campo).AsString());
+      std::cout << separador
+                << platform::EscapeForTerminal(cdsListaTurma.FieldByName(campo).AsString());
       separador = "\t";
     }
     std::cout << "\n";

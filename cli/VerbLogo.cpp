@@ -20,7 +20,8 @@ int RunLogo(const std::vector<std::string>& args) {
   std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
   destino.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!destino.flush()) throw std::runtime_error("não foi possível gravar " + saida);
-  std::cout << "Logo written to " << platform::EscapeForTerminal(saida) << " (" << bytes.size() << " bytes).\n";
+  std::cout << "Logo written to " << platform::EscapeForTerminal(saida) << " (" << bytes.size()
+            << " bytes).\n";
   return kExitOk;
 }
 

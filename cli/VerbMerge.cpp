@@ -184,7 +184,8 @@ int RunMerge(const std::vector<std::string>& args) {
   try {
     merged.MergeDocs(options.inputs);
   } catch (const std::exception& e) {
-    std::cerr << "rotulix-cli merge: " << platform::EscapeForTerminal(merged.GetMergeFileName().string()) << ": "
+    std::cerr << "rotulix-cli merge: "
+              << platform::EscapeForTerminal(merged.GetMergeFileName().string()) << ": "
               << platform::EscapeForTerminal(e.what()) << "\n";
     return kExitFailure;
   }

@@ -11,10 +11,10 @@
 
 #include "cli/PdfOptions.h"
 #include "cli/VerbRegistry.h"
-#include "pdf/document/UnusablePageContents.h"
 #include "cli/WarningLines.h"
 #include "cli/WrittenReadBack.h"
 #include "pdf/document/PDDocument.h"
+#include "pdf/document/UnusablePageContents.h"
 #include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"

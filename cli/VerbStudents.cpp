@@ -33,7 +33,9 @@ int RunStudents(const std::vector<std::string>& args) {
   }
   std::cout << "NUM_LINHA\tRM\tALUNO\n";
   for (cdsAlunosDaTurma.First(); !cdsAlunosDaTurma.Eof(); cdsAlunosDaTurma.Next()) {
-    const auto campo = [&](const char* nome) { return platform::EscapeForTerminal(cdsAlunosDaTurma.FieldByName(nome).AsString()); };
+    const auto campo = [&](const char* nome) {
+      return platform::EscapeForTerminal(cdsAlunosDaTurma.FieldByName(nome).AsString());
+    };
     std::cout << campo("NUM_LINHA") << "\t" << campo("RM") << "\t" << campo("ALUNO") << "\n";
   }
   return kExitOk;

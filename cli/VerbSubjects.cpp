@@ -31,8 +31,10 @@ int RunSubjects(const std::vector<std::string>& args) {
   std::cout << "# Turma: " << platform::EscapeForTerminal(turma) << "\n"
             << "ID_DISCIPLINA\tdisciplina\n";
   for (cdsListaDisciplinaTurma.First(); !cdsListaDisciplinaTurma.Eof(); cdsListaDisciplinaTurma.Next()) {
-    std::cout << platform::EscapeForTerminal(cdsListaDisciplinaTurma.FieldByName("ID_DISCIPLINA").AsString()) << "\t"
-              << platform::EscapeForTerminal(cdsListaDisciplinaTurma.FieldByName("disciplina").AsString()) << "\n";
+    const auto campo = [&](const char* nome) {
+      return platform::EscapeForTerminal(cdsListaDisciplinaTurma.FieldByName(nome).AsString());
+    };
+    std::cout << campo("ID_DISCIPLINA") << "\t" << campo("disciplina") << "\n";
   }
   return kExitOk;
 }

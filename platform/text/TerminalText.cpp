@@ -23,8 +23,8 @@ bool ActsInsteadOfShowing(std::string_view text, std::size_t at, std::size_t siz
   if (size == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;  // U+0080..U+009F
   if (size != 3 || byte(0) != 0xE2) return false;
   if (byte(1) == 0x80) {
-    return byte(2) == 0x8E || byte(2) == 0x8F ||     // U+200E, U+200F
-           (byte(2) >= 0xA8 && byte(2) <= 0xAE);     // U+2028..U+202E
+    return byte(2) == 0x8E || byte(2) == 0x8F ||  // U+200E, U+200F
+           (byte(2) >= 0xA8 && byte(2) <= 0xAE);  // U+2028..U+202E
   }
   return byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;  // U+2066..U+2069
 }
@@ -40,7 +40,8 @@ void AppendEscaped(std::string& out, std::string_view text, std::size_t at, std:
   } else if (c == '\r') {
     out += "\\r";
   } else {
-    for (std::size_t i = 0; i < size; ++i) AppendHexEscape(out, static_cast<unsigned char>(text[at + i]));
+    for (std::size_t i = 0; i < size; ++i)
+      AppendHexEscape(out, static_cast<unsigned char>(text[at + i]));
   }
 }
 

@@ -36,7 +36,11 @@ const std::vector<THostil>& Hostis() {
       {"NUL", std::string("Diego\0Ramos", 11), "Diego\\x00Ramos"},
       {"backslash", "Elisa\\x1bPrado", "Elisa\\\\x1bPrado"},
       {"accents", "Álvaro Conceição", "Álvaro Conceição"},
-      {"C1 CSI", "F\xc3\xa1" "bio\xc2\x9b" "2J", "Fábio\\xc2\\x9b2J"},
+      {"C1 CSI",
+       "F\xc3\xa1"
+       "bio\xc2\x9b"
+       "2J",
+       "Fábio\\xc2\\x9b2J"},
       // The protocol's JSON is UTF-8: the server sends U+FFFD for the byte.
       {"invalid UTF-8", "Jos\xe9 Souza", "Jos\xef\xbf\xbd Souza"},
   };
@@ -75,10 +79,9 @@ std::vector<std::string> Separa(const std::string& texto, char separador) {
 void EsperaSemControles(const std::string& saida, bool tabulada = false) {
   for (std::size_t at = 0; at < saida.size(); ++at) {
     const auto byte = static_cast<unsigned char>(saida[at]);
-    const bool c1 = byte == 0xC2 && at + 1 < saida.size() &&
-                    static_cast<unsigned char>(saida[at + 1]) <= 0x9F;
-    EXPECT_FALSE((byte < 0x20 && byte != '\n' && !(tabulada && byte == '\t')) ||
-                 byte == 0x7F || c1)
+    const bool c1 =
+        byte == 0xC2 && at + 1 < saida.size() && static_cast<unsigned char>(saida[at + 1]) <= 0x9F;
+    EXPECT_FALSE((byte < 0x20 && byte != '\n' && !(tabulada && byte == '\t')) || byte == 0x7F || c1)
         << "byte " << static_cast<int>(byte) << " at " << at << " of:\n"
         << saida;
   }
@@ -109,9 +112,10 @@ class LabelCliSaidaEscapada : public ::testing::Test {
     for (std::size_t i = 0; i < hostis.size(); ++i) {
       const std::string valor = TextoSql(hostis[i].bytes);
       const std::string id = std::to_string(kTurma + i);
-      sql += "INSERT INTO turmas VALUES (" + id + ", " + valor + ", " + valor + ", " + valor + ", " +
-             valor + ", " + valor + ", NULL, " + valor + ");";
-      sql += "INSERT INTO disciplinas VALUES (" + std::to_string(kDisciplina + i) + ", " + valor + ");";
+      sql += "INSERT INTO turmas VALUES (" + id + ", " + valor + ", " + valor + ", " + valor +
+             ", " + valor + ", " + valor + ", NULL, " + valor + ");";
+      sql += "INSERT INTO disciplinas VALUES (" + std::to_string(kDisciplina + i) + ", " + valor +
+             ");";
       sql += "INSERT INTO turma_disciplinas VALUES (" + std::to_string(kTurma) + ", " +
              std::to_string(kDisciplina + i) + ");";
       const std::string rm = "'" + std::to_string(7000 + i) + "'";
@@ -162,11 +166,11 @@ TEST_F(LabelCliSaidaEscapada, SubjectsAndStudentsShowNamesEscapedInTheirColumn) 
     EXPECT_NE(std::find(nomes.begin(), nomes.end(), hostil.mostrado), nomes.end()) << hostil.caso;
   }
 
-  const auto alunos = Cli({"students", "--class", std::to_string(kTurma), "--subject",
-                           std::to_string(kDisciplina)})
-                          .Saida;
-  EXPECT_NE(alunos.find("# Turma: " + hostis[0].mostrado + "\n# Disciplina: " +
-                        hostis[0].mostrado + "\n"),
+  const auto alunos =
+      Cli({"students", "--class", std::to_string(kTurma), "--subject", std::to_string(kDisciplina)})
+          .Saida;
+  EXPECT_NE(alunos.find("# Turma: " + hostis[0].mostrado + "\n# Disciplina: " + hostis[0].mostrado +
+                        "\n"),
             std::string::npos)
       << alunos;
   const auto linhas = Linhas(alunos);
@@ -189,8 +193,9 @@ TEST(LabelCliSaidaEscapadaPdf, InfoAndObjectsShowTitleNamesAndFileNameEscaped) {
   PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-             "/Resources << /Font << /F#1B#5B1 5 0 R >> >> >>");
+  pdf.Add(3,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+          "/Resources << /Font << /F#1B#5B1 5 0 R >> >> >>");
   pdf.AddStream(4, "", "BT /F#1B#5B1 12 Tf 72 700 Td (x) Tj ET");
   pdf.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Ana#1B#5B2J#0D#0A#09#5C#E9 >>");
   pdf.Add(6, "<< /Type /In#1B#5B2Jfo /Title <" + Hex(titulo) + "> >>");
@@ -207,7 +212,8 @@ TEST(LabelCliSaidaEscapadaPdf, InfoAndObjectsShowTitleNamesAndFileNameEscaped) {
       "  Font F\\x1b[1: Ana\\x1b[2J\\r\\n\\t\\\\\\xe9 (Type1, not embedded)\n",
   };
   for (const std::string& linha : linhas) {
-    EXPECT_NE(resultado.Saida.find(linha), std::string::npos) << linha << "in:\n" << resultado.Saida;
+    EXPECT_NE(resultado.Saida.find(linha), std::string::npos) << linha << "in:\n"
+                                                              << resultado.Saida;
   }
 
   const auto objetos = Executa({CliProgram().string(), "objects", arquivo.string()});
@@ -241,11 +247,11 @@ TEST(LabelCliSaidaEscapadaPdf, LabelMessagesShowRosterNamesAndFileNamesEscaped) 
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     const fs::path lista = pasta.Write("lista.csv", "RM,Nome\n7001," + caso.nome + "\n");
-    const auto resultado = Executa(
-        {CliProgram().string(), "label", "--roster", lista.string(), "--turma", "9º A",
-         "--disciplina", "Física", "--logo", logo.string(), "--source", prova.string(), "--out",
-         (pasta.Path() / caso.saida).string()},
-        {{"TMPDIR", tmp.string()}});
+    const auto resultado =
+        Executa({CliProgram().string(), "label", "--roster", lista.string(), "--turma", "9º A",
+                 "--disciplina", "Física", "--logo", logo.string(), "--source", prova.string(),
+                 "--out", (pasta.Path() / caso.saida).string()},
+                {{"TMPDIR", tmp.string()}});
     EXPECT_EQ(resultado.Codigo, caso.codigo) << resultado.Erros;
     EsperaSemControles(resultado.Saida);
     EsperaSemControles(resultado.Erros);

@@ -45,12 +45,18 @@ TEST(TerminalTextTest, HostileTextIsEscapedReversiblyAndTheRestKept) {
       {std::string("Ana\0Silva", 9), "Ana\\x00Silva"},
       {"C:\\Provas\\x1b", "C:\\\\Provas\\\\x1b"},
       {"Álvaro Conceição Ñúñez 李小龍 Ελένη", "Álvaro Conceição Ñúñez 李小龍 Ελένη"},
-      {"Jos\xe9 \xff\xc3", "Jos\\xe9 \\xff\\xc3"},          // Latin-1 and a cut sequence
+      {"Jos\xe9 \xff\xc3", "Jos\\xe9 \\xff\\xc3"},              // Latin-1 and a cut sequence
       {"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong, surrogate
-      {"a\x7f" "b\x07", "a\\x7fb\\x07"},
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},                      // the C1 CSI
+      {"a\x7f"
+       "b\x07",
+       "a\\x7fb\\x07"},
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},                                         // the C1 CSI
       {"linha\xe2\x80\xa8outra", "linha\\xe2\\x80\\xa8outra"},  // U+2028
-      {"abc\xe2\x80\xae" "fdp.exe", "abc\\xe2\\x80\\xaefdp.exe"},  // right-to-left override
+      {"abc\xe2\x80\xae"
+       "fdp.exe",
+       "abc\\xe2\\x80\\xaefdp.exe"},                                     // right-to-left override
       {"\xe2\x81\xa6x\xe2\x81\xa9", "\\xe2\\x81\\xa6x\\xe2\\x81\\xa9"},  // an isolate
       {"\xe2\x80\x94 \xc2\xa0", "\xe2\x80\x94 \xc2\xa0"},  // a dash and a no-break space stay
   };
