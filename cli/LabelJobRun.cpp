@@ -1,49 +1,16 @@
 #ifdef ROTULIX_HAVE_APP
 #include "cli/LabelJobRun.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
 #include "cli/InterruptCancel.h"
 #include "cli/JobText.h"
+#include "cli/LabelProgress.h"
 #include "cli/VerbRegistry.h"
 
 namespace rotulix::cli {
-namespace {
-
-// A progress bar that redraws one line on a terminal, and prints a plain
-// line per step elsewhere.
-class ProgressPrinter {
- public:
-  ProgressPrinter() : FTerminal(::isatty(STDERR_FILENO) == 1) {}
-  ~ProgressPrinter() { Finish(); }
-
-  void Show(const app::TProgressoEtiquetagem& p) {
-    if (p.texto.empty()) return Finish();
-    if (!FTerminal) {
-      if (p.posicao > 0) std::cerr << p.texto << " " << p.posicao << "/" << p.maximo << "\n";
-      return;
-    }
-    constexpr int kWidth = 30;
-    const int filled = p.maximo > 0 ? kWidth * std::clamp(p.posicao, 0, p.maximo) / p.maximo : 0;
-    std::cerr << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
-              << p.posicao << "/" << p.maximo << " " << p.texto << "\x1b[K" << std::flush;
-    FOpen = true;
-  }
-  void Finish() {
-    if (FOpen) std::cerr << "\n";
-    FOpen = false;
-  }
-
- private:
-  bool FTerminal;
-  bool FOpen = false;
-};
-
-}  // namespace
 
 std::set<std::string> TakeFlags(std::vector<std::string>& args,
                                 const std::set<std::string>& known) {
@@ -77,8 +44,8 @@ app::TEntradaEtiquetagem JobInput(
 
 int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
                     const std::vector<app::TAlunoSelecionado>& students,
-                    const app::TEntradaEtiquetagem& input, bool open) {
-  ProgressPrinter progress;
+                    const app::TEntradaEtiquetagem& input, bool open, bool quiet) {
+  LabelProgress progress(ProgressStyleFor(quiet));
   InterruptCancel interrupt(job);
   job.OnProgresso = [&](const app::TProgressoEtiquetagem& p) {
     // A signal that came before the job cleared its cancel flag still
@@ -88,21 +55,22 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
   };
   job.AbreSaida = open;
   job.OnAviso = [&](const std::string& warning) {
-    progress.Finish();
+    progress.Clear();
     std::cerr << ForTerminal(warning) << "\n";
+    progress.Resume();
   };
   try {
     job.GerarPDFEtiquetado(students, input);
   } catch (const app::ECancelado& cancelled) {
-    progress.Finish();
+    progress.Clear();
     std::cerr << cancelled.what() << "\n";
     return kExitInterrupted;
   } catch (const std::exception& error) {
-    progress.Finish();
+    progress.Clear();
     std::cerr << ForTerminal(app::TextoErro(error.what())) << "\n";
     return kExitFailure;
   }
-  progress.Finish();
+  progress.Clear();
   std::cout << SuccessForTerminal(input.arquivoSaida) << "\n";
   return kExitOk;
 }

@@ -14,18 +14,23 @@ namespace rotulix::cli {
 // (server and roster file) take: flags without a value, and options with
 // one.
 inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex",
-                                                "--no-compact"};
+                                                "--no-compact", "--quiet", "-q"};
 inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password",
                                                   "--per-student"};
 inline constexpr const char* kJobUsage =
     "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
-    " [--source-password P] [--open] [--no-compact] [--margin MM]";
+    " [--source-password P] [--open] [--no-compact] [--margin MM] [-q|--quiet]";
 
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;
 
 // Removes the flags among `known` from args and returns those found.
 std::set<std::string> TakeFlags(std::vector<std::string>& args, const std::set<std::string>& known);
+
+// Whether the flags found ask for no progress (-q, --quiet).
+inline bool QuietAsked(const std::set<std::string>& flags) {
+  return flags.contains("--quiet") || flags.contains("-q");
+}
 
 // The job's input from the flags found, an option lookup and the margin
 // (TakeMarginOption); --source and --out are required
@@ -34,11 +39,12 @@ app::TEntradaEtiquetagem JobInput(
     const std::set<std::string>& flags,
     const std::function<std::optional<std::string>(const std::string&)>& option, double margemMm);
 
-// Runs the job for the students with a progress bar on a terminal (a line
-// per step otherwise) and Ctrl-C cancelling cleanly; prints the success
-// text, or the error text, and returns the exit code.
+// Runs the job for the students with its progress on standard error (see
+// LabelProgress: an updating line on a terminal, a line per phase
+// otherwise, nothing when quiet) and Ctrl-C cancelling cleanly; prints the
+// success text, or the error text, and returns the exit code.
 int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
                     const std::vector<app::TAlunoSelecionado>& students,
-                    const app::TEntradaEtiquetagem& input, bool open);
+                    const app::TEntradaEtiquetagem& input, bool open, bool quiet);
 
 }  // namespace rotulix::cli

@@ -91,7 +91,8 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   app::TGeradorPdfEtiquetado job;
   const std::string logo = app::LeLogotipoJpeg(logoPath);
   job.Logotipo = [&logo] { return logo; };
-  return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"));
+  return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"),
+                         QuietAsked(flags));
 }
 
 }  // namespace rotulix::cli

@@ -79,7 +79,8 @@ int RunLabel(const std::vector<std::string>& arguments) {
 
   app::TGeradorPdfEtiquetado job;
   job.Logotipo = [&escola]() { return escola.Logotipo(); };
-  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"));
+  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"),
+                         QuietAsked(flags));
 }
 
 const VerbRegistration kLabel{

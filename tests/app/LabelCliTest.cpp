@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
+#include <thread>
 
 #include "app/job/Etiquetagem.h"
 #include "tests/app/ProvaDeTeste.h"
@@ -332,17 +334,23 @@ TEST_F(LabelCliTest, DuplexAndPerStudentFilesFromTheServer) {
 }
 
 // rotulix-cli with its standard error in a pipe that holds one page, so
-// that the child cannot run ahead of a reader that stops reading.
+// that the child cannot run ahead of a reader that stops reading; the
+// pipe already holds jaNoCano when the child starts, so that the child
+// blocks at the write that no longer fits.
 class TFilhoComErrosNumCano {
  public:
-  TFilhoComErrosNumCano(std::vector<std::string> argv, const fs::path& tmp) {
+  static constexpr int kTamanhoDoCano = 4096;
+
+  TFilhoComErrosNumCano(std::vector<std::string> argv, const fs::path& tmp,
+                        const std::string& jaNoCano) {
     int cano[2];
     if (pipe2(cano, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    // Without the small pipe the child could finish before the signal.
-    if (fcntl(cano[1], F_SETPIPE_SZ, 4096) < 0) {
+    if (fcntl(cano[1], F_SETPIPE_SZ, kTamanhoDoCano) != kTamanhoDoCano ||
+        write(cano[1], jaNoCano.data(), jaNoCano.size()) !=
+            static_cast<ssize_t>(jaNoCano.size())) {
       close(cano[0]);
       close(cano[1]);
-      throw std::runtime_error("F_SETPIPE_SZ");
+      throw std::runtime_error("a pipe of one page, filled in advance");
     }
     std::vector<std::string> ambiente;
     for (char** variavel = environ; *variavel; ++variavel) {
@@ -377,16 +385,19 @@ class TFilhoComErrosNumCano {
     close(FCano);
   }
 
-  // Reads one byte at a time up to the end of the first line.
-  std::string PrimeiraLinha() {
-    std::string linha;
-    char c;
-    while (read(FCano, &c, 1) == 1) {
-      FErros += c;
-      if (c == '\n') break;
-      linha += c;
+  // Waits, reading nothing, until the child has filled the pipe (false
+  // when it ended first): from then on its next write to standard error
+  // blocks until the pipe is read.
+  bool EsperaCanoCheio() {
+    for (int noCano = 0; noCano < kTamanhoDoCano; std::this_thread::yield()) {
+      if (ioctl(FCano, FIONREAD, &noCano) != 0) return false;
+      int estado = 0;
+      if (waitpid(FPid, &estado, WNOHANG) != 0) {
+        FPid = -1;
+        return false;
+      }
     }
-    return linha;
+    return true;
   }
   std::string RestoDosErros() {
     char bloco[4096];
@@ -421,18 +432,19 @@ TEST_F(LabelCliTest, CtrlCInTheMiddleOfA200StudentJobLeavesNothingBehind) {
   auto argumentos = PorLista(lista);
   argumentos.insert(argumentos.end(), {"--duplex", "--per-student", alunos.string()});
 
-  TFilhoComErrosNumCano filho(argumentos, FTmp);
-  // The first progress line: the job has started. The child blocks on its
-  // full pipe long before it could finish, so the signal always lands
-  // mid-job.
-  const std::string primeira = filho.PrimeiraLinha();
-  ASSERT_EQ(primeira.rfind(app::kTextoFaseCopia, 0), 0u) << primeira;
+  // The pipe has just room for the line of the copies: once it is full the
+  // job has started, and the child blocks at the line of the labels, so
+  // the signal always lands mid-job, before anything is written.
+  const std::string primeiraLinha = "Copiando 200 de 200\n";
+  const std::string enchimento(TFilhoComErrosNumCano::kTamanhoDoCano - primeiraLinha.size(), '.');
+  TFilhoComErrosNumCano filho(argumentos, FTmp, enchimento);
+  ASSERT_TRUE(filho.EsperaCanoCheio()) << filho.RestoDosErros();
   ASSERT_EQ(kill(filho.Pid(), SIGINT), 0);
-  const std::string erros = filho.RestoDosErros();
+  const std::string erros = filho.RestoDosErros().substr(enchimento.size());
   EXPECT_EQ(filho.Espera(), 130) << erros;
-  EXPECT_NE(erros.find("Operação cancelada"), std::string::npos)
-      << erros.substr(erros.size() - 200);
-  EXPECT_EQ(erros.find(app::kTextoFaseSaida), std::string::npos) << "stopped before merging";
+  EXPECT_EQ(erros.rfind(primeiraLinha, 0), 0u) << erros;
+  EXPECT_NE(erros.find("Operação cancelada"), std::string::npos) << erros;
+  EXPECT_EQ(erros.find("Gravando"), std::string::npos) << "stopped before writing: " << erros;
   EXPECT_EQ(test::ReadFile(FSaida), "older output");
   EXPECT_TRUE(Arquivos(alunos).empty());
   EsperaLimpeza();
