@@ -51,27 +51,16 @@ bool EControleBidi(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
-char32_t CodigoUtf8(std::string_view texto, std::size_t at, std::size_t tamanho) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(texto[at + i]); };
-  if (tamanho == 1) return byte(0);
-  char32_t c = byte(0) & (0xFFu >> (tamanho + 1));
-  for (std::size_t i = 1; i < tamanho; ++i) c = (c << 6) | (byte(i) & 0x3Fu);
-  return c;
-}
-
 }  // namespace
 
 std::string CampoDeDiario(std::string_view texto) {
   // Cut first, never inside a UTF-8 sequence.
   const bool cortado = texto.size() > 48;
-  std::string_view parte = texto.substr(0, 48);
-  while (cortado && !parte.empty() && texto.size() > parte.size() &&
-         (static_cast<unsigned char>(texto[parte.size()]) & 0xC0) == 0x80) {
-    parte.remove_suffix(1);
-  }
+  const std::string_view parte = texto.substr(0, platform::Utf8PrefixWithinBytes(texto, 48));
   std::string campo;
   for (std::size_t at = 0; at < parte.size();) {
-    const std::size_t tamanho = platform::Utf8SequenceLength(parte, at);
+    const platform::Utf8CodePoint ponto = platform::DecodeUtf8At(parte, at);
+    const std::size_t tamanho = ponto.Length;
     char escape[16];
     if (tamanho == 0) {
       std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(parte[at]));
@@ -79,7 +68,7 @@ std::string CampoDeDiario(std::string_view texto) {
       ++at;
       continue;
     }
-    const char32_t c = CodigoUtf8(parte, at, tamanho);
+    const char32_t c = ponto.Value;
     if (c == '"' || c == '\\') {
       campo += '\\';
       campo += static_cast<char>(c);

@@ -1,7 +1,10 @@
 #include "appserver/Providers.h"
 
+#include <algorithm>
+
 #include "appserver/BancoDados.h"
 #include "appserver/Usuarios.h"
+#include "platform/text/Collation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -95,7 +98,8 @@ const std::vector<TProvider>& Providers() {
       {"TSMRotulix.dspListaDisciplinaTurma",
        {{"ID_DISCIPLINA", kInteiro}, {"disciplina", kTexto}},
        ROTULIX_SQL_DISCIPLINAS_TURMA(ROTULIX_COMO_SQLITE),
-       ROTULIX_SQL_DISCIPLINAS_TURMA(ROTULIX_COMO_POSTGRES)},
+       ROTULIX_SQL_DISCIPLINAS_TURMA(ROTULIX_COMO_POSTGRES),
+       1},
   };
   return providers;
 }
@@ -134,6 +138,24 @@ remote::TValor LeColuna(const TComandoSql& comando, int coluna, TTipoDado tipo) 
   return std::monostate{};
 }
 
+const std::string& TextoDe(const remote::TValor& valor) {
+  static const std::string kVazio;
+  const auto* texto = std::get_if<std::string>(&valor);
+  return texto ? *texto : kVazio;
+}
+
+// The database's collation knows nothing of the reader: SQLite compares
+// bytes, PostgreSQL its cluster's locale. The rows are ordered here, the
+// same way the window and the CLI order names.
+void OrdenaPorNome(remote::TResultadoBusca& resultado, int coluna) {
+  const auto indice = static_cast<std::size_t>(coluna);
+  const platform::TextCollator& collator = platform::UserCollator();
+  std::stable_sort(resultado.Linhas.begin(), resultado.Linhas.end(),
+                   [&](const remote::TLinha& a, const remote::TLinha& b) {
+                     return collator.Compare(TextoDe(a.at(indice)), TextoDe(b.at(indice))) < 0;
+                   });
+}
+
 }  // namespace
 
 const TProvider* ProcuraProvider(std::string_view nome) {
@@ -162,6 +184,7 @@ remote::TResultadoBusca ExecutaProvider(TBancoDados& banco, const TProvider& pro
     }
     resultado.Linhas.push_back(std::move(linha));
   }
+  if (provider.ColunaDoNome >= 0) OrdenaPorNome(resultado, provider.ColunaDoNome);
   return resultado;
 }
 

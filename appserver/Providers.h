@@ -21,6 +21,10 @@ struct TProvider {
   std::vector<remote::TCampoDef> Campos;
   std::string_view Sql;
   std::string_view SqlPostgres = {};
+  // The column of names the rows are ordered by, as a reader of the
+  // server's locale expects (the query's order breaks ties); -1 keeps the
+  // query's order.
+  int ColunaDoNome = -1;
 };
 
 // Nothing when the name is unknown.

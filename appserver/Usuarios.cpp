@@ -1,6 +1,7 @@
 #include "appserver/Usuarios.h"
 
 #include "appserver/BancoDados.h"
+#include "platform/text/Utf8Sequence.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -10,17 +11,11 @@ bool ProfessorExiste(TBancoDados& banco, int idProfessor) {
   return comando.Liga(1, idProfessor).Passo();
 }
 
-std::size_t Caracteres(std::string_view utf8) {
-  std::size_t quantidade = 0;
-  for (const char c : utf8) quantidade += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return quantidade;
-}
-
 }  // namespace
 
 void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
   if (usuario.Login.empty()) throw EBancoDados("o login não pode ser vazio");
-  if (Caracteres(usuario.Senha) < kTamanhoMinimoSenha) {
+  if (platform::CountUtf8Characters(usuario.Senha) < kTamanhoMinimoSenha) {
     throw EBancoDados("a senha precisa ter pelo menos " + std::to_string(kTamanhoMinimoSenha) +
                       " caracteres");
   }

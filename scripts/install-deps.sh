@@ -13,6 +13,7 @@ packages=(
   libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-droid-fallback
   libturbojpeg0-dev
   libasio-dev nlohmann-json3-dev
+  libicu-dev
   libsqlite3-dev
   libpq-dev postgresql
   qt6-base-dev qt6-translations-l10n

@@ -5,14 +5,18 @@
 
 namespace rotulix::app {
 
-// The key by which names are ordered as a Portuguese reader expects: accents
-// and case do not move a name (Álvaro files beside Alvaro, before Bruno).
-// Letters with diacritics of the Latin-1 and Latin Extended-A ranges become
-// their base letters, and letters become lower case; other characters stay.
+// The key by which one name is found in another and two names are told
+// apart as the same (a file name per student): accents and case set aside,
+// Latin letters reduced to ASCII ("Álvaro" and "ALVARO" give "alvaro",
+// "Łukasz" gives "lukasz"), other scripts kept.
 std::string ChaveAlfabetica(std::string_view textoUtf8);
 
-// Orders by the key, then by the raw text, so the order is total and stable
-// between runs.
+// Orders names as a reader of the user's locale expects (Portuguese unless
+// the environment names another): through ICU's collator, so an accent
+// written precomposed or combining weighs the same, accents and case count
+// only between otherwise equal names (Alvaro, Álvaro, álvaro, Ana, Bruno).
+// Ties fall to the normalised text and then the raw bytes, so the order is
+// total and stable between runs, malformed UTF-8 included.
 bool VemAntesAlfabeticamente(std::string_view a, std::string_view b);
 
 // True when procurado appears in texto, accents and case aside ("medio"

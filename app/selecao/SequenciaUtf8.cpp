@@ -13,9 +13,7 @@ bool Utf8Valido(std::string_view texto) {
 }
 
 std::size_t ContaCaracteresUtf8(std::string_view texto) {
-  std::size_t caracteres = 0;
-  for (unsigned char c : texto) caracteres += (c & 0xC0u) != 0x80u;
-  return caracteres;
+  return platform::CountUtf8Characters(texto);
 }
 
 }  // namespace rotulix::app

@@ -116,6 +116,31 @@ TEST_F(LabelCliTest, ARosterFileLabelsItsStudentsInNameOrder) {
   EsperaLimpeza();
 }
 
+// An accent typed precomposed or as a letter and a combining mark is the
+// same letter to a reader: the copies come in reading order either way.
+TEST_F(LabelCliTest, ARosterWithBothFormsOfAnAccentGivesCopiesInReadingOrder) {
+  const fs::path lista = FPasta.Write("lista.csv",
+                                      "RM;Nome\n"
+                                      "201;Bruno\n"
+                                      "202;A\xCC\x81lvaro Duarte\n"
+                                      "203;Ana Lima\n"
+                                      "204;\xC3\x81lvaro Dias\n"
+                                      "205;Alberto\n");
+  const auto resultado = Executa(PorLista(lista), {{"TMPDIR", FTmp.string()}});
+  ASSERT_EQ(resultado.Codigo, 0) << resultado.Erros;
+  const auto paginas = test::PageTexts(FSaida.string());
+  ASSERT_EQ(paginas.size(), 5u * 3);
+  const char* esperados[] = {"Aluno: 205 - Alberto", "Aluno: 204 - ", "Aluno: 202 - ",
+                             "Aluno: 203 - Ana Lima", "Aluno: 201 - Bruno"};
+  for (std::size_t copia = 0; copia < 5; ++copia) {
+    EXPECT_NE(paginas[3 * copia].find(esperados[copia]), std::string::npos)
+        << "copy " << copia << ": " << paginas[3 * copia];
+  }
+  EXPECT_NE(paginas[3].find("lvaro Dias"), std::string::npos) << paginas[3];
+  EXPECT_NE(paginas[6].find("lvaro Duarte"), std::string::npos) << paginas[6];
+  EsperaLimpeza();
+}
+
 TEST_F(LabelCliTest, ARosterFromExcelIsReadInItsEncodingAndSaysWhich) {
   // Excel's "CSV (separado por vírgulas)": Windows-1252 with semicolons.
   const fs::path lista = FPasta.Write("lista.csv", "RM;Nome\r\n1;Jo\xE3o Concei\xE7\xE3o\r\n");

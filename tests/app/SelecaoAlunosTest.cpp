@@ -3,6 +3,8 @@
 // the selected table's name order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "app/escola/ServicoEscola.h"
@@ -175,11 +177,50 @@ TEST_F(SelecaoAlunosTest, AClassWithoutStudentsWarns) {
   EXPECT_TRUE(FSelecao->Selecionados().Vazia());
 }
 
+// The selected table in reading order whatever the encoding of an accent,
+// and in one order, whatever the order of insertion, for names with
+// malformed bytes too.
+TEST(OrdemAlfabeticaTest, TheTableOrdersEquivalentFormsTogetherAndBrokenNamesDeterministically) {
+  const auto ordem = [](const std::vector<std::string>& nomes) {
+    app::TTabelaSelecionados tabela;
+    for (const std::string& nome : nomes) tabela.Insere({"1", nome, "", "", ""});
+    std::vector<std::string> lidos;
+    for (const auto& aluno : tabela.Linhas()) lidos.push_back(aluno.Nome);
+    return lidos;
+  };
+  const std::string dias = "\xC3\x81lvaro Dias";       // Á precomposed
+  const std::string duarte = "A\xCC\x81lvaro Duarte";  // A and a combining acute
+  EXPECT_EQ(ordem({"Bruno", duarte, "Ana Lima", dias, "Alberto"}),
+            (std::vector<std::string>{"Alberto", dias, duarte, "Ana Lima", "Bruno"}));
+
+  const std::string precomposto = "\xC3\x81lvaro";
+  const std::string combinado = "A\xCC\x81lvaro";
+  const std::vector<std::string> nomes = {"Ana \xFF", "Bruno",   "Ana \xFE", precomposto,
+                                          "\xC3",     combinado, "Ana"};
+  std::vector<std::string> permutacao = nomes;
+  std::sort(permutacao.begin(), permutacao.end());
+  const std::vector<std::string> esperada = ordem(permutacao);
+  do {
+    ASSERT_EQ(ordem(permutacao), esperada);
+  } while (std::next_permutation(permutacao.begin(), permutacao.end()));
+  // The two spellings of Álvaro stand side by side, before Ana.
+  const auto onde = [&](const std::string& nome) {
+    return std::find(esperada.begin(), esperada.end(), nome) - esperada.begin();
+  };
+  EXPECT_EQ(std::abs(onde(precomposto) - onde(combinado)), 1);
+  EXPECT_LT(onde(combinado), onde("Ana"));
+  EXPECT_LT(onde(precomposto), onde("Ana"));
+}
+
 TEST(OrdemAlfabeticaTest, KeysAndCuts) {
-  const std::pair<const char*, const char*> chaves[] = {
-      {"Álvaro", "alvaro"}, {"JOÃO", "joao"}, {"Conceição", "conceicao"},
-      {"Łukasz", "lukasz"}, {"Ærø", "aro"},   {"日本", "日本"},
-      {"\xff", "\xff"}};
+  const std::pair<const char*, const char*> chaves[] = {{"Álvaro", "alvaro"},
+                                                        {"JOÃO", "joao"},
+                                                        {"Conceição", "conceicao"},
+                                                        {"Łukasz", "lukasz"},
+                                                        {"Ærø", "aero"},
+                                                        {"日本", "日本"},
+                                                        {"\xff", "\uFFFD"},
+                                                        {"A\xCC\x81lvaro", "alvaro"}};
   for (const auto& [texto, chave] : chaves) EXPECT_EQ(app::ChaveAlfabetica(texto), chave) << texto;
   EXPECT_TRUE(app::VemAntesAlfabeticamente("Álvaro", "Bruno"));
   EXPECT_TRUE(app::VemAntesAlfabeticamente("Alvaro", "Álvaro"));

@@ -77,6 +77,23 @@ TEST_F(CliTest, ClassesListsWhatTheUserMaySee) {
   }
 }
 
+// The database compares bytes; the server orders the subjects as a reader
+// does: accents, precomposed or combining, and case aside.
+TEST_F(CliTest, SubjectsComeInReadingOrder) {
+  ExecutaNoBanco(FServidor.Banco(),
+                 "INSERT INTO disciplinas VALUES (801, 'Ética'), (802, 'educação artística'),"
+                 " (803, 'E\xCC\x81tica II'), (804, 'Espanhol'), (805, 'Álgebra');"
+                 "INSERT INTO turmas VALUES (880, '2026', 'Fundamental', 'Manhã', '8', 'Z', 1,"
+                 " '8º Z');"
+                 "INSERT INTO turma_disciplinas VALUES (880, 801), (880, 802), (880, 803),"
+                 " (880, 804), (880, 805);");
+  const auto disciplinas = Cli({"subjects", "--class", "880"}, kAna);
+  ASSERT_EQ(disciplinas.Codigo, 0) << disciplinas.Erros;
+  EXPECT_EQ(PrimeiraColuna(disciplinas.Saida),
+            (std::vector<std::string>{"805", "802", "804", "801", "803"}))
+      << disciplinas.Saida;
+}
+
 TEST_F(CliTest, SubjectsAndStudentsOfAClass) {
   const auto disciplinas = Cli({"subjects", "--class", "1"}, kAna);
   ASSERT_EQ(disciplinas.Codigo, 0) << disciplinas.Erros;
