@@ -4,10 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <stdexcept>
 
 #include "cli/InterruptCancel.h"
+#include "cli/OutputTarget.h"
+#include "cli/PdfPasswords.h"
+#include "cli/StandardStreams.h"
+#include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 
 namespace rotulix::cli {
@@ -74,7 +80,6 @@ app::TEntradaEtiquetagem JobInput(
   input.copiaDoProfessor = flags.contains("--teacher-copy");
   input.frenteEVerso = flags.contains("--duplex");
   input.compacto = !flags.contains("--no-compact");
-  input.senhaOrigem = option("--source-password").value_or("");
   input.pastaPorAluno = option("--per-student").value_or("");
   input.margemMm = margemMm;
   return input;
@@ -82,7 +87,28 @@ app::TEntradaEtiquetagem JobInput(
 
 int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
                     const std::vector<app::TAlunoSelecionado>& students,
-                    const app::TEntradaEtiquetagem& input, bool open) {
+                    app::TEntradaEtiquetagem input, bool open,
+                    const std::optional<std::string>& sourcePasswordFile) {
+  const std::filesystem::path source = input.pdfOrigem;
+  const std::filesystem::path output = input.arquivoSaida;
+  const bool toStandardOutput = IsStandardStream(output);
+  if (toStandardOutput && open) throw UsageError("--open cannot open standard output");
+  // Said as the window says it, but as a usage error, before anything is read.
+  try {
+    RefuseUnsafeOutput(output, {source}, true);
+  } catch (const UsageError&) {
+    throw UsageError(ForTerminal(app::kTextoSaidaEhOrigem));
+  }
+  const PdfPasswords passwords(sourcePasswordFile, {source});
+  std::optional<StandardInputCopy> standardInput;
+  if (IsStandardStream(source)) standardInput.emplace();
+  if (standardInput) input.pdfOrigem = standardInput->Path();
+  input.senhaOrigem = passwords.For(source, input.pdfOrigem);
+  std::optional<PrivateTemporaryFolder> finished;
+  if (toStandardOutput) {
+    finished.emplace();
+    input.arquivoSaida = finished->Path() / "etiquetado.pdf";
+  }
   ProgressPrinter progress;
   InterruptCancel interrupt(job);
   job.OnProgresso = [&](const app::TProgressoEtiquetagem& p) {
@@ -108,6 +134,10 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
     return kExitFailure;
   }
   progress.Finish();
+  if (toStandardOutput) {
+    CopyToStandardOutput(input.arquivoSaida);
+    return kExitOk;
+  }
   std::cout << ForTerminal(app::TextoSucesso(input.arquivoSaida)) << "\n";
   return kExitOk;
 }

@@ -88,7 +88,8 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   app::TGeradorPdfEtiquetado job;
   const std::string logo = app::LeLogotipoJpeg(logoPath);
   job.Logotipo = [&logo] { return logo; };
-  return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"));
+  return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"),
+                         option("--source-password-file"));
 }
 
 }  // namespace rotulix::cli

@@ -13,6 +13,7 @@
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
 #include "cli/MarginOption.h"
+#include "cli/PdfPasswords.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 
@@ -30,6 +31,7 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 int RunLabel(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = arguments;
+  RefuseCommandLinePasswords(args);
   if (std::find(args.begin(), args.end(), "--roster") != args.end()) {
     return RunLabelFromRoster(args);
   }
@@ -78,7 +80,8 @@ int RunLabel(const std::vector<std::string>& arguments) {
 
   app::TGeradorPdfEtiquetado job;
   job.Logotipo = [&escola]() { return escola.Logotipo(); };
-  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"));
+  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"),
+                         opcoes.Opcao("--source-password-file"));
 }
 
 const VerbRegistration kLabel{

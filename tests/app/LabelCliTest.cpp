@@ -200,7 +200,7 @@ TEST_F(LabelCliTest, TheExamIsNeverTheOutputUnderAnyName) {
     auto argumentos = PorLista(lista);
     argumentos.back() = saida.string();
     const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
-    EXPECT_EQ(resultado.Codigo, 1);
+    EXPECT_EQ(resultado.Codigo, 2);
     EXPECT_NE(resultado.Erros.find(app::kTextoSaidaEhOrigem), std::string::npos) << resultado.Erros;
     EXPECT_EQ(test::ReadFile(FProva), antes);
   }
