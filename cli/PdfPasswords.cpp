@@ -74,6 +74,8 @@ bool OpensWithoutPassword(const fs::path& readable) {
   document.SetPassword("");
   try {
     document.LoadDocument(readable);
+  } catch (const pdf::ExPasswordRequired&) {
+    return false;
   } catch (const pdf::ExWrongPassword&) {
     return false;
   } catch (const std::exception&) {
