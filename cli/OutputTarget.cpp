@@ -38,7 +38,8 @@ fs::path TakeOutOption(std::vector<std::string>& args) {
   fs::path out;
   for (std::size_t i = 0; i < args.size();) {
     if (args[i] == "--out") {
-      if (i + 1 >= args.size()) throw UsageError("--out needs a file name (or - for standard output)");
+      if (i + 1 >= args.size())
+        throw UsageError("--out needs a file name (or - for standard output)");
       out = args[i + 1];
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                  args.begin() + static_cast<std::ptrdiff_t>(i) + 2);

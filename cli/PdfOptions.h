@@ -21,7 +21,6 @@ struct PdfOptions {
 // Reads args into options; false when the count of files (--out's
 // included) is not expectedFiles or an option is unknown or incomplete.
 // Raises UsageError for a password given as an argument.
-bool ParsePdfOptions(std::vector<std::string> args, std::size_t expectedFiles,
-                     PdfOptions& options);
+bool ParsePdfOptions(std::vector<std::string> args, std::size_t expectedFiles, PdfOptions& options);
 
 }  // namespace rotulix::cli

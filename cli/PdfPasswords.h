@@ -29,7 +29,8 @@ class PdfPasswords {
   // standard input. Without a file, the
   // environment variable gives one password for every input. Reads the
   // file now, at most 64 KiB of it.
-  PdfPasswords(const std::optional<std::string>& file, const std::vector<std::filesystem::path>& inputs);
+  PdfPasswords(const std::optional<std::string>& file,
+               const std::vector<std::filesystem::path>& inputs);
 
   // The password for input as named on the command line (readable is where
   // its bytes are, a copy for "-"): the one given; else, when it does not

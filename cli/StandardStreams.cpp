@@ -52,7 +52,8 @@ PrivateTemporaryFolder::~PrivateTemporaryFolder() {
   fs::remove_all(FFolder, ignored);
 }
 
-StandardInputCopy::StandardInputCopy() : FFolder(MakePrivateFolder()), FFile(FFolder / "stdin.pdf") {
+StandardInputCopy::StandardInputCopy()
+    : FFolder(MakePrivateFolder()), FFile(FFolder / "stdin.pdf") {
   try {
     std::FILE* copy = std::fopen(FFile.c_str(), "wb");
     if (copy == nullptr) {
@@ -70,9 +71,8 @@ StandardInputCopy::StandardInputCopy() : FFolder(MakePrivateFolder()), FFile(FFo
       }
       if (got == 0) break;
       total += static_cast<std::uintmax_t>(got);
-      if (total > kMaxBytes ||
-          std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), copy) !=
-              static_cast<std::size_t>(got)) {
+      if (total > kMaxBytes || std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), copy) !=
+                                   static_cast<std::size_t>(got)) {
         std::fclose(copy);
         throw std::runtime_error(total > kMaxBytes
                                      ? "standard input holds more than 2 GiB; give a file instead"

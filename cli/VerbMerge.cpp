@@ -76,8 +76,9 @@ bool ParseMergeOptions(std::vector<std::string> args, MergeOptions& options) {
     }
   }
   if (options.output.empty() && !options.inputs.empty()) {
-    throw UsageError("the output is named with --out OUT (merge --out OUT IN1 IN2 ...); "
-                     "nothing was read or written");
+    throw UsageError(
+        "the output is named with --out OUT (merge --out OUT IN1 IN2 ...); "
+        "nothing was read or written");
   }
   if (std::count_if(options.inputs.begin(), options.inputs.end(), IsStandardStream) > 1) {
     throw UsageError("standard input (-) can be only one of the inputs");
@@ -186,8 +187,8 @@ int RunMerge(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     const OpenedInput* loading = inputLoading();
     std::cerr << "rotulix-cli merge: "
-              << (loading ? loading->file : merged.GetMergeFileName()).string() << ": "
-              << e.what() << "\n";
+              << (loading ? loading->file : merged.GetMergeFileName()).string() << ": " << e.what()
+              << "\n";
     return kExitFailure;
   }
   TgtPDBaseDoc& output = *merged.GetPDDocument()->GetBaseDoc();

@@ -104,8 +104,8 @@ int RunResave(const std::vector<std::string>& args) {
 }
 
 const VerbRegistration kResave(
-    {"resave", kUsage,
-     "Load a PDF and write it back (full save, or an incremental update)", RunResave});
+    {"resave", kUsage, "Load a PDF and write it back (full save, or an incremental update)",
+     RunResave});
 
 }  // namespace
 }  // namespace rotulix::cli

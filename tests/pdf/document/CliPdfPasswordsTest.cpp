@@ -68,8 +68,8 @@ TEST(CliPdfPasswordsTest, EveryWayGivesThePasswordOfEachInput) {
        "{cli} info {locked} --password-file - < {file:segredo-da-ana}", 0, "Opened as:   user"},
       {"the environment", "ROTULIX_PDF_PASSWORD=segredo-da-ana {cli} info {locked}", 0,
        "Opened as:   user"},
-      {"a single line that is a password holding =", "{cli} info {other} --password-file {file:a=b}",
-       0, "Opened as:   user"},
+      {"a single line that is a password holding =",
+       "{cli} info {other} --password-file {file:a=b}", 0, "Opened as:   user"},
       {"one line per input",
        "{cli} merge --out {out} {locked} {other} --unprotected --password-file "
        "{file:{locked}=segredo-da-ana\n{other}=a=b\n/elsewhere.pdf=x}",
@@ -83,8 +83,8 @@ TEST(CliPdfPasswordsTest, EveryWayGivesThePasswordOfEachInput) {
        "Password required for loading"},
       {"a password file that cannot be read", "{cli} info {locked} --password-file /no/such/file",
        2, "cannot read the password file"},
-      {"standard input for the PDF and its passwords",
-       "{cli} info - --password-file - < {locked}", 2, "cannot hold both"},
+      {"standard input for the PDF and its passwords", "{cli} info - --password-file - < {locked}",
+       2, "cannot hold both"},
   };
   for (const WayCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,9 +47,11 @@ struct PipeCase {
 };
 
 std::string Fill(std::string text, const Files& f) {
-  const std::pair<std::string, std::string> names[] = {
-      {"{cli}", Program()}, {"{a}", f.Q(f.a)},     {"{b}", f.Q(f.b)},
-      {"{logo}", f.Q(f.logo)}, {"{out}", f.Q(f.out)}};
+  const std::pair<std::string, std::string> names[] = {{"{cli}", Program()},
+                                                       {"{a}", f.Q(f.a)},
+                                                       {"{b}", f.Q(f.b)},
+                                                       {"{logo}", f.Q(f.logo)},
+                                                       {"{out}", f.Q(f.out)}};
   for (const auto& [name, value] : names) {
     for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
       text.replace(at, name.size(), value);
@@ -63,11 +65,11 @@ TEST(CliStandardStreamsTest, DashReadsStandardInputAndWritesStandardOutput) {
       {"resave through a pipe", "cat {a} | {cli} resave - - > {out}", 2, test::PageText(2)},
       {"merge from a file and standard input to standard output",
        "{cli} merge --out - {a} - < {b} > {out}", 5, test::PageText(3)},
-      {"stamp from standard input", "{cli} stamp - - --aluno Ana --turma 9A --disciplina Artes "
-                                    "--logo {logo} < {a} > {out}",
+      {"stamp from standard input",
+       "{cli} stamp - - --aluno Ana --turma 9A --disciplina Artes "
+       "--logo {logo} < {a} > {out}",
        2, "Aluno: Ana"},
-      {"resave to a file from standard input", "{cli} resave - {out} < {b}", 3,
-       test::PageText(3)},
+      {"resave to a file from standard input", "{cli} resave - {out} < {b}", 3, test::PageText(3)},
   };
   for (const PipeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,8 +134,9 @@ TEST(CliStandardStreamsTest, AnOutputThatWouldDestroyAFileIsAUsageError) {
       {"resave onto itself", "resave {a} --out {a}", 2, "is also an input", false},
       {"stamp over an existing file not named by --out",
        "stamp {b} {a} --aluno Ana --turma 9A --disciplina Artes --logo {logo}", 2, "--out", false},
-      {"stamp onto itself", "stamp {a} --out {link} --aluno Ana --turma 9A --disciplina Artes "
-                            "--logo {logo}",
+      {"stamp onto itself",
+       "stamp {a} --out {link} --aluno Ana --turma 9A --disciplina Artes "
+       "--logo {logo}",
        2, "is also an input", false},
   };
   for (const OutputCase& c : cases) {
@@ -145,9 +148,12 @@ TEST(CliStandardStreamsTest, AnOutputThatWouldDestroyAFileIsAUsageError) {
     const fs::path logo = dir.Write("logo.jpg", test::EncodeJpeg(test::GradientBitmap(20, 10)));
     fs::create_symlink(a, dir.Path() / "link.pdf");
     std::string args = c.args;
-    const std::pair<std::string, fs::path> names[] = {
-        {"{a}", a},       {"{b}", b}, {"{c}", c3}, {"{link}", dir.Path() / "link.pdf"},
-        {"{new}", dir.Path() / "new.pdf"}, {"{logo}", logo}};
+    const std::pair<std::string, fs::path> names[] = {{"{a}", a},
+                                                      {"{b}", b},
+                                                      {"{c}", c3},
+                                                      {"{link}", dir.Path() / "link.pdf"},
+                                                      {"{new}", dir.Path() / "new.pdf"},
+                                                      {"{logo}", logo}};
     for (const auto& [name, path] : names) {
       for (std::size_t at; (at = args.find(name)) != std::string::npos;) {
         args.replace(at, name.size(), ShellQuote(path.string()));

@@ -66,9 +66,10 @@ TEST(CliVerbsTest, ResaveKeepsProtectionAtEveryLevel) {
     const std::string before = test::ReadFile(input);
     for (const char* mode : {"", " --incremental"}) {
       const auto output = dir.Path() / (std::string("out-") + name);
-      const auto result = Cli("resave " + ShellQuote(input) + " --out " + ShellQuote(output.string()) +
-                                  test::PasswordFileOption(password, dir) + mode,
-                              dir);
+      const auto result =
+          Cli("resave " + ShellQuote(input) + " --out " + ShellQuote(output.string()) +
+                  test::PasswordFileOption(password, dir) + mode,
+              dir);
       ASSERT_EQ(result.exitCode, 0) << result.err;
       EXPECT_EQ(test::ReadFile(input), before);
       if (!emptyUser) {
@@ -96,8 +97,7 @@ TEST(CliVerbsTest, FailuresAreOneClearLineAndANonZeroExit) {
       {"info " + ShellQuote((dir.Path() / "missing.pdf").string()), "File Not Found"},
       {"resave " + ShellQuote(good.string()) + " " + ShellQuote(missingDir),
        "cannot write " + missingDir + ": No such file or directory"},
-      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(good.string()),
-       "is also an input"},
+      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(good.string()), "is also an input"},
       {"info", "usage"},
   };
   const std::string before = test::ReadFile(good);

@@ -42,10 +42,10 @@ TEST_P(CorpusInfoTest, ListsEveryPageWithItsFonts) {
   const fs::path& input = GetParam();
   const std::string password = input.filename() == kProtected ? "openpassword" : "";
   // The protected file's password comes in the environment.
-  const auto info = test::RunCommand(
-      (password.empty() ? "" : "ROTULIX_PDF_PASSWORD=" + password + " ") +
-      test::ShellQuote(test::CliProgram().string()) + " info " + test::ShellQuote(input.string()) +
-      " 2>&1");
+  const auto info =
+      test::RunCommand((password.empty() ? "" : "ROTULIX_PDF_PASSWORD=" + password + " ") +
+                       test::ShellQuote(test::CliProgram().string()) + " info " +
+                       test::ShellQuote(input.string()) + " 2>&1");
   ASSERT_EQ(info.exitCode, 0) << info.output;
   const std::regex pageLine(R"(^Page (\d+): ([\d.]+) x ([\d.]+) pt, rotation (-?\d+)$)");
   const std::regex fontLine(R"(^  Font [^:]+: (.+) \(([^,]+), (embedded|not embedded)\)$)");

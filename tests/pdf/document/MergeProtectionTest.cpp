@@ -37,8 +37,8 @@ TEST(MergeProtectionTest, TheOutputNeverLosesProtectionSilently) {
   const std::string rc4 = Protected(dir, "rc4.pdf", "bia", "dona bia", "40");
   const std::string otherAes = Protected(dir, "other.pdf", "caio", "dono caio", "256");
   const std::string out = (dir.Path() / "out.pdf").string();
-  const std::string passwords = test::PasswordFileOption(
-      aes256 + "=ana\n" + rc4 + "=bia\n" + otherAes + "=caio", dir);
+  const std::string passwords =
+      test::PasswordFileOption(aes256 + "=ana\n" + rc4 + "=bia\n" + otherAes + "=caio", dir);
   struct Case {
     const char* name;
     std::string inputs;
@@ -91,22 +91,20 @@ TEST(MergeProtectionTest, WrongPasswordsAreErrorsThatSaySo) {
   const std::string open = Protected(dir, "open.pdf", "", "dona", "128");
   const std::string locked = Protected(dir, "locked.pdf", "ana", "dona", "128");
   const std::string out = (dir.Path() / "out.pdf").string();
-  const std::string merge = "merge --out " + ShellQuote(out) + " " + ShellQuote(open) + " " +
-                            ShellQuote(locked);
+  const std::string merge =
+      "merge --out " + ShellQuote(out) + " " + ShellQuote(open) + " " + ShellQuote(locked);
   const auto wrong =
       Cli(merge + test::PasswordFileOption(locked + "=ana\n" + open + "=WRONG", dir), dir);
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.err.find(open + ": Encrypted PDF: wrong password"), std::string::npos)
       << wrong.err;
-  const auto missing =
-      Cli("merge --out " + ShellQuote(out) + " " + ShellQuote(locked) + " " + ShellQuote(locked),
-          dir);
+  const auto missing = Cli(
+      "merge --out " + ShellQuote(out) + " " + ShellQuote(locked) + " " + ShellQuote(locked), dir);
   EXPECT_NE(missing.err.find("Password required"), std::string::npos) << missing.err;
   EXPECT_FALSE(std::filesystem::exists(out));
-  const auto resave =
-      Cli("resave " + ShellQuote(locked) + " " + ShellQuote(out) +
-              test::PasswordFileOption("nope", dir),
-          dir);
+  const auto resave = Cli("resave " + ShellQuote(locked) + " " + ShellQuote(out) +
+                              test::PasswordFileOption("nope", dir),
+                          dir);
   EXPECT_NE(resave.err.find("wrong password"), std::string::npos) << resave.err;
 }
 

@@ -97,8 +97,8 @@ TEST(ProtectedResaveMemoryTest, HugeStreamIsNotInflated) {
               0);
     const auto passwordFile = dir.Write("password.txt", "u\n");
     const ChildResult run =
-        RunLimited({test::CliProgram().string(), "resave", input.string(), "--out",
-                    output.string(), "--password-file", passwordFile.string()});
+        RunLimited({test::CliProgram().string(), "resave", input.string(), "--out", output.string(),
+                    "--password-file", passwordFile.string()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(run.maxResidentKB, static_cast<long>(kMemoryLimit / 1024));
     std::cout << "peak resident size of the resave (" << level << "): " << run.maxResidentKB

@@ -626,19 +626,21 @@ TEST_P(MergeVerbTest, WritesAllOrNothing) {
              " " + ShellQuote(locked.string()));
   const fs::path out = sources.dir.Write("out.pdf", "old contents");
   std::string args = c.args;
-  const std::pair<std::string, fs::path> names[] = {{"{a}", sources.a},
-                                                    {"{b}", sources.b},
-                                                    {"{c}", sources.c},
-                                                    {"{locked}", locked},
-                                                    {"{missing}", sources.dir.Path() / "gone.pdf"},
-                                                    {"{secret}", sources.dir.Write("secret.txt", "secret\n")},
-                                                    {"{guess}", sources.dir.Write("guess.txt", "guess\n")}};
+  const std::pair<std::string, fs::path> names[] = {
+      {"{a}", sources.a},
+      {"{b}", sources.b},
+      {"{c}", sources.c},
+      {"{locked}", locked},
+      {"{missing}", sources.dir.Path() / "gone.pdf"},
+      {"{secret}", sources.dir.Write("secret.txt", "secret\n")},
+      {"{guess}", sources.dir.Write("guess.txt", "guess\n")}};
   for (const auto& [name, path] : names) {
     for (std::size_t at; (at = args.find(name)) != std::string::npos;) {
       args.replace(at, name.size(), ShellQuote(path.string()));
     }
   }
-  const auto result = test::Cli("merge --out " + ShellQuote(out.string()) + " " + args, sources.dir);
+  const auto result =
+      test::Cli("merge --out " + ShellQuote(out.string()) + " " + args, sources.dir);
   const std::string& errorText = result.err;
   EXPECT_EQ(result.exitCode, c.exitCode) << errorText;
   for (const std::string& text : c.errorHas) {
