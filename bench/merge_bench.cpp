@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
   const fs::path ours = dir / "ours.pdf";
   const fs::path theirs = dir / "qpdf.pdf";
-  std::vector<std::string> ourArgs = {cli.string(), "merge", ours.string()};
+  std::vector<std::string> ourArgs = {cli.string(), "merge", "--out", ours.string()};
   ourArgs.insert(ourArgs.end(), inputs.begin(), inputs.end());
   std::vector<std::string> qpdfArgs = {"qpdf", "--empty", "--pages"};
   qpdfArgs.insert(qpdfArgs.end(), inputs.begin(), inputs.end());

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
               static_cast<double>(fs::file_size(input)) / (1024.0 * 1024.0));
   for (int round = 0; round < 2; ++round) {
     const RunResult ours =
-        Run({cli.string(), "resave", input.string(), (dir / "ours.pdf").string()});
+        Run({cli.string(), "resave", input.string(), "--out", (dir / "ours.pdf").string()});
     const RunResult qpdf = Run({"qpdf", input.string(), (dir / "qpdf.pdf").string()});
     std::printf("round %d\n", round + 1);
     std::printf("  %-24s %7.2f s  %8.1f MB peak  exit %d  output %.1f MB\n", "rotulix-cli resave",

@@ -2,12 +2,18 @@
 #include "cli/LabelJobRun.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "cli/InterruptCancel.h"
 #include "cli/JobText.h"
 #include "cli/LabelProgress.h"
+#include "cli/OutputTarget.h"
+#include "cli/PdfPasswords.h"
+#include "cli/StandardStreams.h"
+#include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 
 namespace rotulix::cli {
@@ -36,7 +42,6 @@ app::TEntradaEtiquetagem JobInput(
   input.copiaDoProfessor = flags.contains("--teacher-copy");
   input.frenteEVerso = flags.contains("--duplex");
   input.compacto = !flags.contains("--no-compact");
-  input.senhaOrigem = option("--source-password").value_or("");
   input.pastaPorAluno = option("--per-student").value_or("");
   input.margemMm = margemMm;
   return input;
@@ -44,7 +49,28 @@ app::TEntradaEtiquetagem JobInput(
 
 int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
                     const std::vector<app::TAlunoSelecionado>& students,
-                    const app::TEntradaEtiquetagem& input, bool open, bool quiet) {
+                    app::TEntradaEtiquetagem input, bool open,
+                    const std::optional<std::string>& sourcePasswordFile, bool quiet) {
+  const std::filesystem::path source = input.pdfOrigem;
+  const std::filesystem::path output = input.arquivoSaida;
+  const bool toStandardOutput = IsStandardStream(output);
+  if (toStandardOutput && open) throw UsageError("--open cannot open standard output");
+  // Said as the window says it, but as a usage error, before anything is read.
+  try {
+    RefuseUnsafeOutput(output, {source}, true);
+  } catch (const UsageError&) {
+    throw UsageError(ForTerminal(app::kTextoSaidaEhOrigem));
+  }
+  const PdfPasswords passwords(sourcePasswordFile, {source});
+  std::optional<StandardInputCopy> standardInput;
+  if (IsStandardStream(source)) standardInput.emplace();
+  if (standardInput) input.pdfOrigem = standardInput->Path();
+  input.senhaOrigem = passwords.For(source, input.pdfOrigem);
+  std::optional<PrivateTemporaryFolder> finished;
+  if (toStandardOutput) {
+    finished.emplace();
+    input.arquivoSaida = finished->Path() / "etiquetado.pdf";
+  }
   LabelProgress progress(ProgressStyleFor(quiet));
   InterruptCancel interrupt(job);
   job.OnProgresso = [&](const app::TProgressoEtiquetagem& p) {
@@ -71,6 +97,10 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
     return kExitFailure;
   }
   progress.Clear();
+  if (toStandardOutput) {
+    CopyToStandardOutput(input.arquivoSaida);
+    return kExitOk;
+  }
   std::cout << SuccessForTerminal(input.arquivoSaida) << "\n";
   return kExitOk;
 }

@@ -15,11 +15,12 @@ namespace rotulix::cli {
 // one.
 inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex",
                                                 "--no-compact", "--quiet", "-q"};
-inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password",
+// --source and --out take "-" for standard input and output.
+inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password-file",
                                                   "--per-student"};
 inline constexpr const char* kJobUsage =
     "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
-    " [--source-password P] [--open] [--no-compact] [--margin MM] [-q|--quiet]";
+    " [--source-password-file FILE] [--open] [--no-compact] [--margin MM] [-q|--quiet]";
 
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;
@@ -42,9 +43,14 @@ app::TEntradaEtiquetagem JobInput(
 // Runs the job for the students with its progress on standard error (see
 // LabelProgress: an updating line on a terminal, a line per phase
 // otherwise, nothing when quiet) and Ctrl-C cancelling cleanly; prints the
-// success text, or the error text, and returns the exit code.
+// success text, or the error text, and returns the exit code. The source's
+// password comes from sourcePasswordFile (PdfPasswords). A source "-" is
+// read from standard input first; an output "-" is written to standard
+// output once the job has finished and checked it, every message then
+// going to standard error.
 int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
                     const std::vector<app::TAlunoSelecionado>& students,
-                    const app::TEntradaEtiquetagem& input, bool open, bool quiet);
+                    app::TEntradaEtiquetagem input, bool open,
+                    const std::optional<std::string>& sourcePasswordFile, bool quiet);
 
 }  // namespace rotulix::cli

@@ -92,7 +92,7 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   const std::string logo = app::LeLogotipoJpeg(logoPath);
   job.Logotipo = [&logo] { return logo; };
   return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"),
-                         QuietAsked(flags));
+                         option("--source-password-file"), QuietAsked(flags));
 }
 
 }  // namespace rotulix::cli

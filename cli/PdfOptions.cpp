@@ -1,17 +1,17 @@
 #include "cli/PdfOptions.h"
 
+#include "cli/OutputTarget.h"
+#include "cli/PdfPasswords.h"
+
 namespace rotulix::cli {
 
-bool ParsePdfOptions(const std::vector<std::string>& args, std::size_t expectedFiles,
+bool ParsePdfOptions(std::vector<std::string> args, std::size_t expectedFiles,
                      PdfOptions& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--password") {
-      if (i + 1 >= args.size()) return false;
-      options.password = args[++i];
-    } else if (arg.rfind("--password=", 0) == 0) {
-      options.password = arg.substr(11);
-    } else if (arg == "--incremental") {
+  RefuseCommandLinePasswords(args);
+  options.passwordFile = TakeFileOption(args, "--password-file");
+  options.out = TakeOutOption(args);
+  for (const std::string& arg : args) {
+    if (arg == "--incremental") {
       options.incremental = true;
     } else if (arg == "--strict") {
       options.strict = true;
@@ -21,7 +21,7 @@ bool ParsePdfOptions(const std::vector<std::string>& args, std::size_t expectedF
       options.files.push_back(arg);
     }
   }
-  return options.files.size() == expectedFiles;
+  return options.files.size() + (options.out.empty() ? 0 : 1) == expectedFiles;
 }
 
 }  // namespace rotulix::cli

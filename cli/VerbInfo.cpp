@@ -1,9 +1,14 @@
-// rotulix-cli info FILE [--password P]: what a PDF file is made of.
+// rotulix-cli info FILE [--password-file FILE]: what a PDF file is made of
+// (FILE "-" reads it from standard input).
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "cli/PageListing.h"
 #include "cli/PdfOptions.h"
+#include "cli/PdfPasswords.h"
+#include "cli/StandardStreams.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/document/UnusablePageContents.h"
 #include "cli/WarningLines.h"
@@ -74,14 +79,19 @@ std::optional<std::string> DocumentTitle(TgtPDBaseDoc& doc) {
 
 int RunInfo(const std::vector<std::string>& args) {
   PdfOptions options;
-  if (!ParsePdfOptions(args, 1, options)) {
-    std::cerr << "usage: rotulix-cli info FILE [--password P]\n";
+  if (!ParsePdfOptions(args, 1, options) || !options.out.empty()) {
+    std::cerr << "usage: rotulix-cli info FILE [--password-file FILE]\n";
     return kExitUsage;
   }
+  const std::filesystem::path input = options.files[0];
+  const PdfPasswords passwords(options.passwordFile, {input});
+  std::optional<StandardInputCopy> standardInput;
+  if (IsStandardStream(input)) standardInput.emplace();
+  const std::filesystem::path readable = standardInput ? standardInput->Path() : input;
   TgtPDDocument doc;
-  doc.SetPassword(options.password);
+  doc.SetPassword(passwords.For(input, readable));
   try {
-    doc.LoadDocument(options.files[0]);
+    doc.LoadDocument(readable);
   } catch (const ExPDFError&) {
     // A file that repair cannot give back: what was mended before reading
     // gave up still tells what is wrong with it. The error itself is the
@@ -122,7 +132,7 @@ int RunInfo(const std::vector<std::string>& args) {
 }
 
 const VerbRegistration kInfo(
-    {"info", "info FILE [--password P]",
+    {"info", "info FILE [--password-file FILE]",
      "Version, pages, encryption, permissions, ID and repair state of a PDF", RunInfo});
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
 #include "cli/MarginOption.h"
+#include "cli/PdfPasswords.h"
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 
@@ -31,6 +32,7 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 int RunLabel(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = arguments;
+  RefuseCommandLinePasswords(args);
   if (std::find(args.begin(), args.end(), "--roster") != args.end()) {
     return RunLabelFromRoster(args);
   }
@@ -80,7 +82,7 @@ int RunLabel(const std::vector<std::string>& arguments) {
   app::TGeradorPdfEtiquetado job;
   job.Logotipo = [&escola]() { return escola.Logotipo(); };
   return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"),
-                         QuietAsked(flags));
+                         opcoes.Opcao("--source-password-file"), QuietAsked(flags));
 }
 
 const VerbRegistration kLabel{

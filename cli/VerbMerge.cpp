@@ -1,16 +1,20 @@
-// rotulix-cli merge OUT IN1 IN2 ... [--outlines] [--password-for FILE=P]
+// rotulix-cli merge --out OUT IN1 IN2 ... [--outlines] [--password-file FILE]
 //                  [--protection-from FILE | --unprotected]:
 // joins the pages of the inputs, in order, into OUT, as the labelling job
-// joins the students' copies. The result is written in full to a temporary
-// file beside OUT and renamed into place; when an input cannot be opened
-// (a wrong password included) the merge stops with a message naming it and
-// OUT is not touched.
+// joins the students' copies. The output is named only by --out, so that
+// `merge *.pdf` cannot write over the first match; "-" is standard input
+// (for one input) or standard output. The result is written in full to a
+// temporary file beside OUT and renamed into place (standard output gets it
+// once it is read back); when an input cannot be opened (a wrong password
+// included) the merge stops with a message naming it and OUT is not
+// touched.
 //
 // OUT takes the protection of the first input, kept as it was read (both
 // passwords, level and permissions). A merge never weakens protection
 // silently: when another input is protected otherwise, the merge refuses
 // and names it, unless --protection-from names the input whose protection
 // OUT takes or --unprotected asks for a plain OUT.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/OutputTarget.h"
+#include "cli/PdfPasswords.h"
+#include "cli/StandardStreams.h"
+#include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WrittenReadBack.h"
 #include "pdf/core/PDBaseDoc.h"
@@ -35,22 +43,24 @@ using namespace rotulix::pdf;
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "merge OUT IN1 IN2 ... [--outlines] [--password-for FILE=P] "
+    "merge --out OUT IN1 IN2 ... [--outlines] [--password-file FILE] "
     "[--protection-from FILE | --unprotected]";
 
 struct MergeOptions {
   fs::path output;
   std::vector<fs::path> inputs;
   bool outlines = false;
-  std::map<fs::path, std::string> passwords;  // by input as given
+  std::optional<std::string> passwordFile;
   std::optional<fs::path> protectionFrom;
   bool unprotected = false;
 };
 
-// --password-for takes FILE=P, split at the first "=" (passwords may hold
-// "=", file names rarely do).
-bool ParseMergeOptions(const std::vector<std::string>& args, MergeOptions& options) {
-  std::vector<fs::path> files;
+// Raises UsageError for an output given without --out and for passwords
+// given as arguments.
+bool ParseMergeOptions(std::vector<std::string> args, MergeOptions& options) {
+  RefuseCommandLinePasswords(args);
+  options.passwordFile = TakeFileOption(args, "--password-file");
+  options.output = TakeOutOption(args);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--outlines") {
@@ -60,23 +70,21 @@ bool ParseMergeOptions(const std::vector<std::string>& args, MergeOptions& optio
     } else if (arg == "--protection-from") {
       if (i + 1 >= args.size()) return false;
       options.protectionFrom = fs::path(args[++i]);
-    } else if (arg == "--password-for") {
-      if (i + 1 >= args.size()) return false;
-      const std::string& value = args[++i];
-      const std::size_t equals = value.find('=');
-      if (equals == std::string::npos || equals == 0) return false;
-      options.passwords[fs::path(value.substr(0, equals)).lexically_normal()] =
-          value.substr(equals + 1);
     } else if (arg.rfind("--", 0) == 0) {
       return false;
     } else {
-      files.emplace_back(arg);
+      options.inputs.emplace_back(arg);
     }
   }
-  if (files.size() < 2 || (options.unprotected && options.protectionFrom)) return false;
-  options.output = files.front();
-  options.inputs.assign(files.begin() + 1, files.end());
-  return true;
+  if (options.output.empty() && !options.inputs.empty()) {
+    throw UsageError(
+        "the output is named with --out OUT (merge --out OUT IN1 IN2 ...); "
+        "nothing was read or written");
+  }
+  if (std::count_if(options.inputs.begin(), options.inputs.end(), IsStandardStream) > 1) {
+    throw UsageError("standard input (-) can be only one of the inputs");
+  }
+  return !options.inputs.empty() && !(options.unprotected && options.protectionFrom);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -84,33 +92,22 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
-// The password given for file, matched by the name as given or as the same
-// file on disk.
-const std::string* PasswordFor(const MergeOptions& options, const fs::path& file) {
-  if (const auto found = options.passwords.find(file.lexically_normal());
-      found != options.passwords.end()) {
-    return &found->second;
-  }
-  for (const auto& [name, password] : options.passwords) {
-    if (SameFile(name, file)) return &password;
-  }
-  return nullptr;
-}
-
 // An input opened with its password (the empty one unless given), to learn
 // its protection; a wrong password is an error here, even for a file that
 // the empty password would open.
 struct OpenedInput {
-  fs::path file;
+  fs::path file;      // as named
+  fs::path readable;  // where its bytes are: a copy of standard input for "-"
+  std::string password;
   std::unique_ptr<TgtPDDocument> document;
   // What opens it (ProtectionFingerprint), empty for a plain file.
   std::string protection;
 };
 
-OpenedInput OpenInput(const fs::path& file, const std::string* password) {
-  OpenedInput input{file, std::make_unique<TgtPDDocument>(), {}};
-  input.document->SetPassword(password ? *password : "");
-  input.document->LoadDocument(file);
+OpenedInput OpenInput(const fs::path& file, const fs::path& readable, std::string password) {
+  OpenedInput input{file, readable, std::move(password), std::make_unique<TgtPDDocument>(), {}};
+  input.document->SetPassword(input.password);
+  input.document->LoadDocument(readable);
   input.protection = ProtectionFingerprint(*input.document->GetBaseDoc());
   return input;
 }
@@ -145,17 +142,17 @@ int RunMerge(const std::vector<std::string>& args) {
     std::cerr << "usage: rotulix-cli " << kUsage << "\n";
     return kExitUsage;
   }
-  for (const fs::path& input : options.inputs) {
-    if (SameFile(input, options.output)) {
-      std::cerr << "rotulix-cli merge: the output must not be one of the inputs\n";
-      return kExitFailure;
-    }
-  }
-
+  RefuseUnsafeOutput(options.output, options.inputs, true);
+  const PdfPasswords passwords(options.passwordFile, options.inputs);
+  std::optional<StandardInputCopy> standardInput;
   std::vector<OpenedInput> inputs;
+  std::vector<fs::path> readables;
   for (const fs::path& file : options.inputs) {
     try {
-      inputs.push_back(OpenInput(file, PasswordFor(options, file)));
+      if (IsStandardStream(file)) standardInput.emplace();
+      const fs::path readable = IsStandardStream(file) ? standardInput->Path() : file;
+      readables.push_back(readable);
+      inputs.push_back(OpenInput(file, readable, passwords.For(file, readable)));
     } catch (const std::exception& e) {
       std::cerr << "rotulix-cli merge: " << platform::EscapeForTerminal(file.string()) << ": "
                 << platform::EscapeForTerminal(e.what()) << "\n";
@@ -173,20 +170,28 @@ int RunMerge(const std::vector<std::string>& args) {
   if (options.outlines) merged.SetMergeOptions(moIncludeOutlines);
   // Every source asks this handler; the merge says which file is loading.
   // A file gets its password once: asked again, the password was wrong.
+  const auto inputLoading = [&]() -> const OpenedInput* {
+    for (const OpenedInput& input : inputs) {
+      if (input.readable == merged.GetMergeFileName()) return &input;
+    }
+    return nullptr;
+  };
   merged.OnPassword = [&](TgtPDFDocument&, std::string& password, bool& cont, int tries) {
-    const std::string* given = PasswordFor(options, merged.GetMergeFileName());
-    if (!given || tries > 0) {
+    const OpenedInput* loading = inputLoading();
+    if (!loading || tries > 0) {
       cont = false;
       return;
     }
-    password = *given;
+    password = loading->password;
   };
   try {
-    merged.MergeDocs(options.inputs);
+    merged.MergeDocs(readables);
   } catch (const std::exception& e) {
+    const OpenedInput* loading = inputLoading();
     std::cerr << "rotulix-cli merge: "
-              << platform::EscapeForTerminal(merged.GetMergeFileName().string()) << ": "
-              << platform::EscapeForTerminal(e.what()) << "\n";
+              << platform::EscapeForTerminal(
+                     (loading ? loading->file : merged.GetMergeFileName()).string())
+              << ": " << platform::EscapeForTerminal(e.what()) << "\n";
     return kExitFailure;
   }
   TgtPDBaseDoc& output = *merged.GetPDDocument()->GetBaseDoc();
@@ -194,13 +199,13 @@ int RunMerge(const std::vector<std::string>& args) {
   std::string keptProtection;
   if (protection && !protection->protection.empty()) {
     output.KeepProtectionOf(*protection->document->GetBaseDoc());
-    if (const std::string* given = PasswordFor(options, protection->file)) password = *given;
+    password = protection->password;
     keptProtection = protection->protection;
   } else {
     output.WriteUnprotected();
   }
   const int pages = merged.GetPageCount();
-  platform::WriteFileAtomically(options.output, [&](const fs::path& temporary) {
+  WriteOutput(options.output, [&](const fs::path& temporary) {
     merged.SaveToFile(temporary, false, false);
     ReadBackWritten(temporary, password, pages, keptProtection);
   });

@@ -1,15 +1,22 @@
-// rotulix-cli resave IN OUT [--password P] [--incremental] [--strict]: loads a PDF and
-// writes it back. The output goes to a temporary file beside OUT that is
-// renamed into place, so a failure never leaves a half-written OUT, and IN
-// is never modified (writing over IN itself is refused). An interrupted
+// rotulix-cli resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict]:
+// loads a PDF and writes it back ("-" as IN reads standard input, as OUT
+// writes standard output). The output goes to a temporary file beside OUT
+// that is renamed into place, so a failure never leaves a half-written OUT;
+// standard output gets the file only once it is written and read back. IN
+// is never modified: writing over IN itself is refused, and so is a
+// positional OUT that exists (--out OUT replaces it). An interrupted
 // resave (SIGINT, SIGTERM) removes its temporary file. A repaired input is
 // always written whole; with --strict, an input that reading had to mend
 // is refused and nothing is written.
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "cli/OutputTarget.h"
 #include "cli/PdfOptions.h"
+#include "cli/PdfPasswords.h"
+#include "cli/StandardStreams.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WarningLines.h"
 #include "cli/WrittenReadBack.h"
@@ -40,42 +47,55 @@ bool ReadsWithoutMending(TgtPDDocument& doc, const fs::path& input) {
   return false;
 }
 
+constexpr const char* kUsage =
+    "resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict]";
+
 int RunResave(const std::vector<std::string>& args) {
   PdfOptions options;
   if (!ParsePdfOptions(args, 2, options)) {
-    std::cerr << "usage: rotulix-cli resave IN OUT [--password P] [--incremental] [--strict]\n";
+    std::cerr << "usage: rotulix-cli " << kUsage << "\n";
     return kExitUsage;
   }
   const fs::path input = options.files[0];
-  const fs::path output = options.files[1];
-  std::error_code error;
-  if (fs::exists(output, error) && fs::equivalent(input, output, error)) {
-    std::cerr << "rotulix-cli resave: the output must not be the input file\n";
-    return kExitFailure;
-  }
+  const bool namedByOut = !options.out.empty();
+  const fs::path output = namedByOut ? options.out : fs::path(options.files[1]);
+  RefuseUnsafeOutput(output, {input}, namedByOut);
+  const PdfPasswords passwords(options.passwordFile, {input});
+  std::optional<StandardInputCopy> standardInput;
+  if (IsStandardStream(input)) standardInput.emplace();
+  const fs::path readable = standardInput ? standardInput->Path() : input;
+  const std::string password = passwords.For(input, readable);
   TgtPDDocument doc;
-  doc.SetPassword(options.password);
-  doc.LoadDocument(input);
+  doc.SetPassword(password);
+  doc.LoadDocument(readable);
   if (options.strict && !ReadsWithoutMending(doc, input)) return kExitFailure;
   TgtPDSaveFlags flags;
   flags.Incremental = options.incremental;
   flags.Full = !options.incremental;
   // A document without pages is written back as it is, as qpdf does.
   flags.AllowNoPages = true;
-  const fs::path temporary = platform::TemporaryPathBeside(output);
-  platform::PrepareToWriteBeside(output, temporary);
   if (options.incremental && doc.GetBaseDoc()->XRefWasRebuilt()) {
     // An update would keep pointing at the damaged cross-reference data.
     std::cerr << "rotulix-cli resave: the input had to be repaired; writing a full save instead "
                  "of an incremental update\n";
   }
-  platform::InterruptCleanup cleanup(temporary);
   const int pages = doc.GetPageCount();
   // The save keeps the protection as read.
   const std::string protection = ProtectionFingerprint(*doc.GetBaseDoc());
-  try {
+  const auto save = [&](const fs::path& temporary) {
     doc.SaveDocument(temporary, flags);
-    ReadBackWritten(temporary, options.password, pages, protection);
+    ReadBackWritten(temporary, password, pages, protection);
+  };
+  if (IsStandardStream(output)) {
+    WriteOutput(output, save);
+    return kExitOk;
+  }
+  const fs::path temporary = platform::TemporaryPathBeside(output);
+  platform::PrepareToWriteBeside(output, temporary);
+  platform::InterruptCleanup cleanup(temporary);
+  std::error_code error;
+  try {
+    save(temporary);
     fs::rename(temporary, output);
   } catch (...) {
     fs::remove(temporary, error);
@@ -85,8 +105,8 @@ int RunResave(const std::vector<std::string>& args) {
 }
 
 const VerbRegistration kResave(
-    {"resave", "resave IN OUT [--password P] [--incremental] [--strict]",
-     "Load a PDF and write it back (full save, or an incremental update)", RunResave});
+    {"resave", kUsage, "Load a PDF and write it back (full save, or an incremental update)",
+     RunResave});
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -1,5 +1,8 @@
-// rotulix-cli stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT
-//                  --logo FILE.jpg [--teacher] [--password P] [--margin MM]
+// rotulix-cli stamp IN OUT|--out OUT --aluno TEXT --turma TEXT --disciplina TEXT
+//                  --logo FILE.jpg [--teacher] [--password-file FILE] [--margin MM]
+// ("-" as IN reads standard input, as OUT writes standard output, once the
+// stamped file has been checked; a positional OUT that exists is refused,
+// --out OUT replaces it)
 // The labelling job's stamps on one file: the three label lines (or the
 // teacher's line) and the rule on page 1, the logo at the top right of
 // every page, inside the printable margin, with a warning when page 1's
@@ -24,6 +27,9 @@
 #include "app/job/VerificacaoDaSaida.h"
 #include "cli/JobText.h"
 #include "cli/MarginOption.h"
+#include "cli/OutputTarget.h"
+#include "cli/PdfPasswords.h"
+#include "cli/StandardStreams.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/FacadeExceptions.h"
@@ -41,22 +47,26 @@ using namespace rotulix::pdf;
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "stamp IN OUT --aluno TEXT --turma TEXT --disciplina TEXT --logo FILE.jpg [--teacher] "
-    "[--password P] [--margin MM]";
+    "stamp IN OUT|--out OUT --aluno TEXT --turma TEXT --disciplina TEXT --logo FILE.jpg "
+    "[--teacher] [--password-file FILE] [--margin MM]";
 
 struct StampOptions {
   std::vector<std::string> files;
-  std::map<std::string, std::string> values;  // --aluno, --turma, --disciplina, --logo, --password
+  std::map<std::string, std::string> values;  // --aluno, --turma, --disciplina, --logo
+  fs::path out;
+  std::optional<std::string> passwordFile;
   bool teacher = false;
   double marginMm = 0;
 };
 
 // Raises UsageError for an unusable --margin.
 std::optional<StampOptions> ParseStampOptions(std::vector<std::string> args) {
-  static const char* const kValued[] = {"--aluno", "--turma", "--disciplina", "--logo",
-                                        "--password"};
+  static const char* const kValued[] = {"--aluno", "--turma", "--disciplina", "--logo"};
+  RefuseCommandLinePasswords(args);
   StampOptions options;
   options.marginMm = TakeMarginOption(args);
+  options.passwordFile = TakeFileOption(args, "--password-file");
+  options.out = TakeOutOption(args);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--teacher") {
@@ -82,7 +92,9 @@ std::optional<StampOptions> ParseStampOptions(std::vector<std::string> args) {
   }
   const auto has = [&](const char* name) { return options.values.count(name) != 0; };
   const bool labels = options.teacher || (has("--aluno") && has("--turma") && has("--disciplina"));
-  if (options.files.size() != 2 || !has("--logo") || !labels) return std::nullopt;
+  if (options.files.size() + (options.out.empty() ? 0 : 1) != 2 || !has("--logo") || !labels) {
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -101,13 +113,15 @@ int RunStamp(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   const fs::path input = options->files[0];
-  const fs::path output = options->files[1];
+  const bool namedByOut = !options->out.empty();
+  const fs::path output = namedByOut ? options->out : fs::path(options->files[1]);
+  RefuseUnsafeOutput(output, {input}, namedByOut);
+  const PdfPasswords passwords(options->passwordFile, {input});
   std::error_code error;
-  if (fs::exists(output, error) && fs::equivalent(input, output, error)) {
-    std::cerr << "rotulix-cli stamp: the output must not be the input file\n";
-    return kExitFailure;
-  }
-  if (!fs::is_regular_file(input, error)) throw EFileNotFound();
+  std::optional<StandardInputCopy> standardInput;
+  if (IsStandardStream(input)) standardInput.emplace();
+  const fs::path readable = standardInput ? standardInput->Path() : input;
+  if (!fs::is_regular_file(readable, error)) throw EFileNotFound();
 
   const std::string logo = ReadWholeFile(options->values.at("--logo"));
   platform::CheckJpeg(logo);
@@ -118,7 +132,6 @@ int RunStamp(const std::vector<std::string>& args) {
     lines = {"Aluno: " + options->values.at("--aluno"), "Turma: " + options->values.at("--turma"),
              "Disciplina: " + options->values.at("--disciplina")};
   }
-  const auto password = options->values.find("--password");
   // The texts are printed as they are, in Calibri and the installed fonts
   // that have what it lacks; text no font shows is refused before
   // anything is written.
@@ -128,11 +141,10 @@ int RunStamp(const std::vector<std::string>& args) {
   const std::string who =
       options->teacher ? app::kQuemEProfessor : "o aluno " + options->values.at("--aluno");
   layout.VerificaFontes(lines, who);
-  const std::string inputPassword =
-      password != options->values.end() ? password->second : std::string();
+  const std::string inputPassword = passwords.For(input, readable);
 
-  platform::WriteFileAtomically(output, [&](const fs::path& copy) {
-    fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
+  WriteOutput(output, [&](const fs::path& copy) {
+    fs::copy_file(readable, copy, fs::copy_options::overwrite_existing);
     TgtPDFDocument document;
     if (!document.LoadFromFile(copy, inputPassword)) {
       throw std::runtime_error("the document could not be opened");

@@ -110,12 +110,12 @@ TEST_P(FormasDeArvoreTest, EveryVerbReadsThePagesTheTreeHolds) {
   const std::string rotulos = " --turma 9A --disciplina Artes --logo " + q(logo) + " --source " +
                               q(arquivo) + " --out " + q(saida);
   const Verbo verbos[] = {
-      {"resave", cli + " resave " + q(arquivo) + " " + q(saida), forma.paginas},
+      {"resave", cli + " resave " + q(arquivo) + " --out " + q(saida), forma.paginas},
       {"stamp",
-       cli + " stamp " + q(arquivo) + " " + q(saida) +
+       cli + " stamp " + q(arquivo) + " --out " + q(saida) +
            " --aluno Ana --turma 9A --disciplina Artes --logo " + q(logo),
        forma.paginas},
-      {"merge", cli + " merge " + q(saida) + " " + q(arquivo) + " " + q(arquivo),
+      {"merge", cli + " merge --out " + q(saida) + " " + q(arquivo) + " " + q(arquivo),
        2 * forma.paginas},
       {"label", cli + " label --roster " + q(lista) + rotulos, 3 * forma.paginas},
       {"label --no-compact", cli + " label --no-compact --roster " + q(lista) + rotulos,

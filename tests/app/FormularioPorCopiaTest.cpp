@@ -121,7 +121,8 @@ TEST(FormularioPorCopiaTest, EachCopyHasItsOwnFieldsWithTheSourcesValuesAndAppea
       {"label", "label" + rotulos, 30},
       {"label --no-compact", "label --no-compact" + rotulos, 30},
       {"merge",
-       "merge " + q(saida) + " " + q(formulario) + " " + q(formulario) + " " + q(formulario), 3},
+       "merge --out " + q(saida) + " " + q(formulario) + " " + q(formulario) + " " + q(formulario),
+       3},
   };
   const std::map<std::string, std::string> valores = {
       {"nome", "u:Ana Lima"}, {"turma", "u:9B"}, {"aceito", "/Yes"}};

@@ -199,8 +199,8 @@ TEST_P(LabelCliLinksTest, EachCopyLinksToItsOwnPagesAndTheDocumentToTheFirstCopy
   const fs::path saida = pasta.Path() / "turma.pdf";
   std::vector<std::string> argumentos{CliProgram().string()};
   if (caminho.nome == "merge") {
-    argumentos.insert(argumentos.end(),
-                      {"merge", saida.string(), prova.string(), prova.string(), prova.string()});
+    argumentos.insert(argumentos.end(), {"merge", "--out", saida.string(), prova.string(),
+                                         prova.string(), prova.string()});
   } else {
     const fs::path lista =
         pasta.Write("lista.csv", "RM;Nome;Linha\r\n101;Ana;1\r\n102;Bruno;2\r\n103;Carla;3\r\n");

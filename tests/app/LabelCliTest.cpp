@@ -215,6 +215,60 @@ TEST_F(LabelCliTest, TheMarginPlacesTheLabelAndCoveredContentIsSaid) {
   EsperaLimpeza();
 }
 
+// "-" for the exam and the output, and a protected exam whose password is
+// in a file: every road gives the pages that --out FILE gives, as poppler
+// draws them, and standard output holds nothing but the PDF.
+TEST_F(LabelCliTest, StandardInputAndOutputGiveTheSamePagesAsFiles) {
+  const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n2,Bruno\n");
+  const fs::path protegida = FPasta.Path() / "protegida.pdf";
+  ASSERT_EQ(RunCommand("qpdf --encrypt segredo dona 256 -- " + ShellQuote(FProva.string()) + " " +
+                       ShellQuote(protegida.string()))
+                .exitCode,
+            0);
+  const fs::path senha = FPasta.Write("senha.txt", "segredo\n");
+  const auto linha = [&](const fs::path& origem, const std::string& saida) {
+    auto argumentos = PorLista(lista);
+    argumentos[argumentos.size() - 3] = origem.string();
+    argumentos.back() = saida;
+    std::string comando = "TMPDIR=" + ShellQuote(FTmp.string());
+    for (const std::string& argumento : argumentos) comando += " " + ShellQuote(argumento);
+    return comando;
+  };
+  const fs::path referencia = FPasta.Path() / "referencia.pdf";
+  ASSERT_EQ(RunCommand(linha(FProva, referencia.string()) + " 2>/dev/null").exitCode, 0);
+  ASSERT_EQ(test::QpdfPageCount(referencia.string()), 6);
+  struct Caso {
+    const char* nome;
+    std::string comando;  // writes the PDF to its standard output
+    std::string senha;    // that opens it: the output keeps the exam's protection
+  };
+  const Caso casos[] = {
+      {"--out -", linha(FProva, "-"), ""},
+      {"--source - --out -", linha("-", "-") + " < " + ShellQuote(FProva.string()), ""},
+      {"a protected exam, its password in a file",
+       linha(protegida, "-") + " --source-password-file " + ShellQuote(senha.string()), "segredo"},
+  };
+  int vez = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path saida = FPasta.Path() / ("saida-" + std::to_string(++vez) + ".pdf");
+    const fs::path erros = FPasta.Path() / "erros.txt";
+    const auto resultado = RunCommand(caso.comando + " > " + ShellQuote(saida.string()) + " 2> " +
+                                      ShellQuote(erros.string()));
+    ASSERT_EQ(resultado.exitCode, 0) << test::ReadFile(erros);
+    ASSERT_TRUE(test::QpdfAccepts(saida.string(), caso.senha))
+        << "standard output holds only the PDF";
+    EXPECT_EQ(test::PageTexts(saida.string(), caso.senha), test::PageTexts(referencia.string()));
+    for (int pagina = 1; pagina <= 6; ++pagina) {
+      const test::RenderedPage vista = test::RenderPage(saida.string(), pagina, caso.senha, 50);
+      const test::RenderedPage esperada = test::RenderPage(referencia.string(), pagina, "", 50);
+      ASSERT_FALSE(esperada.rgb.empty());
+      EXPECT_TRUE(vista.rgb == esperada.rgb) << "page " << pagina << " looks different";
+    }
+  }
+  EsperaLimpeza();
+}
+
 TEST_F(LabelCliTest, TheExamIsNeverTheOutputUnderAnyName) {
   const fs::path lista = FPasta.Write("lista.csv", "RM,Nome\n1,Ana\n");
   const std::string antes = test::ReadFile(FProva);
@@ -227,7 +281,7 @@ TEST_F(LabelCliTest, TheExamIsNeverTheOutputUnderAnyName) {
     auto argumentos = PorLista(lista);
     argumentos.back() = saida.string();
     const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
-    EXPECT_EQ(resultado.Codigo, 1);
+    EXPECT_EQ(resultado.Codigo, 2);
     EXPECT_NE(resultado.Erros.find(app::kTextoSaidaEhOrigem), std::string::npos) << resultado.Erros;
     EXPECT_EQ(test::ReadFile(FProva), antes);
   }

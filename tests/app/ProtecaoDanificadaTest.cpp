@@ -88,7 +88,7 @@ TEST(ProtecaoDanificadaTest, EveryOutputOpensWithTheSamePasswords) {
                " --aluno '7 - Ana' --turma 9A --disciplina Artes --logo " + logotipo,
            saida("carimbada.pdf")},
           {"merge",
-           "merge " + ShellQuote(saida("juntada.pdf").string()) + " " + fonte + " " + fonte,
+           "merge --out " + ShellQuote(saida("juntada.pdf").string()) + " " + fonte + " " + fonte,
            saida("juntada.pdf")},
           {"resave", "resave " + fonte + " " + ShellQuote(saida("regravada.pdf").string()),
            saida("regravada.pdf")},

@@ -23,12 +23,24 @@ struct CliResult {
 };
 
 // Runs rotulix-cli with args (a shell command line's arguments, quoted by
-// the caller); its standard error goes through a file in dir.
+// the caller, "<FILE" included); its standard error goes through a file in
+// dir.
 inline CliResult Cli(const std::string& args, const TempDir& dir) {
   const auto errFile = dir.Path() / "stderr.txt";
-  const auto result = RunCommand(ShellQuote(CliProgram().string()) + " " + args + " 2>" +
+  // Standard input is no terminal, as in a script, unless args redirect it.
+  const auto result = RunCommand(ShellQuote(CliProgram().string()) + " </dev/null " + args + " 2>" +
                                  ShellQuote(errFile.string()));
   return {result.exitCode, result.output, ReadFile(errFile)};
+}
+
+// " --password-file FILE" for a file in dir that holds contents (one
+// password, or "FILE=PASSWORD" lines): how a test gives rotulix-cli PDF
+// passwords, which it never takes as arguments.
+inline std::string PasswordFileOption(const std::string& contents, const TempDir& dir) {
+  static int count = 0;
+  const auto file = dir.Path() / ("passwords-" + std::to_string(++count) + ".txt");
+  WriteFile(file, contents + "\n");
+  return " --password-file " + ShellQuote(file.string());
 }
 
 }  // namespace rotulix::test

@@ -26,18 +26,18 @@ std::string EncryptWithQpdf(const test::TempDir& dir, const std::string& name,
 TEST(CliVerbsTest, InfoDescribesProtectionAndRepair) {
   test::TempDir dir;
   const std::string rc4 = EncryptWithQpdf(dir, "rc4.pdf", "user owner 128 --print=none");
-  auto info = Cli("info " + ShellQuote(rc4) + " --password user", dir);
+  auto info = Cli("info " + ShellQuote(rc4) + test::PasswordFileOption("user", dir), dir);
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:       2"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Encryption:  RC4 128-bit (R3)\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Metadata:    encrypted\n"), std::string::npos) << info.out;
   EXPECT_EQ(info.out.find(" print"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Opened as:   user"), std::string::npos);
-  info = Cli("info " + ShellQuote(rc4) + " --password owner", dir);
+  info = Cli("info " + ShellQuote(rc4) + test::PasswordFileOption("owner", dir), dir);
   EXPECT_NE(info.out.find("Opened as:   owner"), std::string::npos) << info.out;
 
   const std::string aes = EncryptWithQpdf(dir, "aes.pdf", "user owner 256 --cleartext-metadata");
-  info = Cli("info " + ShellQuote(aes) + " --password user", dir);
+  info = Cli("info " + ShellQuote(aes) + test::PasswordFileOption("user", dir), dir);
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Encryption:  AES-256 (R6)\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Metadata:    not encrypted\n"), std::string::npos) << info.out;
@@ -66,9 +66,10 @@ TEST(CliVerbsTest, ResaveKeepsProtectionAtEveryLevel) {
     const std::string before = test::ReadFile(input);
     for (const char* mode : {"", " --incremental"}) {
       const auto output = dir.Path() / (std::string("out-") + name);
-      const auto result = Cli("resave " + ShellQuote(input) + " " + ShellQuote(output.string()) +
-                                  " --password " + ShellQuote(password) + mode,
-                              dir);
+      const auto result =
+          Cli("resave " + ShellQuote(input) + " --out " + ShellQuote(output.string()) +
+                  test::PasswordFileOption(password, dir) + mode,
+              dir);
       ASSERT_EQ(result.exitCode, 0) << result.err;
       EXPECT_EQ(test::ReadFile(input), before);
       if (!emptyUser) {
@@ -90,13 +91,13 @@ TEST(CliVerbsTest, FailuresAreOneClearLineAndANonZeroExit) {
   const std::string missingDir = (dir.Path() / "no-such-dir" / "out.pdf").string();
   const std::pair<std::string, std::string> cases[] = {
       {"info " + ShellQuote(locked), "Encrypted PDF: Password required for loading"},
-      {"info " + ShellQuote(locked) + " --password wrong", "Encrypted PDF: wrong password"},
+      {"info " + ShellQuote(locked) + test::PasswordFileOption("wrong", dir),
+       "Encrypted PDF: wrong password"},
       {"info " + ShellQuote(notPdf.string()), "Improper Cross reference Table or Stream"},
       {"info " + ShellQuote((dir.Path() / "missing.pdf").string()), "File Not Found"},
       {"resave " + ShellQuote(good.string()) + " " + ShellQuote(missingDir),
        "cannot write " + missingDir + ": No such file or directory"},
-      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(good.string()),
-       "must not be the input"},
+      {"resave " + ShellQuote(good.string()) + " " + ShellQuote(good.string()), "is also an input"},
       {"info", "usage"},
   };
   const std::string before = test::ReadFile(good);

@@ -101,8 +101,8 @@ TEST(CliWarningsTest, StrictResaveWritesACleanFile) {
   const auto clean = dir.Write("clean.pdf", OnePage(kGoodContents).Build());
   ASSERT_TRUE(test::QpdfAccepts(clean.string()));
   const auto out = dir.Path() / "out.pdf";
-  const auto saved =
-      Cli("resave --strict " + ShellQuote(clean.string()) + " " + ShellQuote(out.string()), dir);
+  const auto saved = Cli(
+      "resave --strict " + ShellQuote(clean.string()) + " --out " + ShellQuote(out.string()), dir);
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_TRUE(test::QpdfAccepts(out.string()));
   EXPECT_EQ(test::QpdfPageCount(out.string()), 1);

@@ -41,9 +41,11 @@ std::set<std::string> PopplerFonts(const fs::path& file, const std::string& pass
 TEST_P(CorpusInfoTest, ListsEveryPageWithItsFonts) {
   const fs::path& input = GetParam();
   const std::string password = input.filename() == kProtected ? "openpassword" : "";
-  const auto info = test::RunCommand(test::ShellQuote(test::CliProgram().string()) + " info " +
-                                     test::ShellQuote(input.string()) +
-                                     (password.empty() ? "" : " --password " + password) + " 2>&1");
+  // The protected file's password comes in the environment.
+  const auto info =
+      test::RunCommand((password.empty() ? "" : "ROTULIX_PDF_PASSWORD=" + password + " ") +
+                       test::ShellQuote(test::CliProgram().string()) + " info " +
+                       test::ShellQuote(input.string()) + " 2>&1");
   ASSERT_EQ(info.exitCode, 0) << info.output;
   const std::regex pageLine(R"(^Page (\d+): ([\d.]+) x ([\d.]+) pt, rotation (-?\d+)$)");
   const std::regex fontLine(R"(^  Font [^:]+: (.+) \(([^,]+), (embedded|not embedded)\)$)");

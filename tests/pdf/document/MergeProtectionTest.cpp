@@ -37,9 +37,8 @@ TEST(MergeProtectionTest, TheOutputNeverLosesProtectionSilently) {
   const std::string rc4 = Protected(dir, "rc4.pdf", "bia", "dona bia", "40");
   const std::string otherAes = Protected(dir, "other.pdf", "caio", "dono caio", "256");
   const std::string out = (dir.Path() / "out.pdf").string();
-  const std::string passwords = " --password-for " + ShellQuote(aes256 + "=ana") +
-                                " --password-for " + ShellQuote(rc4 + "=bia") + " --password-for " +
-                                ShellQuote(otherAes + "=caio");
+  const std::string passwords =
+      test::PasswordFileOption(aes256 + "=ana\n" + rc4 + "=bia\n" + otherAes + "=caio", dir);
   struct Case {
     const char* name;
     std::string inputs;
@@ -65,7 +64,7 @@ TEST(MergeProtectionTest, TheOutputNeverLosesProtectionSilently) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(out);
     const auto merged =
-        Cli("merge " + ShellQuote(out) + " " + c.inputs + passwords + c.options, dir);
+        Cli("merge --out " + ShellQuote(out) + " " + c.inputs + passwords + c.options, dir);
     if (!c.refusedFile.empty()) {
       EXPECT_EQ(merged.exitCode, 1);
       EXPECT_NE(merged.err.find(c.refusedFile + ": its protection differs"), std::string::npos)
@@ -92,18 +91,20 @@ TEST(MergeProtectionTest, WrongPasswordsAreErrorsThatSaySo) {
   const std::string open = Protected(dir, "open.pdf", "", "dona", "128");
   const std::string locked = Protected(dir, "locked.pdf", "ana", "dona", "128");
   const std::string out = (dir.Path() / "out.pdf").string();
-  const std::string merge = "merge " + ShellQuote(out) + " " + ShellQuote(open) + " " +
-                            ShellQuote(locked) + " --password-for " + ShellQuote(locked + "=ana");
-  const auto wrong = Cli(merge + " --password-for " + ShellQuote(open + "=WRONG"), dir);
+  const std::string merge =
+      "merge --out " + ShellQuote(out) + " " + ShellQuote(open) + " " + ShellQuote(locked);
+  const auto wrong =
+      Cli(merge + test::PasswordFileOption(locked + "=ana\n" + open + "=WRONG", dir), dir);
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.err.find(open + ": Encrypted PDF: wrong password"), std::string::npos)
       << wrong.err;
-  const auto missing =
-      Cli("merge " + ShellQuote(out) + " " + ShellQuote(locked) + " " + ShellQuote(locked), dir);
+  const auto missing = Cli(
+      "merge --out " + ShellQuote(out) + " " + ShellQuote(locked) + " " + ShellQuote(locked), dir);
   EXPECT_NE(missing.err.find("Password required"), std::string::npos) << missing.err;
   EXPECT_FALSE(std::filesystem::exists(out));
-  const auto resave =
-      Cli("resave " + ShellQuote(locked) + " " + ShellQuote(out) + " --password nope", dir);
+  const auto resave = Cli("resave " + ShellQuote(locked) + " " + ShellQuote(out) +
+                              test::PasswordFileOption("nope", dir),
+                          dir);
   EXPECT_NE(resave.err.find("wrong password"), std::string::npos) << resave.err;
 }
 

@@ -95,8 +95,10 @@ TEST(ProtectedResaveMemoryTest, HugeStreamIsNotInflated) {
                          ShellQuote(input.string()))
                   .exitCode,
               0);
-    const ChildResult run = RunLimited({test::CliProgram().string(), "resave", input.string(),
-                                        output.string(), "--password", "u"});
+    const auto passwordFile = dir.Write("password.txt", "u\n");
+    const ChildResult run =
+        RunLimited({test::CliProgram().string(), "resave", input.string(), "--out", output.string(),
+                    "--password-file", passwordFile.string()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(run.maxResidentKB, static_cast<long>(kMemoryLimit / 1024));
     std::cout << "peak resident size of the resave (" << level << "): " << run.maxResidentKB

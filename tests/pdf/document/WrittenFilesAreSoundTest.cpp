@@ -44,9 +44,9 @@ TEST(WrittenFilesAreSoundTest, ADocumentWithoutPagesIsNeverLabelledNorMerged) {
   const std::string out = (dir.Path() / "out.pdf").string();
   const std::string in = ShellQuote(empty.string());
   const std::string verbs[] = {
-      "stamp " + in + " " + ShellQuote(out) + " --aluno Ana --turma 9A --disciplina Artes --logo " +
-          ShellQuote(logo.string()),
-      "merge " + ShellQuote(out) + " " + in + " " + in,
+      "stamp " + in + " --out " + ShellQuote(out) +
+          " --aluno Ana --turma 9A --disciplina Artes --logo " + ShellQuote(logo.string()),
+      "merge --out " + ShellQuote(out) + " " + in + " " + in,
   };
   for (const std::string& verb : verbs) {
     SCOPED_TRACE(verb.substr(0, verb.find(' ')));

@@ -602,7 +602,8 @@ TEST(AppendPagesFrom, FreshFacadeHoldsOnlyTheAppendedPages) {
 
 struct CliCase {
   std::string name;
-  std::string args;  // after "merge OUT"; {a} {b} {c} {locked} {missing} stand for paths
+  std::string args;  // after "merge --out OUT"; {a} {b} {c} {locked} {missing} stand for
+                     // paths, {secret} and {guess} for files that hold those passwords
   int exitCode;
   std::vector<std::string> pages;     // of OUT when the merge succeeds
   std::vector<std::string> errorHas;  // texts the error output holds
@@ -625,17 +626,21 @@ TEST_P(MergeVerbTest, WritesAllOrNothing) {
              " " + ShellQuote(locked.string()));
   const fs::path out = sources.dir.Write("out.pdf", "old contents");
   std::string args = c.args;
-  const std::pair<std::string, fs::path> names[] = {{"{a}", sources.a},
-                                                    {"{b}", sources.b},
-                                                    {"{c}", sources.c},
-                                                    {"{locked}", locked},
-                                                    {"{missing}", sources.dir.Path() / "gone.pdf"}};
+  const std::pair<std::string, fs::path> names[] = {
+      {"{a}", sources.a},
+      {"{b}", sources.b},
+      {"{c}", sources.c},
+      {"{locked}", locked},
+      {"{missing}", sources.dir.Path() / "gone.pdf"},
+      {"{secret}", sources.dir.Write("secret.txt", "secret\n")},
+      {"{guess}", sources.dir.Write("guess.txt", "guess\n")}};
   for (const auto& [name, path] : names) {
     for (std::size_t at; (at = args.find(name)) != std::string::npos;) {
       args.replace(at, name.size(), ShellQuote(path.string()));
     }
   }
-  const auto result = test::Cli("merge " + ShellQuote(out.string()) + " " + args, sources.dir);
+  const auto result =
+      test::Cli("merge --out " + ShellQuote(out.string()) + " " + args, sources.dir);
   const std::string& errorText = result.err;
   EXPECT_EQ(result.exitCode, c.exitCode) << errorText;
   for (const std::string& text : c.errorHas) {
@@ -664,14 +669,14 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"InListOrder", "{a} {b} {c}", 0, {"a1", "a2", "b1", "b2", "b3", "c1"}, {}, true},
         CliCase{"WithOutlines", "{c} --outlines {a}", 0, {"c1", "a1", "a2"}, {}, true},
         CliCase{"ProtectedWithItsPasswordAskedUnprotected",
-                "{a} {locked} --password-for {locked}=secret {c} --unprotected",
+                "{a} {locked} --password-file {secret} {c} --unprotected",
                 0,
                 {"a1", "a2", "b1", "b2", "b3", "c1"},
                 {},
                 true},
         // The output would drop the protection of an input: refused.
         CliCase{"ProtectedAfterAPlainFirstIsRefused",
-                "{a} {locked} --password-for {locked}=secret {c}",
+                "{a} {locked} --password-file {secret} {c}",
                 1,
                 {},
                 {"{locked}", "its protection differs"}},
@@ -681,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {"{locked}", "Encrypted PDF: Password required for loading"}},
         CliCase{"ProtectedWithWrongPassword",
-                "{a} {locked} {c} --password-for {locked}=guess",
+                "{a} {locked} {c} --password-file {guess}",
                 1,
                 {},
                 {"{locked}", "Encrypted PDF: wrong password"}},

@@ -163,7 +163,7 @@ TEST(StampVerbTest, FailuresSayWhyAndLeaveNoOutput) {
            Row{"stamp " + in + " " + out + " --aluno 1 --turma 3A" + goodLogo, 2, "usage:"},
            Row{"stamp " + in + out + Labels("1") + goodLogo, 2, "usage:"},
            Row{"stamp " + in + " " + out + Labels("1") + goodLogo + " --colour red", 2, "usage:"},
-           Row{"stamp " + in + " " + in + Labels("1") + goodLogo, 1, "must not be the input"},
+           Row{"stamp " + in + " " + in + Labels("1") + goodLogo, 2, "is also an input"},
            Row{"stamp " + ShellQuote((dir.Path() / "missing.pdf").string()) + " " + out +
                    Labels("1") + goodLogo,
                1, "File Not Found"},
@@ -316,7 +316,7 @@ TEST_P(StampCorpusTest, StampedCopyKeepsItsTextAndShowsTheStamps) {
   const auto result =
       Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
               Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) +
-              (password.empty() ? "" : " --password " + ShellQuote(password)),
+              (password.empty() ? "" : test::PasswordFileOption(password, dir)),
           dir);
   // A first page too small for a readable label (one sample is a picture
   // 3.84 points square) is refused, naming its size, and nothing is written.

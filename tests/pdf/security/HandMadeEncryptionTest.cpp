@@ -157,7 +157,8 @@ TEST_P(HandMadeFixtures, OpenDescribeAndResave) {
 
   for (const std::string password : {"aluno", "diretora"}) {
     SCOPED_TRACE(password);
-    const auto info = Cli("info " + ShellQuote(input.string()) + " --password " + password, dir);
+    const auto info =
+        Cli("info " + ShellQuote(input.string()) + test::PasswordFileOption(password, dir), dir);
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find(std::string("Encryption:  ") + c.described + "\n"), std::string::npos)
         << info.out;
@@ -274,9 +275,10 @@ TEST(EncryptionRefusalTest, EachDictionaryIsRefusedByName) {
     }
     // The command line writes nothing and says why.
     const auto output = dir.Path() / (std::string(c.name) + "-out.pdf");
-    const auto result = Cli("resave " + ShellQuote(input.string()) + " " +
-                                ShellQuote(output.string()) + " --password anything",
-                            dir);
+    const auto result =
+        Cli("resave " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+                test::PasswordFileOption("anything", dir),
+            dir);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(output));

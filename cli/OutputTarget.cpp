@@ -1,0 +1,56 @@
+#include "cli/OutputTarget.h"
+
+#include <string>
+#include <system_error>
+
+#include "cli/StandardStreams.h"
+#include "cli/UsageError.h"
+
+namespace rotulix::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  if (a.lexically_normal() == b.lexically_normal()) return true;
+  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+}  // namespace
+
+void RefuseUnsafeOutput(const fs::path& output, const std::vector<fs::path>& inputs,
+                        bool namedByOut) {
+  if (IsStandardStream(output)) return;
+  for (const fs::path& input : inputs) {
+    if (!IsStandardStream(input) && SameFile(input, output)) {
+      throw UsageError("the output " + output.string() + " is also an input; nothing was read");
+    }
+  }
+  std::error_code error;
+  if (!namedByOut && fs::exists(output, error)) {
+    throw UsageError(output.string() +
+                     " exists; to replace it, name it with --out FILE; nothing was read");
+  }
+}
+
+fs::path TakeOutOption(std::vector<std::string>& args) {
+  fs::path out;
+  for (std::size_t i = 0; i < args.size();) {
+    if (args[i] == "--out") {
+      if (i + 1 >= args.size())
+        throw UsageError("--out needs a file name (or - for standard output)");
+      out = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else if (args[i].rfind("--out=", 0) == 0) {
+      out = args[i].substr(6);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace rotulix::cli
