@@ -33,8 +33,8 @@ std::string SystemReason(int error) {
 
 }  // namespace
 
-void RefuseUnopenableInput(const std::filesystem::path& shown, const std::filesystem::path& readable,
-                           const std::string& cannotOpen) {
+void RefuseUnopenableInput(const std::filesystem::path& shown,
+                           const std::filesystem::path& readable, const std::string& cannotOpen) {
   const OpenedForReading file(readable);
   if (file.Descriptor() < 0) {
     throw InputFileFailure(shown, cannotOpen + ": " + SystemReason(errno));

@@ -35,17 +35,17 @@ std::string BeyondRepair() {
 // names them; standard error goes to dir/stderr.txt.
 CliResult CliIn(const TempDir& dir, const std::string& args) {
   const fs::path errFile = dir.Path() / "stderr.txt";
-  const auto result = RunCommand("cd " + ShellQuote(dir.Path().string()) + " && " +
-                                 ShellQuote(CliProgram().string()) + " </dev/null " + args +
-                                 " 2>stderr.txt");
+  const auto result =
+      RunCommand("cd " + ShellQuote(dir.Path().string()) + " && " +
+                 ShellQuote(CliProgram().string()) + " </dev/null " + args + " 2>stderr.txt");
   return {result.exitCode, result.output, ReadFile(errFile)};
 }
 
 struct FailureCase {
   std::string name;
-  std::string args;      // after "rotulix-cli", the files relative to the folder
-  std::string file;      // the file the line must name
-  std::string reason;    // what it must say about it
+  std::string args;    // after "rotulix-cli", the files relative to the folder
+  std::string file;    // the file the line must name
+  std::string reason;  // what it must say about it
 };
 
 TEST(LabelCliFileFailuresTest, EachFailureNamesItsFileAndWhy) {
