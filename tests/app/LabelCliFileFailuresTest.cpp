@@ -75,6 +75,7 @@ TEST(LabelCliFileFailuresTest, EachFailureNamesItsFileAndWhy) {
       {"InfoText", "info notes.txt", "notes.txt", "not a PDF (no %PDF header)"},
       {"ResaveBeyondRepair", "resave lost.pdf saida.pdf", "lost.pdf",
        "Improper Cross reference Table or Stream"},
+      {"ObjectsFolder", "objects pasta.pdf", "pasta.pdf", "cannot open: Is a directory"},
       {"MergeMissing", "merge prova.pdf nada.pdf --out saida.pdf", "nada.pdf",
        "cannot open: " + missing},
       {"StampMissing", "stamp nada.pdf saida.pdf" + stampLabels + " --logo logo.jpg", "nada.pdf",
