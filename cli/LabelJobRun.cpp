@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "cli/InputFileFailure.h"
 #include "cli/InterruptCancel.h"
 #include "cli/JobText.h"
 #include "cli/LabelProgress.h"
@@ -15,6 +16,8 @@
 #include "cli/StandardStreams.h"
 #include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
+#include "pdf/bytes/PDExceptions.h"
+#include "platform/text/TerminalText.h"
 
 namespace rotulix::cli {
 
@@ -47,6 +50,24 @@ app::TEntradaEtiquetagem JobInput(
   return input;
 }
 
+namespace {
+
+// The line a failed job ends with: the cause as it is (the window's "close
+// the application and call for help" text is not for a shell), after the
+// exam's name when reading the exam failed, that is for an error of the
+// PDF layers other than a file they could not write.
+std::string JobFailureLine(const std::exception& error, const std::filesystem::path& source) {
+  const bool writing = dynamic_cast<const pdf::ExFileCreateError*>(&error) != nullptr ||
+                       dynamic_cast<const pdf::ExFileError*>(&error) != nullptr;
+  if (dynamic_cast<const pdf::ExPDFError*>(&error) != nullptr && !writing) {
+    return "rotulix-cli label: " + platform::EscapeForTerminal(source.string()) + ": " +
+           platform::EscapeForTerminal(error.what());
+  }
+  return "rotulix-cli label: " + ForTerminal(error.what());
+}
+
+}  // namespace
+
 int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
                     const std::vector<app::TAlunoSelecionado>& students,
                     app::TEntradaEtiquetagem input, bool open,
@@ -65,6 +86,10 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(source)) standardInput.emplace();
   if (standardInput) input.pdfOrigem = standardInput->Path();
+  RefuseUnopenableInput(source, input.pdfOrigem, kCannotOpen);
+  if (!HasPdfHeader(input.pdfOrigem)) {
+    throw InputFileFailure(source, "não é um PDF (sem o cabeçalho %PDF)");
+  }
   input.senhaOrigem = passwords.For(source, input.pdfOrigem);
   std::optional<PrivateTemporaryFolder> finished;
   if (toStandardOutput) {
@@ -93,7 +118,7 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
     return kExitInterrupted;
   } catch (const std::exception& error) {
     progress.Clear();
-    std::cerr << ForTerminal(app::TextoErro(error.what())) << "\n";
+    std::cerr << JobFailureLine(error, source) << "\n";
     return kExitFailure;
   }
   progress.Clear();

@@ -22,6 +22,9 @@ inline constexpr const char* kJobUsage =
     "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
     " [--source-password-file FILE] [--open] [--no-compact] [--margin MM] [-q|--quiet]";
 
+// How label says that a file it was given cannot be opened.
+inline constexpr const char* kCannotOpen = "não foi possível abrir";
+
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;
 

@@ -9,6 +9,7 @@
 #include "app/job/LogotipoDeArquivo.h"
 #include "app/selecao/ListaDeAlunosCsv.h"
 #include "app/selecao/TabelaSelecionados.h"
+#include "cli/InputFileFailure.h"
 #include "cli/LabelJobRun.h"
 #include "cli/MarginOption.h"
 #include "cli/VerbRegistry.h"
@@ -64,6 +65,8 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   const app::TEntradaEtiquetagem input = JobInput(flags, option, margemMm);
   const platform::EncodingChoice encoding = platform::EncodingChoiceOption(option("--encoding"));
 
+  RefuseUnopenableInput(roster, roster, kCannotOpen);
+  RefuseUnopenableInput(logoPath, logoPath, kCannotOpen);
   std::vector<app::TAlunoDaLista> rows;
   try {
     app::TListaDeAlunos list = app::LeArquivoListaDeAlunos(roster, encoding);
@@ -73,7 +76,8 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
     }
     rows = std::move(list.alunos);
   } catch (const app::EListaDeAlunos& error) {
-    std::cerr << "rotulix-cli label: a lista de alunos não pode ser usada:\n";
+    std::cerr << "rotulix-cli label: " << platform::EscapeForTerminal(roster)
+              << ": a lista de alunos não pode ser usada:\n";
     for (const std::string& message : error.Mensagens()) {
       std::cerr << "  " << platform::EscapeForTerminal(message) << "\n";
     }
@@ -89,7 +93,12 @@ int RunLabelFromRoster(const std::vector<std::string>& arguments) {
   }
 
   app::TGeradorPdfEtiquetado job;
-  const std::string logo = app::LeLogotipoJpeg(logoPath);
+  std::string logo;
+  try {
+    logo = app::LeLogotipoJpeg(logoPath);
+  } catch (const std::exception& error) {
+    throw InputFileFailure(logoPath, error.what());
+  }
   job.Logotipo = [&logo] { return logo; };
   return RunLabellingJob(job, table.Linhas(), input, flags.contains("--open"),
                          option("--source-password-file"), QuietAsked(flags));

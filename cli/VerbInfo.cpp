@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/InputFileFailure.h"
 #include "cli/PageListing.h"
 #include "cli/PdfOptions.h"
 #include "cli/PdfPasswords.h"
@@ -88,16 +89,17 @@ int RunInfo(const std::vector<std::string>& args) {
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(input)) standardInput.emplace();
   const std::filesystem::path readable = standardInput ? standardInput->Path() : input;
+  RefuseUnopenableInput(input, readable);
   TgtPDDocument doc;
   doc.SetPassword(passwords.For(input, readable));
   try {
     doc.LoadDocument(readable);
-  } catch (const ExPDFError&) {
+  } catch (const ExPDFError& error) {
     // A file that repair cannot give back: what was mended before reading
     // gave up still tells what is wrong with it. The error itself is the
     // last line.
     PrintWarnings(doc.GetFailedLoadWarnings(), "Mended:      ", std::cerr);
-    throw;
+    ThrowPdfLoadFailure(input, readable, error);
   }
   TgtPDBaseDoc& base = *doc.GetBaseDoc();
   // The pages are listed last but read first, and then every object, so

@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/InputFileFailure.h"
 #include "cli/OutputTarget.h"
 #include "cli/PdfPasswords.h"
 #include "cli/StandardStreams.h"
 #include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 #include "cli/WrittenReadBack.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
@@ -107,7 +109,11 @@ struct OpenedInput {
 OpenedInput OpenInput(const fs::path& file, const fs::path& readable, std::string password) {
   OpenedInput input{file, readable, std::move(password), std::make_unique<TgtPDDocument>(), {}};
   input.document->SetPassword(input.password);
-  input.document->LoadDocument(readable);
+  try {
+    input.document->LoadDocument(readable);
+  } catch (const ExPDFError& error) {
+    ThrowPdfLoadFailure(file, readable, error);
+  }
   input.protection = ProtectionFingerprint(*input.document->GetBaseDoc());
   return input;
 }
@@ -152,6 +158,7 @@ int RunMerge(const std::vector<std::string>& args) {
       if (IsStandardStream(file)) standardInput.emplace();
       const fs::path readable = IsStandardStream(file) ? standardInput->Path() : file;
       readables.push_back(readable);
+      RefuseUnopenableInput(file, readable);
       inputs.push_back(OpenInput(file, readable, passwords.For(file, readable)));
     } catch (const std::exception& e) {
       std::cerr << "rotulix-cli merge: " << platform::EscapeForTerminal(file.string()) << ": "

@@ -3,6 +3,7 @@
 // for streams, the filters and the raw and decoded sizes.
 #include <iostream>
 
+#include "cli/InputFileFailure.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/bytes/FileStream.h"
 #include "pdf/core/PDArray.h"
@@ -53,6 +54,7 @@ int RunObjects(const std::vector<std::string>& args) {
     std::cerr << "usage: rotulix-cli objects FILE\n";
     return kExitUsage;
   }
+  RefuseUnopenableInput(args[0], args[0]);
   auto file = std::make_shared<TgtFileStream>(args[0], TgtFileMode::fmOpenRead);
   TgtPDParser parser(nullptr, nullptr, true, std::make_unique<TgtPDLexer>(file));
   // The last two tokens when they were integers: the "N G" before "obj".

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/InputFileFailure.h"
 #include "cli/OutputTarget.h"
 #include "cli/PdfOptions.h"
 #include "cli/PdfPasswords.h"
@@ -20,6 +21,7 @@
 #include "cli/VerbRegistry.h"
 #include "cli/WarningLines.h"
 #include "cli/WrittenReadBack.h"
+#include "pdf/bytes/PDExceptions.h"
 #include "pdf/document/PDDocument.h"
 #include "pdf/document/UnusablePageContents.h"
 #include "pdf/security/ProtectionFingerprint.h"
@@ -47,6 +49,19 @@ bool ReadsWithoutMending(TgtPDDocument& doc, const fs::path& input) {
   return false;
 }
 
+// Says on standard error what reading the input had to mend, one line per
+// mend as info lists them; the repaired document is still written.
+void SayWhatWasMended(TgtPDDocument& doc, const fs::path& input) {
+  TgtPDBaseDoc& base = *doc.GetBaseDoc();
+  doc.GetPageCount();
+  base.ReadEveryObject();
+  PagesWithUnusableContents(doc);
+  if (!base.WasRepaired()) return;
+  const std::string prefix =
+      "rotulix-cli resave: " + platform::EscapeForTerminal(input.string()) + ": mended: ";
+  PrintWarnings(base.GetWarnings(), prefix.c_str(), std::cerr);
+}
+
 constexpr const char* kUsage =
     "resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict]";
 
@@ -64,11 +79,17 @@ int RunResave(const std::vector<std::string>& args) {
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(input)) standardInput.emplace();
   const fs::path readable = standardInput ? standardInput->Path() : input;
+  RefuseUnopenableInput(input, readable);
   const std::string password = passwords.For(input, readable);
   TgtPDDocument doc;
   doc.SetPassword(password);
-  doc.LoadDocument(readable);
+  try {
+    doc.LoadDocument(readable);
+  } catch (const ExPDFError& error) {
+    ThrowPdfLoadFailure(input, readable, error);
+  }
   if (options.strict && !ReadsWithoutMending(doc, input)) return kExitFailure;
+  if (!options.strict) SayWhatWasMended(doc, input);
   TgtPDSaveFlags flags;
   flags.Incremental = options.incremental;
   flags.Full = !options.incremental;

@@ -25,6 +25,7 @@
 #include "app/job/LayoutDaEtiqueta.h"
 #include "app/job/PaginasDanificadas.h"
 #include "app/job/VerificacaoDaSaida.h"
+#include "cli/InputFileFailure.h"
 #include "cli/JobText.h"
 #include "cli/MarginOption.h"
 #include "cli/OutputTarget.h"
@@ -98,11 +99,18 @@ std::optional<StampOptions> ParseStampOptions(std::vector<std::string> args) {
   return options;
 }
 
-std::string ReadWholeFile(const fs::path& path) {
+// The logo's bytes, checked to be a JPEG; a failure names the file.
+std::string ReadLogo(const fs::path& path) {
+  RefuseUnopenableInput(path, path);
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path.string());
+  if (!file) throw InputFileFailure(path, "cannot read");
   std::ostringstream bytes;
   bytes << file.rdbuf();
+  try {
+    platform::CheckJpeg(bytes.str());
+  } catch (const std::exception& error) {
+    throw InputFileFailure(path, error.what());
+  }
   return bytes.str();
 }
 
@@ -117,14 +125,12 @@ int RunStamp(const std::vector<std::string>& args) {
   const fs::path output = namedByOut ? options->out : fs::path(options->files[1]);
   RefuseUnsafeOutput(output, {input}, namedByOut);
   const PdfPasswords passwords(options->passwordFile, {input});
-  std::error_code error;
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(input)) standardInput.emplace();
   const fs::path readable = standardInput ? standardInput->Path() : input;
-  if (!fs::is_regular_file(readable, error)) throw EFileNotFound();
+  RefuseUnopenableInput(input, readable);
 
-  const std::string logo = ReadWholeFile(options->values.at("--logo"));
-  platform::CheckJpeg(logo);
+  const std::string logo = ReadLogo(options->values.at("--logo"));
   std::vector<std::string> lines;
   if (options->teacher) {
     lines = {app::kTextoCopiaProfessor};
@@ -147,7 +153,8 @@ int RunStamp(const std::vector<std::string>& args) {
     fs::copy_file(readable, copy, fs::copy_options::overwrite_existing);
     TgtPDFDocument document;
     if (!document.LoadFromFile(copy, inputPassword)) {
-      throw std::runtime_error("the document could not be opened");
+      if (!HasPdfHeader(readable)) throw InputFileFailure(input, "not a PDF (no %PDF header)");
+      throw InputFileFailure(input, "the document could not be opened");
     }
     app::RecusaPaginasDanificadas(*document.GetPDDocument(), input);
     const std::string protection =

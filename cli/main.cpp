@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/InputFileFailure.h"
 #include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 #include "platform/HeapTuning.h"
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
     std::cerr << "rotulix-cli " << first << ": "
               << rotulix::platform::EscapeLinesForTerminal(e.what(), '\n') << "\n";
     return kExitUsage;
+  } catch (const InputFileFailure& e) {
+    std::cerr << "rotulix-cli " << first << ": "
+              << rotulix::platform::EscapeForTerminal(e.File().string()) << ": "
+              << rotulix::platform::EscapeForTerminal(e.what()) << "\n";
+    return kExitFailure;
   } catch (const std::exception& e) {
     std::cerr << "rotulix-cli " << first << ": "
               << rotulix::platform::EscapeLinesForTerminal(e.what(), '\n') << "\n";

@@ -96,6 +96,39 @@ TEST(CliWarningsTest, StrictResaveRefusesAMendedFileAndWritesNothing) {
   EXPECT_TRUE(test::QpdfAccepts(out.string()));
 }
 
+// Without --strict a mended input is written, and standard error says
+// what was mended, one line per mend naming the file; a clean file is
+// resaved without a word.
+TEST(CliWarningsTest, ResaveSaysWhatItMended) {
+  test::TempDir dir;
+  const auto damaged = dir.Write("damaged.pdf", TwiceDamaged());
+  const auto out = dir.Path() / "out.pdf";
+  const auto mended =
+      Cli("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
+  ASSERT_EQ(mended.exitCode, 0) << mended.err;
+  EXPECT_TRUE(test::QpdfAccepts(out.string()));
+  const std::string prefix = "rotulix-cli resave: " + damaged.string() + ": mended: ";
+  EXPECT_EQ(mended.err.find(prefix + "cross-reference data damaged; rebuilt by scanning the file "
+                                     "[xref-rebuilt"),
+            0u)
+      << mended.err;
+  EXPECT_NE(mended.err.find("\n" + prefix + "stream Length 300 does not end the data"),
+            std::string::npos)
+      << mended.err;
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < mended.err.size(); at = mended.err.find('\n', at) + 1) {
+    EXPECT_EQ(mended.err.compare(at, prefix.size(), prefix), 0) << mended.err;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2u) << mended.err;
+
+  const auto clean = dir.Write("clean.pdf", OnePage(kGoodContents).Build());
+  const auto quiet =
+      Cli("resave " + ShellQuote(clean.string()) + " --out " + ShellQuote(out.string()), dir);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST(CliWarningsTest, StrictResaveWritesACleanFile) {
   test::TempDir dir;
   const auto clean = dir.Write("clean.pdf", OnePage(kGoodContents).Build());

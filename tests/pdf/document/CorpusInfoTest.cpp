@@ -80,7 +80,9 @@ TEST(CorpusInfoDamagedTest, SaysWhatWasMendedBeforeItRefuses) {
                              "the file [xref-rebuilt"),
             0u)
       << info.output;
-  EXPECT_NE(info.output.find("\nrotulix-cli info: No Page Entry in Catalog\n"), std::string::npos)
+  EXPECT_NE(
+      info.output.find("\nrotulix-cli info: " + input.string() + ": No Page Entry in Catalog\n"),
+      std::string::npos)
       << info.output;
 }
 

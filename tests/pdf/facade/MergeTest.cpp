@@ -690,7 +690,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 {},
                 {"{locked}", "Encrypted PDF: wrong password"}},
-        CliCase{"MissingInput", "{a} {missing} {c}", 1, {}, {"{missing}", "File Not Found"}},
+        CliCase{"MissingInput", "{a} {missing} {c}", 1, {}, {"{missing}", ": cannot open: No such file or directory"}},
         CliCase{"MissingBase", "{a} {missing}", 1, {}, {"{missing}"}},
         CliCase{"NoInput", "", 2, {}, {"usage"}},
         CliCase{"UnknownOption", "{a} --fast", 2, {}, {"usage"}}),

@@ -166,12 +166,12 @@ TEST(StampVerbTest, FailuresSayWhyAndLeaveNoOutput) {
            Row{"stamp " + in + " " + in + Labels("1") + goodLogo, 2, "is also an input"},
            Row{"stamp " + ShellQuote((dir.Path() / "missing.pdf").string()) + " " + out +
                    Labels("1") + goodLogo,
-               1, "File Not Found"},
+               1, "missing.pdf: cannot open: No such file or directory"},
            Row{"stamp " + in + " " + out + Labels("1") + " --logo " + ShellQuote(notJpeg.string()),
                1, "stamp: "},
            Row{"stamp " + in + " " + out + Labels("1") + " --logo " +
                    ShellQuote((dir.Path() / "none.jpg").string()),
-               1, "cannot read"},
+               1, "none.jpg: cannot open: No such file or directory"},
        }) {
     SCOPED_TRACE(row.args);
     const auto result = Cli(row.args, dir);
