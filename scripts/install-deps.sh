@@ -14,9 +14,11 @@ packages=(
   libturbojpeg0-dev
   libasio-dev nlohmann-json3-dev
   libicu-dev
+  libcli11-dev bash-completion zsh
+  gettext locales
   libsqlite3-dev
   libpq-dev postgresql
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils
   clang-format
@@ -36,18 +38,37 @@ for pkg in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
-
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 else
   sudo_cmd=(sudo)
 fi
 
+# The programs speak Brazilian Portuguese or English as the locale asks; the
+# tests run both, so both locales must exist on the machine.
+ensure_locales() {
+  local wanted=(pt_BR.UTF-8 en_US.UTF-8) absent=() name
+  for name in "${wanted[@]}"; do
+    if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
+      absent+=("$name")
+    fi
+  done
+  [ ${#absent[@]} -eq 0 ] && return 0
+  echo "install-deps: generating locales ${absent[*]}"
+  for name in "${absent[@]}"; do
+    "${sudo_cmd[@]}" sed -i "s/^# *\(${name} UTF-8\)/\1/" /etc/locale.gen
+  done
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  ensure_locales
+  exit 0
+fi
+
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update
 "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+ensure_locales
