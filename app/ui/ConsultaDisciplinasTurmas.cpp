@@ -15,17 +15,17 @@ namespace rotulix::ui {
 TF_ConsultaDisciplinasTurmas::TF_ConsultaDisciplinasTurmas(remote::TDataModulo& dataModulo,
                                                            QWidget* dono)
     : TC_ConsultaPadrao(dataModulo, remote::datasets::cdsListaDisciplinaTurma, "ID_DISCIPLINA",
-                        {{QStringLiteral("Disciplina"), "disciplina", 637}}, dono),
+                        {{tr("Disciplina"), "disciplina", 637}}, dono),
       cxTextEditDisciplina(new QLineEdit(PainelParametros)),
-      btnBuscar(new QPushButton(QStringLiteral("Buscar [F9]"), PainelParametros)) {
+      btnBuscar(new QPushButton(tr("Buscar [F9]"), PainelParametros)) {
   setObjectName(QStringLiteral("F_ConsultaDisciplinasTurmas"));
-  setWindowTitle(QStringLiteral("Consulta Disciplinas da Turma"));
+  setWindowTitle(tr("Consulta Disciplinas da Turma"));
   cxTextEditDisciplina->setObjectName(QStringLiteral("cxTextEditDisciplina"));
   btnBuscar->setObjectName(QStringLiteral("btnBuscar"));
   btnBuscar->setAutoDefault(false);
   auto* linha = new QHBoxLayout(PainelParametros);
   linha->setContentsMargins(0, 0, 0, 0);
-  auto* rotulo = new QLabel(QStringLiteral("Disciplina"), PainelParametros);
+  auto* rotulo = new QLabel(tr("Disciplina"), PainelParametros);
   rotulo->setBuddy(cxTextEditDisciplina);
   linha->addWidget(rotulo);
   linha->addWidget(cxTextEditDisciplina, 1);

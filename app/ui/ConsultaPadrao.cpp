@@ -27,10 +27,12 @@ namespace {
 QStatusBar* BarraDeStatus(QWidget* dono) {
   auto* barra = new QStatusBar(dono);
   barra->setSizeGripEnabled(false);
-  const std::pair<const char*, int> paineis[] = {
-      {"Operação: Consultando...", 170}, {"Data do Servidor: ", 180}, {"", 50}};
+  const std::pair<QString, int> paineis[] = {
+      {TC_ConsultaPadrao::tr("Operação: Consultando..."), 170},
+      {TC_ConsultaPadrao::tr("Data do Servidor: "), 180},
+      {QString(), 50}};
   for (const auto& [texto, largura] : paineis) {
-    auto* painel = new QLabel(QString::fromUtf8(texto), barra);
+    auto* painel = new QLabel(texto, barra);
     painel->setFixedWidth(largura);
     barra->addWidget(painel);
   }
@@ -50,8 +52,8 @@ TC_ConsultaPadrao::TC_ConsultaPadrao(remote::TDataModulo& dataModulo,
       cxGridConsultaPadrao(new TGrade(this)),
       FModelo(new TModeloDataSet(FDataSet, std::move(colunas), this)),
       FCampoResultado(std::move(campoResultado)),
-      sbOk(new QPushButton(QStringLiteral("&Ok [Enter]"), this)),
-      sbCancela(new QPushButton(QStringLiteral("&Cancela [F8]"), this)) {
+      sbOk(new QPushButton(tr("&Ok [Enter]"), this)),
+      sbCancela(new QPushButton(tr("&Cancela [F8]"), this)) {
   sbOk->setObjectName(QStringLiteral("sbOk"));
   sbCancela->setObjectName(QStringLiteral("sbCancela"));
   sbOk->setAutoDefault(false);
@@ -166,8 +168,7 @@ bool TC_ConsultaPadrao::FormKeyDown(QKeyEvent& tecla) {
   const auto modificadores = tecla.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
   if (tecla.key() == Qt::Key_F && modificadores == (Qt::ControlModifier | Qt::ShiftModifier)) {
     QMessageBox caixa(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                      QStringLiteral("Nome interno deste formulário: ") + objectName(),
-                      QMessageBox::Ok, this);
+                      tr("Nome interno deste formulário: ") + objectName(), QMessageBox::Ok, this);
     caixa.exec();
     return true;
   }

@@ -21,13 +21,13 @@ constexpr int kColunaGrupo = 5;
 constexpr int kColunaProfessor = 6;
 
 std::vector<TColunaGrade> ColunasTurmas() {
-  return {{QStringLiteral("Código"), "id_turma", 94},
-          {QStringLiteral("Período"), "periodo", 102},
-          {QStringLiteral("Curso"), "curso", 280},
-          {QStringLiteral("Turno"), "turno", 88},
-          {QStringLiteral("Série"), "serie", 39},
-          {QStringLiteral("Grupo"), "grupo", 42},
-          {QStringLiteral("Professor"), "nome_professor", 312}};
+  return {{TF_ConsultaTurmas::tr("Código"), "id_turma", 94},
+          {TF_ConsultaTurmas::tr("Período"), "periodo", 102},
+          {TF_ConsultaTurmas::tr("Curso"), "curso", 280},
+          {TF_ConsultaTurmas::tr("Turno"), "turno", 88},
+          {TF_ConsultaTurmas::tr("Série"), "serie", 39},
+          {TF_ConsultaTurmas::tr("Grupo"), "grupo", 42},
+          {TF_ConsultaTurmas::tr("Professor"), "nome_professor", 312}};
 }
 
 // Turns typed letters into capitals.
@@ -60,19 +60,15 @@ TF_ConsultaTurmas::TF_ConsultaTurmas(remote::TDataModulo& dataModulo, QWidget* d
     : TC_ConsultaPadrao(dataModulo, remote::datasets::cdsListaTurma, "ID_TURMA", ColunasTurmas(),
                         dono) {
   setObjectName(QStringLiteral("F_ConsultaTurmas"));
-  setWindowTitle(QStringLiteral("Consulta Turmas"));
+  setWindowTitle(tr("Consulta Turmas"));
   auto* linha = new QHBoxLayout(PainelParametros);
   linha->setContentsMargins(0, 0, 0, 0);
-  cxTextEditCurso =
-      CampoDeBusca(PainelParametros, linha, QStringLiteral("Curso"), "cxTextEditCurso");
-  cxTextEditTurno =
-      CampoDeBusca(PainelParametros, linha, QStringLiteral("Turno"), "cxTextEditTurno");
-  cxTextEditSerie =
-      CampoDeBusca(PainelParametros, linha, QStringLiteral("Série"), "cxTextEditSerie");
-  cxTextEditGrupo =
-      CampoDeBusca(PainelParametros, linha, QStringLiteral("Grupo"), "cxTextEditGrupo");
+  cxTextEditCurso = CampoDeBusca(PainelParametros, linha, tr("Curso"), "cxTextEditCurso");
+  cxTextEditTurno = CampoDeBusca(PainelParametros, linha, tr("Turno"), "cxTextEditTurno");
+  cxTextEditSerie = CampoDeBusca(PainelParametros, linha, tr("Série"), "cxTextEditSerie");
+  cxTextEditGrupo = CampoDeBusca(PainelParametros, linha, tr("Grupo"), "cxTextEditGrupo");
   cxTextEditGrupo->setValidator(new TMaiusculas(cxTextEditGrupo));
-  btnBuscar = new QPushButton(QStringLiteral("Buscar [F9]"), PainelParametros);
+  btnBuscar = new QPushButton(tr("Buscar [F9]"), PainelParametros);
   btnBuscar->setObjectName(QStringLiteral("btnBuscar"));
   btnBuscar->setAutoDefault(false);
   linha->addWidget(btnBuscar);

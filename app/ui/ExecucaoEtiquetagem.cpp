@@ -12,7 +12,7 @@ QString TextoDoProgresso(const QString& fase, int posicao, int maximo) {
   QString texto = fase;
   texto.replace(QLatin1Char('%'), QStringLiteral("%%"));
   if (fase.isEmpty() || posicao < 1 || maximo < 1) return texto;
-  return texto + QStringLiteral(" %1 de %2").arg(std::min(posicao, maximo)).arg(maximo);
+  return texto + TExecucaoEtiquetagem::tr(" %1 de %2").arg(std::min(posicao, maximo)).arg(maximo);
 }
 
 TExecucaoEtiquetagem::TExecucaoEtiquetagem(QObject* pai) : QObject(pai) {}

@@ -23,8 +23,8 @@ constexpr const char* kChaveTurma = "listaDeAlunos/turma";
 constexpr const char* kChaveDisciplina = "listaDeAlunos/disciplina";
 constexpr const char* kChaveLogotipo = "listaDeAlunos/logotipo";
 
-std::string Nome(const QString& arquivo) {
-  return "\"" + QFileInfo(arquivo).fileName().toStdString() + "\"";
+QString Nome(const QString& arquivo) {
+  return QStringLiteral("\"") + QFileInfo(arquivo).fileName() + QStringLiteral("\"");
 }
 
 QLineEdit* CampoDeTexto(QWidget* dono, const char* nome, const char* chave) {
@@ -39,38 +39,37 @@ QLineEdit* CampoDeTexto(QWidget* dono, const char* nome, const char* chave) {
 TF_ListaDeAlunos::TF_ListaDeAlunos(QWidget* dono)
     : QDialog(dono, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("F_ListaDeAlunos"));
-  setWindowTitle(QStringLiteral("Trabalhar com uma lista de alunos"));
-  auto* explicacao = new QLabel(
-      QStringLiteral("Sem servidor de aplicação: os alunos vêm de uma planilha salva como CSV "
-                     "(colunas RM, Nome e, se quiser, Linha), e a turma, a disciplina e o "
-                     "logotipo são os que você indicar aqui."),
-      this);
+  setWindowTitle(tr("Trabalhar com uma lista de alunos"));
+  auto* explicacao =
+      new QLabel(tr("Sem servidor de aplicação: os alunos vêm de uma planilha salva como CSV "
+                    "(colunas RM, Nome e, se quiser, Linha), e a turma, a disciplina e o "
+                    "logotipo são os que você indicar aqui."),
+                 this);
   explicacao->setWordWrap(true);
-  EditLista = CampoDeArquivo("EditLista", QStringLiteral("Planilhas CSV (*.csv *.txt)"), kChaveLista);
+  EditLista = CampoDeArquivo("EditLista", tr("Planilhas CSV (*.csv *.txt)"), kChaveLista);
   EditTurma = CampoDeTexto(this, "EditTurma", kChaveTurma);
   EditDisciplina = CampoDeTexto(this, "EditDisciplina", kChaveDisciplina);
-  EditLogotipo =
-      CampoDeArquivo("EditLogotipo", QStringLiteral("Imagens JPEG (*.jpg *.jpeg)"), kChaveLogotipo);
-  EditLista->setAccessibleName(QStringLiteral("Arquivo da lista de alunos"));
-  EditTurma->setAccessibleName(QStringLiteral("Turma"));
-  EditDisciplina->setAccessibleName(QStringLiteral("Disciplina"));
-  EditLogotipo->setAccessibleName(QStringLiteral("Arquivo do logotipo"));
+  EditLogotipo = CampoDeArquivo("EditLogotipo", tr("Imagens JPEG (*.jpg *.jpeg)"), kChaveLogotipo);
+  EditLista->setAccessibleName(tr("Arquivo da lista de alunos"));
+  EditTurma->setAccessibleName(tr("Turma"));
+  EditDisciplina->setAccessibleName(tr("Disciplina"));
+  EditLogotipo->setAccessibleName(tr("Arquivo do logotipo"));
 
   auto* campos = new QFormLayout;
   // A file field stands in a row with its button; its label leads to the field.
-  const auto linha = [this, campos](const char* texto, QLineEdit* campo) {
-    auto* rotulo = new QLabel(QString::fromUtf8(texto), this);
+  const auto linha = [this, campos](const QString& texto, QLineEdit* campo) {
+    auto* rotulo = new QLabel(texto, this);
     rotulo->setBuddy(campo);
     campos->addRow(rotulo, campo->parentWidget() == this ? campo : campo->parentWidget());
   };
-  linha("&Lista de alunos", EditLista);
-  linha("&Turma", EditTurma);
-  linha("&Disciplina", EditDisciplina);
-  linha("L&ogotipo (JPEG)", EditLogotipo);
+  linha(tr("&Lista de alunos"), EditLista);
+  linha(tr("&Turma"), EditTurma);
+  linha(tr("&Disciplina"), EditDisciplina);
+  linha(tr("L&ogotipo (JPEG)"), EditLogotipo);
 
-  auto* continuar = new QPushButton(QStringLiteral("&Continuar"), this);
+  auto* continuar = new QPushButton(tr("&Continuar"), this);
   continuar->setObjectName(QStringLiteral("btnContinuar"));
-  auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  auto* cancelar = new QPushButton(tr("Cancelar"), this);
   cancelar->setObjectName(QStringLiteral("btnCancelar"));
   continuar->setDefault(true);
   auto* botoes = new QHBoxLayout;
@@ -98,7 +97,7 @@ QLineEdit* TF_ListaDeAlunos::CampoDeArquivo(const char* nome, const QString& fil
   auto* botao = new QPushButton(QStringLiteral("…"), caixa);
   horizontal->addWidget(botao);
   botao->setObjectName(campo->objectName() + "Botao");
-  botao->setAccessibleName(QStringLiteral("Escolher o arquivo"));
+  botao->setAccessibleName(tr("Escolher o arquivo"));
   botao->setAutoDefault(false);
   connect(botao, &QPushButton::clicked, this, [this, campo, filtro] {
     const QString escolhido = Escolhe(campo->accessibleName(), filtro, campo->text());
@@ -116,17 +115,16 @@ QString TF_ListaDeAlunos::Escolhe(const QString& titulo, const QString& filtro,
 }
 
 void TF_ListaDeAlunos::btnContinuarClick() {
-  const auto falta = [this](QLineEdit* campo, const char* texto) {
+  const auto falta = [this](QLineEdit* campo, const QString& texto) {
     if (!campo->text().trimmed().isEmpty()) return false;
-    MostraMensagem(this, QString::fromUtf8(texto), QStringLiteral("Atenção"),
-                   QMessageBox::Warning);
+    MostraMensagem(this, texto, tr("Atenção"), QMessageBox::Warning);
     campo->setFocus();
     return true;
   };
-  if (falta(EditLista, "Escolha o arquivo da lista de alunos.") ||
-      falta(EditTurma, "Digite a turma, como deve sair nas etiquetas.") ||
-      falta(EditDisciplina, "Digite a disciplina, como deve sair nas etiquetas.") ||
-      falta(EditLogotipo, "Escolha o arquivo do logotipo (uma imagem JPEG).")) {
+  if (falta(EditLista, tr("Escolha o arquivo da lista de alunos.")) ||
+      falta(EditTurma, tr("Digite a turma, como deve sair nas etiquetas.")) ||
+      falta(EditDisciplina, tr("Digite a disciplina, como deve sair nas etiquetas.")) ||
+      falta(EditLogotipo, tr("Escolha o arquivo do logotipo (uma imagem JPEG)."))) {
     return;
   }
   TTrabalhoComLista trabalho;
@@ -139,15 +137,18 @@ void TF_ListaDeAlunos::btnContinuarClick() {
     trabalho.alunos = std::move(lista.alunos);
     trabalho.codificacao = lista.codificacao;
   } catch (const app::EListaDeAlunos& erro) {
-    MostraErroPadrao(this, app::EErroExplicado("A lista de alunos " + Nome(trabalho.arquivoLista) +
-                                                   " não pode ser usada: corrija-a na planilha "
-                                                   "e salve-a de novo como CSV.",
-                                               erro.what()));
+    MostraErroPadrao(this,
+                     app::EErroExplicado(tr("A lista de alunos %1 não pode ser usada: corrija-a "
+                                            "na planilha e salve-a de novo como CSV.")
+                                             .arg(Nome(trabalho.arquivoLista))
+                                             .toStdString(),
+                                         erro.what()));
     EditLista->setFocus();
     return;
   } catch (const std::exception& erro) {
-    MostraErroPadrao(this, app::EErroExplicado("Não foi possível ler a lista de alunos " +
-                                                   Nome(trabalho.arquivoLista) + ".",
+    MostraErroPadrao(this, app::EErroExplicado(tr("Não foi possível ler a lista de alunos %1.")
+                                                   .arg(Nome(trabalho.arquivoLista))
+                                                   .toStdString(),
                                                erro.what()));
     EditLista->setFocus();
     return;
@@ -155,9 +156,11 @@ void TF_ListaDeAlunos::btnContinuarClick() {
   try {
     trabalho.logotipo = app::LeLogotipoJpeg(trabalho.arquivoLogotipo.toStdString());
   } catch (const std::exception& erro) {
-    MostraErroPadrao(this, app::EErroExplicado("O logotipo " + Nome(trabalho.arquivoLogotipo) +
-                                                   " não pode ser usado: escolha uma imagem JPEG.",
-                                               erro.what()));
+    MostraErroPadrao(
+        this, app::EErroExplicado(tr("O logotipo %1 não pode ser usado: escolha uma imagem JPEG.")
+                                      .arg(Nome(trabalho.arquivoLogotipo))
+                                      .toStdString(),
+                                  erro.what()));
     EditLogotipo->setFocus();
     return;
   }

@@ -44,26 +44,25 @@ TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
       FDataModulo(dataModulo),
       EditUsuario(new QLineEdit(this)),
       EditSenha(new QLineEdit(this)),
-      btnLogin(new QPushButton(QStringLiteral("&Entrar"), this)),
-      btnCancela(new QPushButton(QStringLiteral("&Cancelar"), this)),
-      btnListaDeAlunos(
-          new QPushButton(QStringLiteral("Trabalhar com uma &lista de alunos (CSV)"), this)),
+      btnLogin(new QPushButton(tr("&Entrar"), this)),
+      btnCancela(new QPushButton(tr("&Cancelar"), this)),
+      btnListaDeAlunos(new QPushButton(tr("Trabalhar com uma &lista de alunos (CSV)"), this)),
       lblMotivo(new QLabel(this)) {
   setObjectName(QStringLiteral("F_Login"));
-  setWindowTitle(QStringLiteral("Identificação"));
+  setWindowTitle(tr("Identificação"));
   EditUsuario->setObjectName(QStringLiteral("EditUsuario"));
   EditSenha->setObjectName(QStringLiteral("EditSenha"));
   btnLogin->setObjectName(QStringLiteral("btnLogin"));
   btnCancela->setObjectName(QStringLiteral("btnCancela"));
   btnListaDeAlunos->setObjectName(QStringLiteral("btnListaDeAlunos"));
-  btnListaDeAlunos->setToolTip(QStringLiteral(
-      "Sem servidor: os alunos, a turma, a disciplina e o logotipo vêm de arquivos"));
+  btnListaDeAlunos->setToolTip(
+      tr("Sem servidor: os alunos, a turma, a disciplina e o logotipo vêm de arquivos"));
   btnListaDeAlunos->setAutoDefault(false);
   lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
   lblMotivo->setWordWrap(true);
   lblMotivo->setVisible(false);
-  EditUsuario->setAccessibleName(QStringLiteral("Usuário"));
-  EditSenha->setAccessibleName(QStringLiteral("Senha"));
+  EditUsuario->setAccessibleName(tr("Usuário"));
+  EditSenha->setAccessibleName(tr("Senha"));
   EditSenha->setStyle(new TEstiloSenha(EditSenha));
   EditSenha->setEchoMode(QLineEdit::Password);
   EditUsuario->setMinimumWidth(220);
@@ -71,8 +70,8 @@ TF_Login::TF_Login(remote::TDataModulo& dataModulo, QWidget* dono)
   btnCancela->setAutoDefault(false);
 
   auto* campos = new QFormLayout;
-  campos->addRow(QStringLiteral("&Usuário"), EditUsuario);
-  campos->addRow(QStringLiteral("&Senha"), EditSenha);
+  campos->addRow(tr("&Usuário"), EditUsuario);
+  campos->addRow(tr("&Senha"), EditSenha);
   auto* botoes = new QHBoxLayout;
   botoes->addStretch();
   botoes->addWidget(btnLogin);
@@ -168,7 +167,7 @@ void TF_Login::btnLoginClick() {
       }
     } catch (const remote::EConnectionError& erro) {
       FConectado = false;
-      MostraMensagem(this, QString::fromUtf8(erro.what()), QString::fromUtf8(kTituloSemServidor),
+      MostraMensagem(this, QString::fromUtf8(erro.what()), tr(kTituloSemServidor),
                      QMessageBox::Critical);
     } catch (const std::exception& erro) {
       FConectado = false;
@@ -187,9 +186,8 @@ void TF_Login::btnLoginClick() {
 // sends that password again, and the field waits for the next one.
 void TF_Login::SenhaRecusada() {
   const bool retomada = EditUsuario->isReadOnly();
-  MostraMensagem(this, QString::fromUtf8(retomada ? kTextoSenhaRecusada : kTextoRecusado),
-                 QString::fromUtf8(retomada ? kTituloSenhaRecusada : kTituloRecusado),
-                 QMessageBox::Critical);
+  MostraMensagem(this, tr(retomada ? kTextoSenhaRecusada : kTextoRecusado),
+                 tr(retomada ? kTituloSenhaRecusada : kTituloRecusado), QMessageBox::Critical);
   EditSenha->clear();
   EditSenha->setFocus(Qt::OtherFocusReason);
 }

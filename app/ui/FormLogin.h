@@ -27,14 +27,14 @@ class TF_Login : public QDialog {
   // The server refused the name and password of the first sign-in; it does
   // not say which of the two was wrong.
   static constexpr const char* kTextoRecusado =
-      "Usuário ou senha inválidos, tente novamente ou avise o QDR - Quelt";
-  static constexpr const char* kTituloRecusado = "Usuário ou senha recusados";
+      QT_TR_NOOP("Usuário ou senha inválidos, tente novamente ou avise o QDR - Quelt");
+  static constexpr const char* kTituloRecusado = QT_TR_NOOP("Usuário ou senha recusados");
   // The server refused the password of the user whose session was lost.
   static constexpr const char* kTextoSenhaRecusada =
-      "Senha incorreta, digite-a novamente ou avise o QDR - Quelt";
-  static constexpr const char* kTituloSenhaRecusada = "Senha recusada";
+      QT_TR_NOOP("Senha incorreta, digite-a novamente ou avise o QDR - Quelt");
+  static constexpr const char* kTituloSenhaRecusada = QT_TR_NOOP("Senha recusada");
   // The server could not be reached: nothing was checked.
-  static constexpr const char* kTituloSemServidor = "Não foi possível conectar-se";
+  static constexpr const char* kTituloSemServidor = QT_TR_NOOP("Não foi possível conectar-se");
 
   TF_Login(remote::TDataModulo& dataModulo, QWidget* dono = nullptr);
 

@@ -75,8 +75,8 @@ QLabel* RotuloPasso(const char* texto, QWidget* pai, QWidget* controle = nullptr
   return rotulo;
 }
 
-QLabel* RotuloVermelho(const char* texto, QWidget* pai, QWidget* controle) {
-  auto* rotulo = new QLabel(QString::fromUtf8(texto), pai);
+QLabel* RotuloVermelho(const QString& texto, QWidget* pai, QWidget* controle) {
+  auto* rotulo = new QLabel(texto, pai);
   rotulo->setStyleSheet(
       QStringLiteral("color: %1; font-weight: bold;").arg(QString::fromUtf8(kCorDosPassos)));
   rotulo->setBuddy(controle);
@@ -104,15 +104,17 @@ std::int32_t InteiroEstrito(const QString& texto) {
   bool ok = false;
   const int valor = texto.toInt(&ok);
   if (!ok) {
-    throw std::invalid_argument("'" + texto.left(40).toStdString() +
-                                "' não é um valor inteiro válido");
+    throw std::invalid_argument(
+        QCoreApplication::translate("rotulix::ui::TF_Rotulix", "'%1' não é um valor inteiro válido")
+            .arg(texto.left(40))
+            .toStdString());
   }
   return valor;
 }
 
-void Nomeia(QWidget* controle, const char* nome, const char* descricao = nullptr) {
-  controle->setAccessibleName(QString::fromUtf8(nome));
-  if (descricao != nullptr) controle->setAccessibleDescription(QString::fromUtf8(descricao));
+void Nomeia(QWidget* controle, const QString& nome, const QString& descricao = {}) {
+  controle->setAccessibleName(nome);
+  if (!descricao.isEmpty()) controle->setAccessibleDescription(descricao);
 }
 
 QString NomeDoArquivo(const QString& caminho) {
@@ -142,7 +144,7 @@ TF_Rotulix::TF_Rotulix(remote::TDataModulo& dataModulo, QWidget* pai)
       FSelecao(FEscola),
       FExecucao(std::make_unique<TExecucaoEtiquetagem>()) {
   setObjectName(QStringLiteral("F_Rotulix"));
-  setWindowTitle(QString::fromUtf8(kTitulo));
+  setWindowTitle(tr(kTitulo));
   // Fits 1024 x 600 at scale 1 and 1366 x 768 at scale 1.5 with the
   // desktop's panels; the lists take what is left.
   setMinimumSize(kLarguraMinima, kAlturaMinima);
@@ -184,45 +186,45 @@ QWidget* TF_Rotulix::MontaPassos() {
   auto* passos = new QGroupBox(FAreaDeTrabalho);
   auto* grade = new QGridLayout(passos);
 
-  ButtonSelecionaPDF = new QPushButton(QStringLiteral("Clique aqui e seleciona o PDF"), passos);
+  ButtonSelecionaPDF = new QPushButton(tr("Clique aqui e seleciona o PDF"), passos);
   ButtonSelecionaPDF->setObjectName(QStringLiteral("ButtonSelecionaPDF"));
-  Nomeia(ButtonSelecionaPDF, "Escolher o PDF", "Passo 1: o PDF que será etiquetado");
+  Nomeia(ButtonSelecionaPDF, tr("Escolher o PDF"), tr("Passo 1: o PDF que será etiquetado"));
   lblPDFSelecionado = RotuloDeDado("lblPDFSelecionado", passos);
-  Nomeia(lblPDFSelecionado, "PDF escolhido");
+  Nomeia(lblPDFSelecionado, tr("PDF escolhido"));
   grade->addWidget(RotuloPasso("&1 - ", passos, ButtonSelecionaPDF), 0, 0);
   grade->addWidget(ButtonSelecionaPDF, 0, 1, 1, 2);
   grade->addWidget(lblPDFSelecionado, 0, 3, 1, 4);
 
   cxButtonEditTurma = new TEditComBotao(passos);
   cxButtonEditTurma->setObjectName(QStringLiteral("cxButtonEditTurma"));
-  cxButtonEditTurma->setToolTip(QStringLiteral("Selecionar a Turma"));
+  cxButtonEditTurma->setToolTip(tr("Selecionar a Turma"));
   cxButtonEditTurma->setFixedWidth(130);
-  Nomeia(cxButtonEditTurma, "Turma",
-         "Passo 2: o código da turma; F4 ou Alt+Seta para baixo abre a consulta de turmas");
-  Nomeia(cxButtonEditTurma->Botao(), "Consultar turmas");
+  Nomeia(cxButtonEditTurma, tr("Turma"),
+         tr("Passo 2: o código da turma; F4 ou Alt+Seta para baixo abre a consulta de turmas"));
+  Nomeia(cxButtonEditTurma->Botao(), tr("Consultar turmas"));
   cxDBLabel1 = RotuloDeDado("cxDBLabel1", passos);
-  Nomeia(cxDBLabel1, "Turma escolhida");
+  Nomeia(cxDBLabel1, tr("Turma escolhida"));
   cxButtonEditDisciplina = new TEditComBotao(passos);
   cxButtonEditDisciplina->setObjectName(QStringLiteral("cxButtonEditDisciplina"));
-  cxButtonEditDisciplina->setToolTip(QStringLiteral("Selecionar a disciplina"));
+  cxButtonEditDisciplina->setToolTip(tr("Selecionar a disciplina"));
   cxButtonEditDisciplina->setFixedWidth(130);
-  Nomeia(cxButtonEditDisciplina, "Disciplina",
-         "Passo 2: o código da disciplina; F4 ou Alt+Seta para baixo abre a consulta de "
-         "disciplinas da turma");
-  Nomeia(cxButtonEditDisciplina->Botao(), "Consultar disciplinas");
+  Nomeia(cxButtonEditDisciplina, tr("Disciplina"),
+         tr("Passo 2: o código da disciplina; F4 ou Alt+Seta para baixo abre a consulta de "
+            "disciplinas da turma"));
+  Nomeia(cxButtonEditDisciplina->Botao(), tr("Consultar disciplinas"));
   cxDBLabel2 = RotuloDeDado("cxDBLabel2", passos);
-  Nomeia(cxDBLabel2, "Disciplina escolhida");
+  Nomeia(cxDBLabel2, tr("Disciplina escolhida"));
   grade->addWidget(RotuloPasso("2 - ", passos), 1, 0);
-  grade->addWidget(RotuloVermelho("&Turma", passos, cxButtonEditTurma), 1, 1);
+  grade->addWidget(RotuloVermelho(tr("&Turma"), passos, cxButtonEditTurma), 1, 1);
   grade->addWidget(cxButtonEditTurma, 1, 2);
   grade->addWidget(cxDBLabel1, 1, 3);
-  grade->addWidget(RotuloVermelho("&Disciplina", passos, cxButtonEditDisciplina), 1, 4);
+  grade->addWidget(RotuloVermelho(tr("&Disciplina"), passos, cxButtonEditDisciplina), 1, 4);
   grade->addWidget(cxButtonEditDisciplina, 1, 5);
   grade->addWidget(cxDBLabel2, 1, 6);
   grade->setColumnStretch(3, 1);
   grade->setColumnStretch(6, 1);
 
-  cxCheckBoxCopiaDoProfessor = new QCheckBox(QStringLiteral("Gerar &cópia do professor?"), passos);
+  cxCheckBoxCopiaDoProfessor = new QCheckBox(tr("Gerar &cópia do professor?"), passos);
   cxCheckBoxCopiaDoProfessor->setObjectName(QStringLiteral("cxCheckBoxCopiaDoProfessor"));
   // The options are one row of their own across the step, so that their
   // width does not narrow the columns where the class and subject names
@@ -231,21 +233,21 @@ QWidget* TF_Rotulix::MontaPassos() {
   opcoes->addWidget(cxCheckBoxCopiaDoProfessor);
   opcoes->addSpacing(12);
   // Made in the order they stand on screen, which is the tab order.
-  cxCheckBoxCompacto = new QCheckBox(QStringLiteral("Saída co&mpacta"), passos);
-  cxCheckBoxFrenteEVerso = new QCheckBox(QStringLiteral("&Frente e verso"), passos);
+  cxCheckBoxCompacto = new QCheckBox(tr("Saída co&mpacta"), passos);
+  cxCheckBoxFrenteEVerso = new QCheckBox(tr("&Frente e verso"), passos);
   cxCheckBoxFrenteEVerso->setObjectName(QStringLiteral("cxCheckBoxFrenteEVerso"));
   cxCheckBoxFrenteEVerso->setToolTip(
-      QStringLiteral("Cada cópia começa na frente de uma folha: uma página em branco segue as "
-                     "cópias de número ímpar de páginas"));
-  cxCheckBoxArquivoPorAluno = new QCheckBox(QStringLiteral("Também um &arquivo por aluno"), passos);
+      tr("Cada cópia começa na frente de uma folha: uma página em branco segue as "
+         "cópias de número ímpar de páginas"));
+  cxCheckBoxArquivoPorAluno = new QCheckBox(tr("Também um &arquivo por aluno"), passos);
   cxCheckBoxArquivoPorAluno->setObjectName(QStringLiteral("cxCheckBoxArquivoPorAluno"));
   cxCheckBoxArquivoPorAluno->setToolTip(
-      QStringLiteral("Além do PDF de todos, grava a cópia de cada aluno numa pasta à escolha"));
+      tr("Além do PDF de todos, grava a cópia de cada aluno numa pasta à escolha"));
   cxCheckBoxCompacto->setObjectName(QStringLiteral("cxCheckBoxCompacto"));
   cxCheckBoxCompacto->setChecked(true);
   cxCheckBoxCompacto->setToolTip(
-      QStringLiteral("O que as cópias têm em comum (páginas da prova, fontes, imagens, logotipo) "
-                     "é gravado uma só vez: o arquivo fica muito menor e igual na impressão"));
+      tr("O que as cópias têm em comum (páginas da prova, fontes, imagens, logotipo) "
+         "é gravado uma só vez: o arquivo fica muito menor e igual na impressão"));
   cxSpinEditMargem = new QDoubleSpinBox(passos);
   cxSpinEditMargem->setObjectName(QStringLiteral("cxSpinEditMargem"));
   cxSpinEditMargem->setRange(0, app::kMargemMaximaMm);
@@ -253,17 +255,17 @@ QWidget* TF_Rotulix::MontaPassos() {
   cxSpinEditMargem->setDecimals(1);
   cxSpinEditMargem->setValue(app::kMargemPadraoMm);
   cxSpinEditMargem->setToolTip(
-      QStringLiteral("Margem de impressão: a etiqueta, a régua e o logotipo ficam a esta "
-                     "distância das bordas da página, onde a impressora alcança; 0 os põe no "
-                     "canto, como antes"));
-  Nomeia(cxSpinEditMargem, "Margem de impressão em milímetros",
-         "A distância da etiqueta, da régua e do logotipo às bordas da página");
+      tr("Margem de impressão: a etiqueta, a régua e o logotipo ficam a esta "
+         "distância das bordas da página, onde a impressora alcança; 0 os põe no "
+         "canto, como antes"));
+  Nomeia(cxSpinEditMargem, tr("Margem de impressão em milímetros"),
+         tr("A distância da etiqueta, da régua e do logotipo às bordas da página"));
   opcoes->addWidget(cxCheckBoxCompacto);
   opcoes->addWidget(cxCheckBoxFrenteEVerso);
   opcoes->addWidget(cxCheckBoxArquivoPorAluno);
   // Short, so that the window still fits a small screen; the tip and the
   // accessible name say what margin it is.
-  auto* rotuloMargem = new QLabel(QStringLiteral("Ma&rgem (mm)"), passos);
+  auto* rotuloMargem = new QLabel(tr("Ma&rgem (mm)"), passos);
   rotuloMargem->setToolTip(cxSpinEditMargem->toolTip());
   rotuloMargem->setBuddy(cxSpinEditMargem);
   opcoes->addWidget(rotuloMargem);
@@ -294,10 +296,10 @@ QWidget* TF_Rotulix::MontaPassos() {
 
 QPushButton* TF_Rotulix::BotaoDeSelecao(const char* nome, const char* texto, const char* dica,
                                         const char* nomeAcessivel) {
-  auto* botao = new QPushButton(QString::fromUtf8(texto), FAreaDeTrabalho);
+  auto* botao = new QPushButton(tr(texto), FAreaDeTrabalho);
   botao->setObjectName(QString::fromUtf8(nome));
-  botao->setToolTip(QString::fromUtf8(dica));
-  Nomeia(botao, nomeAcessivel, dica);
+  botao->setToolTip(tr(dica));
+  Nomeia(botao, tr(nomeAcessivel), tr(dica));
   botao->setFixedWidth(72);
   return botao;
 }
@@ -309,19 +311,18 @@ QWidget* TF_Rotulix::MontaListas() {
   auto* passo3 = RotuloPasso("&3 - ", listas);
   linha->addWidget(passo3, 0, Qt::AlignTop);
 
-  auto* grupoTurma = new QGroupBox(QStringLiteral("Alunos da Turma"), listas);
+  auto* grupoTurma = new QGroupBox(tr("Alunos da Turma"), listas);
   cxGridAlunosDaTurma = new TGrade(grupoTurma);
   cxGridAlunosDaTurma->setObjectName(QStringLiteral("cxGridAlunosDaTurma"));
-  Nomeia(cxGridAlunosDaTurma, "Alunos da turma",
-         "Passo 3: duplo clique ou Adicionar selecionado leva o aluno para os selecionados");
+  Nomeia(cxGridAlunosDaTurma, tr("Alunos da turma"),
+         tr("Passo 3: duplo clique ou Adicionar selecionado leva o aluno para os selecionados"));
   passo3->setBuddy(cxGridAlunosDaTurma);
   cxGridAlunosDaTurma->PermiteVariasLinhas();
-  FModeloAlunosDaTurma =
-      new TModeloDataSet(FSelecao.AlunosDaTurma(),
-                         {{QStringLiteral("Linha"), "num_linha", 60, Qt::AlignCenter},
-                          {QStringLiteral("RM"), "rm", 100},
-                          {QStringLiteral("Nome"), "aluno", 300}},
-                         this);
+  FModeloAlunosDaTurma = new TModeloDataSet(FSelecao.AlunosDaTurma(),
+                                            {{tr("Linha"), "num_linha", 60, Qt::AlignCenter},
+                                             {tr("RM"), "rm", 100},
+                                             {tr("Nome"), "aluno", 300}},
+                                            this);
   cxGridAlunosDaTurma->setModel(FModeloAlunosDaTurma);
   cxGridAlunosDaTurma->horizontalHeader()->setStretchLastSection(true);
   cxTotalAlunosDaTurma = Contador("cxTotalAlunosDaTurma", grupoTurma);
@@ -332,25 +333,26 @@ QWidget* TF_Rotulix::MontaListas() {
   auto* botoes = new QVBoxLayout;
   botoes->addStretch();
   const std::tuple<const char*, const char*, const char*, const char*> definicoes[] = {
-      {"ButtonAdicionaTodos", ">>", "Adiciona Todos", "Adicionar todos"},
-      {"ButtonAdicionaUm", ">", "Adiciona um", "Adicionar selecionado"},
-      {"ButtonRemoveUm", "<", "Remove um", "Remover selecionado"},
-      {"ButtonRemoveTodos", "<<", "Remove Todos", "Remover todos"},
-      {"ButtonAdicionarTodosImpares", "Impar", "Adicionar todos os Impares",
-       "Adicionar os das linhas ímpares"},
-      {"ButtonAdicionarTodosPares", "Par", "Adicionar todos os Pares",
-       "Adicionar os das linhas pares"},
-      {"ButtonAdicionaApenasSelecionados", "#", "Adicionar apenas os selecionados com a tecla Ctrl",
-       "Adicionar os marcados"}};
+      {"ButtonAdicionaTodos", ">>", QT_TR_NOOP("Adiciona Todos"), QT_TR_NOOP("Adicionar todos")},
+      {"ButtonAdicionaUm", ">", QT_TR_NOOP("Adiciona um"), QT_TR_NOOP("Adicionar selecionado")},
+      {"ButtonRemoveUm", "<", QT_TR_NOOP("Remove um"), QT_TR_NOOP("Remover selecionado")},
+      {"ButtonRemoveTodos", "<<", QT_TR_NOOP("Remove Todos"), QT_TR_NOOP("Remover todos")},
+      {"ButtonAdicionarTodosImpares", QT_TR_NOOP("Impar"), QT_TR_NOOP("Adicionar todos os Impares"),
+       QT_TR_NOOP("Adicionar os das linhas ímpares")},
+      {"ButtonAdicionarTodosPares", QT_TR_NOOP("Par"), QT_TR_NOOP("Adicionar todos os Pares"),
+       QT_TR_NOOP("Adicionar os das linhas pares")},
+      {"ButtonAdicionaApenasSelecionados", "#",
+       QT_TR_NOOP("Adicionar apenas os selecionados com a tecla Ctrl"),
+       QT_TR_NOOP("Adicionar os marcados")}};
   for (const auto& [nome, texto, dica, nomeAcessivel] : definicoes)
     botoes->addWidget(BotaoDeSelecao(nome, texto, dica, nomeAcessivel));
   botoes->addStretch();
 
-  auto* grupoSelecionados = new QGroupBox(QStringLiteral("Alunos Selecionados"), listas);
+  auto* grupoSelecionados = new QGroupBox(tr("Alunos Selecionados"), listas);
   cxGridSelecionados = new TGrade(grupoSelecionados);
   cxGridSelecionados->setObjectName(QStringLiteral("cxGridSelecionados"));
-  Nomeia(cxGridSelecionados, "Alunos selecionados",
-         "Uma cópia etiquetada para cada aluno desta lista, em ordem de nome");
+  Nomeia(cxGridSelecionados, tr("Alunos selecionados"),
+         tr("Uma cópia etiquetada para cada aluno desta lista, em ordem de nome"));
   FModeloSelecionados = new TModeloSelecionados(FSelecao.Selecionados(), this);
   cxGridSelecionados->setModel(FModeloSelecionados);
   // The class and subject each copy gets stay in sight at any width: the
@@ -377,17 +379,18 @@ QWidget* TF_Rotulix::MontaRodape() {
   auto* coluna = new QVBoxLayout(rodape);
   coluna->setContentsMargins(0, 0, 0, 0);
   auto* linha = new QHBoxLayout;
-  Button6 = new QPushButton(QStringLiteral("&Gerar PDF Etiquetado"), FAreaDeTrabalho);
+  Button6 = new QPushButton(tr("&Gerar PDF Etiquetado"), FAreaDeTrabalho);
   Button6->setObjectName(QStringLiteral("Button6"));
-  Nomeia(Button6, "Gerar PDF Etiquetado", "Passo 4: gera o PDF com uma cópia etiquetada por aluno");
+  Nomeia(Button6, tr("Gerar PDF Etiquetado"),
+         tr("Passo 4: gera o PDF com uma cópia etiquetada por aluno"));
   linha->addWidget(RotuloPasso("&4 - ", rodape, Button6));
   Button6->setMinimumWidth(220);
   linha->addWidget(Button6);
-  ButtonCancelar = new QPushButton(QStringLiteral("Cancelar"), rodape);
+  ButtonCancelar = new QPushButton(tr("Cancelar"), rodape);
   ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-  ButtonCancelar->setToolTip(QStringLiteral("Parar a geração; nada do que ela começou fica no disco"));
+  ButtonCancelar->setToolTip(tr("Parar a geração; nada do que ela começou fica no disco"));
   ButtonCancelar->setVisible(false);
-  Nomeia(ButtonCancelar, "Cancelar a geração");
+  Nomeia(ButtonCancelar, tr("Cancelar a geração"));
   linha->addWidget(ButtonCancelar);
   cxLabelVersao = new QLabel(rodape);
   cxLabelVersao->setObjectName(QStringLiteral("cxLabelVersao"));
@@ -400,7 +403,7 @@ QWidget* TF_Rotulix::MontaRodape() {
   // small screen.
   cxProgressBarPadrao = new QProgressBar(rodape);
   cxProgressBarPadrao->setObjectName(QStringLiteral("cxProgressBarPadrao"));
-  Nomeia(cxProgressBarPadrao, "Progresso da geração");
+  Nomeia(cxProgressBarPadrao, tr("Progresso da geração"));
   cxProgressBarPadrao->setTextVisible(true);
   cxProgressBarPadrao->setAlignment(Qt::AlignCenter);
   cxProgressBarPadrao->setFormat(QString());
@@ -430,7 +433,7 @@ QWidget* TF_Rotulix::MontaRodape() {
 void TF_Rotulix::LigaSelecao() {
   FSelecao.OnMudanca = [this] { AtualizaGrades(); };
   FSelecao.OnAviso = [this](const std::string& aviso) {
-    MostraMensagem(this, aviso, QStringLiteral("Aviso"), QMessageBox::Warning);
+    MostraMensagem(this, aviso, tr("Aviso"), QMessageBox::Warning);
   };
   const auto liga = [this](const char* nome, auto acao) {
     auto* botao = FAreaDeTrabalho->findChild<QPushButton*>(QString::fromUtf8(nome));
@@ -522,8 +525,7 @@ void TF_Rotulix::Mostra() {
 bool TF_Rotulix::FormShow() {
   const QString versao = QString::fromStdString(FDataModulo.TipoConexao());
   cxLabelVersao->setText(QFileInfo::exists(QCoreApplication::applicationFilePath())
-                             ? QStringLiteral("Versão: ") + QString::fromUtf8(GetVersionExe()) +
-                                   versao
+                             ? tr("Versão: ") + QString::fromUtf8(GetVersionExe()) + versao
                              : versao);
   TF_Login login(FDataModulo, this);
   login.exec();
@@ -540,13 +542,13 @@ bool TF_Rotulix::FormShow() {
   FSelecao.AtualizaGradeSelecionados();
   AtualizaContadores();
 
-  QString titulo = QString::fromUtf8(kTitulo) + QStringLiteral(" - ");
+  QString titulo = tr(kTitulo) + QStringLiteral(" - ");
   if (FDataModulo.IdProfessorLogado() <= 0) {
     titulo += QString::fromStdString(login.NomeUsuarioConectado());
   } else {
     std::string professor;
     ComSessao(this, FDataModulo, [&] { professor = FEscola.NomeDoProfessor(login.Usuario()); });
-    titulo += QStringLiteral("Professor: ") + QString::fromStdString(professor);
+    titulo += tr("Professor: ") + QString::fromStdString(professor);
   }
   setWindowTitle(titulo);
   RestauraTurmaEDisciplina();
@@ -555,7 +557,7 @@ bool TF_Rotulix::FormShow() {
 
 void TF_Rotulix::ButtonSelecionaPDFClick() {
   QFileDialog dialogo(this, QStringLiteral("PDF"), FPreferencias.value(kChavePastaPdf).toString(),
-                      QStringLiteral("Arquivos PDF (*.pdf)"));
+                      tr("Arquivos PDF (*.pdf)"));
   dialogo.setObjectName(QStringLiteral("DialogoAbrirPDF"));
   dialogo.setFileMode(QFileDialog::ExistingFile);
   dialogo.setAcceptMode(QFileDialog::AcceptOpen);
@@ -579,9 +581,9 @@ void TF_Rotulix::SelecionaPDF(const QString& caminho) {
   // the teacher can still choose another file, and not again after the job.
   if (!reparos.empty()) {
     MostraMensagem(this,
-                   QStringLiteral("O PDF %1 estava danificado e foi reparado; confira as cópias.")
+                   tr("O PDF %1 estava danificado e foi reparado; confira as cópias.")
                        .arg(NomeDoArquivo(caminho)),
-                   QStringLiteral("Aviso"), QMessageBox::Warning, LinhasDeDetalhes(reparos));
+                   tr("Aviso"), QMessageBox::Warning, LinhasDeDetalhes(reparos));
   }
 }
 
@@ -592,7 +594,7 @@ void TF_Rotulix::SelecionaPDF(const QString& caminho) {
 std::optional<std::string> TF_Rotulix::SenhaDaOrigem(const QString& caminho,
                                                      std::vector<std::string>& reparos) {
   std::string senha;
-  QString pedido = QStringLiteral("O PDF %1 é protegido por senha. Digite a senha para abri-lo:")
+  QString pedido = tr("O PDF %1 é protegido por senha. Digite a senha para abri-lo:")
                        .arg(NomeDoArquivo(caminho));
   for (;;) {
     app::TOrigemVerificada origem = app::VerificaOrigem(caminho.toStdString(), senha);
@@ -601,16 +603,15 @@ std::optional<std::string> TF_Rotulix::SenhaDaOrigem(const QString& caminho,
       return senha;
     }
     if (origem.estado == app::TEstadoDaOrigem::SenhaErrada) {
-      pedido = QStringLiteral("A senha não abre o PDF %1. Digite a senha de novo:")
-                   .arg(NomeDoArquivo(caminho));
+      pedido = tr("A senha não abre o PDF %1. Digite a senha de novo:").arg(NomeDoArquivo(caminho));
     }
     QInputDialog dialogo(this);
     dialogo.setObjectName(QStringLiteral("DialogoSenhaDoPdf"));
-    dialogo.setWindowTitle(QStringLiteral("PDF protegido"));
+    dialogo.setWindowTitle(tr("PDF protegido"));
     dialogo.setLabelText(pedido);
     dialogo.setTextEchoMode(QLineEdit::Password);
-    dialogo.setOkButtonText(QStringLiteral("Abrir"));
-    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    dialogo.setOkButtonText(tr("Abrir"));
+    dialogo.setCancelButtonText(tr("Cancelar"));
     if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     senha = dialogo.textValue().toStdString();
   }
@@ -646,7 +647,7 @@ void TF_Rotulix::TurmaNaoCarregada(const QString& mensagem) {
   // A subject's name is loaded for a class: it is loaded again with the next one.
   FSelecao.SetDisciplina(cxButtonEditDisciplina->text().toStdString(), std::nullopt);
   FSelecao.LimpaAlunosDaTurma();
-  MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Warning);
+  MostraMensagem(this, mensagem, tr("Aviso"), QMessageBox::Warning);
 }
 
 void TF_Rotulix::cxButtonEditTurmaExit() {
@@ -654,10 +655,9 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
   if (cxButtonEditTurma->text().isEmpty() || JobEmExecucao() || FTrabalhoComLista) return;
   const QString codigo = cxButtonEditTurma->text();
   const QString naoEncontrada =
-      QStringLiteral("Turma %1 não encontrada").arg(codigo.left(40)) +
-      QStringLiteral(
-          "\r\rDigite o código de uma das suas turmas, ou procure-a na consulta "
-          "(o botão \"…\" ou F4).");
+      tr("Turma %1 não encontrada").arg(codigo.left(40)) +
+      tr("\r\rDigite o código de uma das suas turmas, ou procure-a na consulta "
+         "(o botão \"…\" ou F4).");
   if (!app::CodigoNumerico(codigo.toStdString())) {
     TurmaNaoCarregada(naoEncontrada);
     return;
@@ -670,9 +670,9 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
   });
   if (!ok) {
     TurmaNaoCarregada(
-        QStringLiteral("A turma %1 não foi carregada: o servidor não respondeu. A lista de alunos "
-                       "da turma ficou vazia.\r\rPara carregá-la, saia do campo Turma de novo "
-                       "(Tab).")
+        tr("A turma %1 não foi carregada: o servidor não respondeu. A lista de alunos "
+           "da turma ficou vazia.\r\rPara carregá-la, saia do campo Turma de novo "
+           "(Tab).")
             .arg(codigo.left(40)));
     return;
   }
@@ -690,8 +690,7 @@ void TF_Rotulix::cxButtonEditTurmaExit() {
 void TF_Rotulix::cxButtonEditDisciplinaPropertiesButtonClick() {
   if (FTrabalhoComLista) return;
   if (!FEscola.TurmaEncontrada()) {
-    MostraMensagem(this, QString::fromUtf8(kTurmaPrimeiro), QStringLiteral("Atenção"),
-                   QMessageBox::Warning);
+    MostraMensagem(this, tr(kTurmaPrimeiro), tr("Atenção"), QMessageBox::Warning);
     return;
   }
   std::string resultado;
@@ -738,13 +737,13 @@ void TF_Rotulix::cxButtonEditDisciplinaExit() {
   FSelecao.SetDisciplina(codigo.toStdString(), std::nullopt);
   FSelecao.LimpaAlunosDaTurma();
   MostraMensagem(this,
-                 ok ? QStringLiteral("Disciplina %1 não encontrada na turma %2")
+                 ok ? tr("Disciplina %1 não encontrada na turma %2")
                           .arg(codigo.left(40), QString::fromStdString(turma))
-                    : QStringLiteral("A disciplina %1 não foi carregada: o servidor não "
-                                     "respondeu. A lista de alunos da turma ficou vazia.\r\r"
-                                     "Para carregá-la, saia do campo Disciplina de novo (Tab).")
+                    : tr("A disciplina %1 não foi carregada: o servidor não "
+                         "respondeu. A lista de alunos da turma ficou vazia.\r\r"
+                         "Para carregá-la, saia do campo Disciplina de novo (Tab).")
                           .arg(codigo.left(40)),
-                 QStringLiteral("Aviso"), QMessageBox::Warning);
+                 tr("Aviso"), QMessageBox::Warning);
 }
 
 void TF_Rotulix::Button6Click() {
@@ -753,7 +752,7 @@ void TF_Rotulix::Button6Click() {
       lblPDFSelecionado->text().toStdString(), cxButtonEditTurma->text().toStdString(),
       cxButtonEditDisciplina->text().toStdString(), FSelecao.Selecionados().Quantidade());
   if (!faltando.empty()) {
-    MostraMensagem(this, faltando, QStringLiteral("Atenção"), QMessageBox::Warning);
+    MostraMensagem(this, faltando, tr("Atenção"), QMessageBox::Warning);
     return;
   }
   if (!ConfereTurmasDosSelecionados()) return;
@@ -771,8 +770,7 @@ void TF_Rotulix::Button6Click() {
   QString pastaDaSaida = FPreferencias.value(kChavePastaSaida).toString();
   if (pastaDaSaida.isEmpty() || !QFileInfo(pastaDaSaida).isDir())
     pastaDaSaida = QFileInfo(lblPDFSelecionado->text()).absolutePath();
-  QFileDialog dialogo(this, QStringLiteral("Salvar PDF etiquetado"), pastaDaSaida,
-                      QStringLiteral("Arquivos PDF (*.pdf)"));
+  QFileDialog dialogo(this, tr("Salvar PDF etiquetado"), pastaDaSaida, tr("Arquivos PDF (*.pdf)"));
   dialogo.setObjectName(QStringLiteral("DialogoSalvarPDF"));
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setDefaultSuffix(QStringLiteral("pdf"));
@@ -783,11 +781,11 @@ void TF_Rotulix::Button6Click() {
   FPreferencias.setValue(kChavePastaSaida, QFileInfo(saida).absolutePath());
   if (MesmoArquivo(saida, lblPDFSelecionado->text())) {
     MostraMensagem(this,
-                   QStringLiteral("O PDF de saída não pode ser o próprio PDF da prova. Escolha "
-                                  "outro nome para o PDF etiquetado: %1 é a prova do passo 1.")
+                   tr("O PDF de saída não pode ser o próprio PDF da prova. Escolha "
+                      "outro nome para o PDF etiquetado: %1 é a prova do passo 1.")
                        .arg(NomeDoArquivo(saida)),
-                   QStringLiteral("Atenção"), QMessageBox::Warning,
-                   QStringLiteral("PDF da prova: %1\nPDF de saída: %2")
+                   tr("Atenção"), QMessageBox::Warning,
+                   tr("PDF da prova: %1\nPDF de saída: %2")
                        .arg(lblPDFSelecionado->text(), QFileInfo(saida).absoluteFilePath()));
     return;
   }
@@ -818,7 +816,7 @@ bool TF_Rotulix::ConfereTurmasDosSelecionados() {
     return false;
   }
   if (!troca) return true;
-  MostraMensagem(this, *troca, QStringLiteral("Turma trocada"), QMessageBox::Critical);
+  MostraMensagem(this, *troca, tr("Turma trocada"), QMessageBox::Critical);
   return false;
 }
 
@@ -828,7 +826,7 @@ bool TF_Rotulix::ConfirmaTurmasMisturadas() {
   const auto pares = app::TurmasEDisciplinas(FSelecao.Selecionados());
   if (pares.size() <= 1) return true;
   return PerguntaGerarAssimMesmo(this, QStringLiteral("PerguntaTurmasMisturadas"),
-                                 QStringLiteral("Turmas diferentes"),
+                                 tr("Turmas diferentes"),
                                  QString::fromStdString(app::TextoTurmasMisturadas(pares)));
 }
 
@@ -850,7 +848,7 @@ TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
   }
   if (achados.empty()) return TConteudoCoberto::NadaCoberto;
   return PerguntaGerarAssimMesmo(this, QStringLiteral("PerguntaConteudoCoberto"),
-                                 QStringLiteral("Conteúdo sob a etiqueta"),
+                                 tr("Conteúdo sob a etiqueta"),
                                  QString::fromStdString(app::PerguntaConteudoCoberto(achados)))
              ? TConteudoCoberto::Confirmado
              : TConteudoCoberto::Voltar;
@@ -861,8 +859,7 @@ TF_Rotulix::TConteudoCoberto TF_Rotulix::ConfirmaConteudoCoberto() {
 // created once the user agrees.
 QString TF_Rotulix::EscolhePastaPorAluno(const QString& arquivoSaida) {
   const QFileInfo saida(arquivoSaida);
-  TDialogoDePasta dialogo(this, QStringLiteral("Pasta dos arquivos por aluno"),
-                          saida.absolutePath());
+  TDialogoDePasta dialogo(this, tr("Pasta dos arquivos por aluno"), saida.absolutePath());
   dialogo.setObjectName(QStringLiteral("DialogoPastaPorAluno"));
   dialogo.selectFile(saida.completeBaseName());
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
@@ -921,7 +918,7 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, bool doServidor,
     if (aberta) {
       MostraMensagem(
           this, QString::fromStdString(app::TextoSucesso(FArquivoSaida.toStdString())) + avisos,
-          QStringLiteral("Aviso"), icone);
+          tr("Aviso"), icone);
       return;
     }
     // No viewer took the file: the teacher is told where it is, and may
@@ -929,25 +926,24 @@ void TF_Rotulix::JobTerminou(bool sucesso, bool cancelado, bool doServidor,
     const QString pasta = QFileInfo(FArquivoSaida).absolutePath();
     if (PerguntaAbrirPasta(
             this,
-            QStringLiteral("O PDF etiquetado %1 foi gravado, mas nenhum programa o "
-                           "abriu. Ele está na pasta\r%2")
+            tr("O PDF etiquetado %1 foi gravado, mas nenhum programa o "
+               "abriu. Ele está na pasta\r%2")
                     .arg(NomeDoArquivo(FArquivoSaida), QDir::toNativeSeparators(pasta)) +
                 avisos,
-            QStringLiteral("Aviso"), icone) &&
+            tr("Aviso"), icone) &&
         !QDesktopServices::openUrl(QUrl::fromLocalFile(pasta))) {
-      MostraMensagem(
-          this,
-          QStringLiteral("Nenhum programa abriu a pasta\r%1").arg(QDir::toNativeSeparators(pasta)),
-          QStringLiteral("Aviso"), QMessageBox::Information);
+      MostraMensagem(this,
+                     tr("Nenhum programa abriu a pasta\r%1").arg(QDir::toNativeSeparators(pasta)),
+                     tr("Aviso"), QMessageBox::Information);
     }
   } else if (cancelado) {
-    MostraMensagem(this, mensagem, QStringLiteral("Aviso"), QMessageBox::Information);
+    MostraMensagem(this, mensagem, tr("Aviso"), QMessageBox::Information);
   } else {
     const app::TFalhaExplicada falha =
         app::ExplicaFalha(lblPDFSelecionado->text().toStdString(), FSenhaDaOrigem,
                           FArquivoSaida.toStdString(), mensagem.toStdString(), doServidor);
-    MostraMensagem(this, QString::fromStdString(falha.texto), QStringLiteral("Erro"),
-                   QMessageBox::Critical, QString::fromStdString(falha.detalhes));
+    MostraMensagem(this, QString::fromStdString(falha.texto), tr("Erro"), QMessageBox::Critical,
+                   QString::fromStdString(falha.detalhes));
   }
 }
 
@@ -962,8 +958,8 @@ void TF_Rotulix::TrabalhaComLista(const TTrabalhoComLista& trabalho) {
     const QSignalBlocker semAvisos(edit);
     edit->setText(QStringLiteral("CSV"));
     edit->setReadOnly(true);
-    edit->setToolTip(QStringLiteral("Trocar a lista de alunos, a turma ou a disciplina"));
-    Nomeia(edit->Botao(), "Trocar a lista de alunos, a turma ou a disciplina");
+    edit->setToolTip(tr("Trocar a lista de alunos, a turma ou a disciplina"));
+    Nomeia(edit->Botao(), tr("Trocar a lista de alunos, a turma ou a disciplina"));
     // The lookups stay out of the way while there is a list.
     if (primeiraLista) {
       connect(edit, &TEditComBotao::BotaoClicado, this, [this] {
@@ -979,10 +975,10 @@ void TF_Rotulix::TrabalhaComLista(const TTrabalhoComLista& trabalho) {
   // Students selected from an earlier list keep it, as under another class.
   if (primeiraLista) FSelecao.AtualizaGradeSelecionados();
   FSelecao.AtualizaQueryAlunosDaTurma();
-  setWindowTitle(QString::fromUtf8(kTitulo) + QStringLiteral(" - Lista de alunos: ") +
+  setWindowTitle(tr(kTitulo) + tr(" - Lista de alunos: ") +
                  QFileInfo(trabalho.arquivoLista).fileName());
-  cxLabelVersao->setText(QStringLiteral("Versão: ") + QString::fromUtf8(GetVersionExe()) +
-                         QStringLiteral(" - sem servidor"));
+  cxLabelVersao->setText(tr("Versão: ") + QString::fromUtf8(GetVersionExe()) +
+                         tr(" - sem servidor"));
 }
 
 // The list dialog, with the last choices in it; confirming it loads the
@@ -1010,8 +1006,7 @@ void TF_Rotulix::BloqueiaEntrada(bool bloqueia) {
 }
 
 void TF_Rotulix::cxLabelVersaoClick() {
-  MostraMensagem(this, QString::fromUtf8(kTextoVersao), QStringLiteral("QDR"),
-                 QMessageBox::Warning);
+  MostraMensagem(this, tr(kTextoVersao), QStringLiteral("QDR"), QMessageBox::Warning);
 }
 
 bool TF_Rotulix::eventFilter(QObject* alvo, QEvent* evento) {
@@ -1026,9 +1021,9 @@ void TF_Rotulix::closeEvent(QCloseEvent* evento) {
   if (JobEmExecucao()) {
     evento->ignore();
     MostraMensagem(this,
-                   QStringLiteral("O PDF etiquetado ainda está sendo gerado. Aguarde o fim ou "
-                                  "clique em \"Cancelar\"."),
-                   QStringLiteral("Aviso"), QMessageBox::Information);
+                   tr("O PDF etiquetado ainda está sendo gerado. Aguarde o fim ou "
+                      "clique em \"Cancelar\"."),
+                   tr("Aviso"), QMessageBox::Information);
     return;
   }
   GuardaPreferencias();

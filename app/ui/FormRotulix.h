@@ -34,9 +34,11 @@ class TModeloSelecionados;
 class TF_Rotulix : public QMainWindow {
   Q_OBJECT
  public:
-  static constexpr const char* kTitulo = "Etiquetar PDF para uso da Quelt";
-  static constexpr const char* kTurmaPrimeiro = "É necessário selecionar a turma primeiro!";
-  static constexpr const char* kTextoVersao = "Desenvolvido por Talmiro - QDR Quelt";
+  // Source texts of the window's catalogue: shown through tr().
+  static constexpr const char* kTitulo = QT_TR_NOOP("Etiquetar PDF para uso da Quelt");
+  static constexpr const char* kTurmaPrimeiro =
+      QT_TR_NOOP("É necessário selecionar a turma primeiro!");
+  static constexpr const char* kTextoVersao = QT_TR_NOOP("Desenvolvido por Talmiro - QDR Quelt");
   // The smallest window: 1024 x 600 at scale 1 and 1366 x 768 at scale 1.5
   // (910 x 512) both hold it with a title bar and a panel.
   static constexpr int kLarguraMinima = 860;

@@ -1,5 +1,6 @@
 #include "app/ui/Grade.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -164,7 +165,7 @@ void TGrade::paintEvent(QPaintEvent* evento) {
   QPainter pintor(viewport());
   pintor.setPen(palette().color(QPalette::PlaceholderText));
   pintor.drawText(viewport()->rect().adjusted(8, 12, -8, -8), Qt::AlignHCenter | Qt::AlignTop,
-                  QString::fromUtf8(kTextoVazia));
+                  QCoreApplication::translate("rotulix::ui::TGrade", kTextoVazia));
 }
 
 }  // namespace rotulix::ui

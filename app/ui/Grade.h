@@ -9,7 +9,8 @@ namespace rotulix::ui {
 // column, and an empty grid says "<Nenhuma informação encontrada>".
 class TGrade : public QTableView {
  public:
-  static constexpr const char* kTextoVazia = "<Nenhuma informação encontrada>";
+  static constexpr const char* kTextoVazia =
+      QT_TRANSLATE_NOOP("rotulix::ui::TGrade", "<Nenhuma informação encontrada>");
 
   explicit TGrade(QWidget* pai = nullptr);
 

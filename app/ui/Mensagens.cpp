@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -41,8 +42,10 @@ bool PerguntaGerarAssimMesmo(QWidget* dono, const QString& nome, const QString& 
   pergunta.setObjectName(nome);
   pergunta.setDefaultButton(QMessageBox::No);
   pergunta.setEscapeButton(QMessageBox::No);
-  pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Gerar assim mesmo"));
-  pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
+  pergunta.button(QMessageBox::Yes)
+      ->setText(QCoreApplication::translate("rotulix::ui::Mensagens", "&Gerar assim mesmo"));
+  pergunta.button(QMessageBox::No)
+      ->setText(QCoreApplication::translate("rotulix::ui::Mensagens", "&Voltar"));
   return pergunta.exec() == QMessageBox::Yes;
 }
 
@@ -51,7 +54,9 @@ QString LinhasDeDetalhes(const std::vector<std::string>& linhas, std::size_t max
   for (std::size_t i = 0; i < linhas.size() && i < maximo; ++i) {
     texto << QString::fromStdString(linhas[i]).left(300);
   }
-  if (linhas.size() > maximo) texto << QStringLiteral("… e mais %1").arg(linhas.size() - maximo);
+  if (linhas.size() > maximo)
+    texto << QCoreApplication::translate("rotulix::ui::Mensagens", "… e mais %1")
+                 .arg(linhas.size() - maximo);
   return texto.join('\n');
 }
 
@@ -59,7 +64,9 @@ bool PerguntaAbrirPasta(QWidget* dono, const QString& texto, const QString& titu
                         QMessageBox::Icon icone) {
   QMessageBox caixa(icone, titulo, ComQuebras(texto), QMessageBox::Ok, dono);
   caixa.setObjectName(QStringLiteral("CaixaDeMensagem"));
-  QPushButton* abrir = caixa.addButton(QStringLiteral("Abrir a &pasta"), QMessageBox::ActionRole);
+  QPushButton* abrir =
+      caixa.addButton(QCoreApplication::translate("rotulix::ui::Mensagens", "Abrir a &pasta"),
+                      QMessageBox::ActionRole);
   abrir->setObjectName(QStringLiteral("BotaoAbrirPasta"));
   caixa.setDefaultButton(QMessageBox::Ok);
   caixa.setEscapeButton(QMessageBox::Ok);
@@ -70,26 +77,33 @@ bool PerguntaAbrirPasta(QWidget* dono, const QString& texto, const QString& titu
 bool CriaPastaSeFaltar(QWidget* dono, const QString& pasta) {
   const QFileInfo info(pasta);
   if (info.isDir()) return true;
-  QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Pasta nova"),
-                       QStringLiteral("A pasta \"%1\" não existe. Criá-la em \"%2\"?")
+  QMessageBox pergunta(QMessageBox::Question,
+                       QCoreApplication::translate("rotulix::ui::Mensagens", "Pasta nova"),
+                       QCoreApplication::translate("rotulix::ui::Mensagens",
+                                                   "A pasta \"%1\" não existe. Criá-la em \"%2\"?")
                            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
                        QMessageBox::Yes | QMessageBox::No, dono);
   pergunta.setObjectName(QStringLiteral("PerguntaCriarPasta"));
-  pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Criar a pasta"));
-  pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Voltar"));
+  pergunta.button(QMessageBox::Yes)
+      ->setText(QCoreApplication::translate("rotulix::ui::Mensagens", "&Criar a pasta"));
+  pergunta.button(QMessageBox::No)
+      ->setText(QCoreApplication::translate("rotulix::ui::Mensagens", "&Voltar"));
   pergunta.setDefaultButton(QMessageBox::Yes);
   pergunta.setEscapeButton(QMessageBox::No);
   if (pergunta.exec() != QMessageBox::Yes) return false;
   std::error_code erro;
   std::filesystem::create_directories(pasta.toStdString(), erro);
   if (!erro && QFileInfo(pasta).isDir()) return true;
-  MostraMensagem(dono,
-                 QStringLiteral("Não foi possível criar a pasta \"%1\". Escolha outra pasta, ou "
-                                "peça a quem cuida do computador acesso a esta.")
-                     .arg(info.fileName()),
-                 QStringLiteral("Atenção"), QMessageBox::Warning,
-                 pasta + QStringLiteral(": ") +
-                     QString::fromStdString(erro ? erro.message() : "não é uma pasta"));
+  MostraMensagem(
+      dono,
+      QCoreApplication::translate("rotulix::ui::Mensagens",
+                                  "Não foi possível criar a pasta \"%1\". Escolha outra pasta, ou "
+                                  "peça a quem cuida do computador acesso a esta.")
+          .arg(info.fileName()),
+      QCoreApplication::translate("rotulix::ui::Mensagens", "Atenção"), QMessageBox::Warning,
+      pasta + QStringLiteral(": ") +
+          (erro ? QString::fromStdString(erro.message())
+                : QCoreApplication::translate("rotulix::ui::Mensagens", "não é uma pasta")));
   return false;
 }
 

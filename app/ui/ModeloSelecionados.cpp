@@ -1,5 +1,6 @@
 #include "app/ui/ModeloSelecionados.h"
 
+#include <QCoreApplication>
 #include <array>
 
 #include "app/selecao/TabelaSelecionados.h"
@@ -8,7 +9,13 @@ namespace rotulix::ui {
 
 namespace {
 
-constexpr std::array<const char*, 5> kCabecalhos = {"Linha", "RM", "Nome", "Turma", "Disciplina"};
+constexpr const char* kContexto = "rotulix::ui::TModeloSelecionados";
+constexpr std::array<const char*, 5> kCabecalhos = {
+    QT_TRANSLATE_NOOP("rotulix::ui::TModeloSelecionados", "Linha"),
+    QT_TRANSLATE_NOOP("rotulix::ui::TModeloSelecionados", "RM"),
+    QT_TRANSLATE_NOOP("rotulix::ui::TModeloSelecionados", "Nome"),
+    QT_TRANSLATE_NOOP("rotulix::ui::TModeloSelecionados", "Turma"),
+    QT_TRANSLATE_NOOP("rotulix::ui::TModeloSelecionados", "Disciplina")};
 
 const std::string& Valor(const app::TAlunoSelecionado& aluno, int coluna) {
   switch (coluna) {
@@ -60,7 +67,7 @@ QVariant TModeloSelecionados::headerData(int secao, Qt::Orientation orientacao, 
   if (orientacao != Qt::Horizontal || secao < 0 || secao >= columnCount()) return {};
   if (papel == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   if (papel == Qt::DisplayRole)
-    return QString::fromUtf8(kCabecalhos[static_cast<std::size_t>(secao)]);
+    return QCoreApplication::translate(kContexto, kCabecalhos[static_cast<std::size_t>(secao)]);
   return {};
 }
 

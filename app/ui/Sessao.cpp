@@ -1,5 +1,7 @@
 #include "app/ui/Sessao.h"
 
+#include <QCoreApplication>
+
 #include "app/ui/FormLogin.h"
 #include "app/ui/Mensagens.h"
 #include "remote/DataModulo.h"
@@ -20,15 +22,18 @@ bool ComSessao(QWidget* dono, remote::TDataModulo& dataModulo, const std::functi
     acao();
     return true;
   } catch (const remote::ESessaoEncerrada&) {
-    motivo = QStringLiteral("A sessão com o servidor terminou. Digite a senha para continuar.");
+    motivo = QCoreApplication::translate(
+        "rotulix::ui::Sessao", "A sessão com o servidor terminou. Digite a senha para continuar.");
   } catch (const remote::EConnectionError& erro) {
     // Nobody signed in yet: there is no session to take up again.
     if (dataModulo.UsuarioConectado().empty()) {
       MostraErroPadrao(dono, erro);
       return false;
     }
-    motivo = QStringLiteral("A conexão com o servidor foi perdida. Digite a senha para "
-                            "continuar.");
+    motivo =
+        QCoreApplication::translate("rotulix::ui::Sessao",
+                                    "A conexão com o servidor foi perdida. Digite a senha para "
+                                    "continuar.");
   } catch (const std::exception& erro) {
     MostraErroPadrao(dono, erro);
     return false;

@@ -9,9 +9,9 @@
 #include "app/ui/DialogosNaTela.h"
 #include "app/ui/EstiloAmetista.h"
 #include "app/ui/FormRotulix.h"
+#include "app/ui/IdiomaDaJanela.h"
 #include "app/ui/Mensagens.h"
 #include "app/ui/PedidoDeAjuda.h"
-#include "app/ui/Traducoes.h"
 #include "app/ui/Versao.h"
 #include "platform/HeapTuning.h"
 #include "remote/ConfiguracaoServidor.h"
@@ -26,14 +26,16 @@ struct TOpcoes {
 
 TOpcoes LeOpcoes(const QCoreApplication& aplicacao) {
   QCommandLineParser leitor;
-  leitor.setApplicationDescription(QStringLiteral("Etiquetar PDF para os alunos de uma turma."));
+  leitor.setApplicationDescription(
+      QCoreApplication::translate("main", "Etiquetar PDF para os alunos de uma turma."));
   leitor.addHelpOption();
   leitor.addVersionOption();
-  const QCommandLineOption servidor(QStringLiteral("server"),
-                                    QStringLiteral("Servidor de aplicação (host:porta)."),
-                                    QStringLiteral("host:porta"));
-  const QCommandLineOption tls(QStringLiteral("tls"),
-                               QStringLiteral("Conectar ao servidor com TLS."));
+  const QCommandLineOption servidor(
+      QStringLiteral("server"),
+      QCoreApplication::translate("main", "Servidor de aplicação (host:porta)."),
+      QCoreApplication::translate("main", "host:porta"));
+  const QCommandLineOption tls(
+      QStringLiteral("tls"), QCoreApplication::translate("main", "Conectar ao servidor com TLS."));
   leitor.addOption(servidor);
   leitor.addOption(tls);
   leitor.process(aplicacao);
@@ -51,6 +53,7 @@ int main(int argc, char* argv[]) {
     // Answered without a display: the parser prints the text and ends the program.
     QCoreApplication nucleo(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromUtf8(rotulix::ui::GetVersionExe()));
+    rotulix::ui::CarregaIdiomaDaJanela(nucleo);
     LeOpcoes(nucleo);
   }
   QApplication aplicacao(argc, argv);
@@ -62,7 +65,7 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("rotulix"));
   // The icon installed beside the .desktop file, where the desktop has it.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rotulix")));
-  rotulix::ui::CarregaTraducoesDoQt(aplicacao);
+  rotulix::ui::CarregaIdiomaDaJanela(aplicacao);
   const TOpcoes opcoes = LeOpcoes(aplicacao);
   rotulix::ui::AplicaEstiloAmetista(aplicacao);
   rotulix::ui::MantemDialogosNaTela(aplicacao);

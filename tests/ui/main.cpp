@@ -14,6 +14,7 @@
 #include "tests/ui/ConsultasTest.h"
 #include "tests/ui/DigitacaoTest.h"
 #include "tests/ui/EntradaTest.h"
+#include "tests/ui/IdiomaTest.h"
 #include "tests/ui/JanelaPrincipalTest.h"
 #include "tests/ui/MensagensEHabitosTest.h"
 #include "tests/ui/ProtecoesDaJanelaTest.h"
@@ -23,7 +24,9 @@
 int main(int argc, char* argv[]) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "uso: %s Entrada|Consultas|Digitacao|JanelaPrincipal|ProtecoesDaJanela|MensagensEHabitos|TurmaCarregada|Telas [opções do QtTest]\n",
+                 "uso: %s "
+                 "Entrada|Consultas|Digitacao|JanelaPrincipal|ProtecoesDaJanela|MensagensEHabitos|"
+                 "TurmaCarregada|Telas|Idioma [opções do QtTest]\n",
                  argv[0]);
     return 2;
   }
@@ -36,13 +39,14 @@ int main(int argc, char* argv[]) {
   // The windows are tested, and photographed, in the program's own look.
   rotulix::ui::AplicaEstiloAmetista(aplicacao);
   rotulix::ui::MantemDialogosNaTela(aplicacao);
-  if (!rotulix::ui::CarregaTraducoesDoQt(aplicacao)) {
+  const char* nome = argv[1];
+  // The language test chooses the window's language itself, as the program does.
+  if (std::strcmp(nome, "Idioma") != 0 && !rotulix::ui::CarregaTraducoesDoQt(aplicacao)) {
     std::fprintf(stderr, "as traduções do Qt (qt6-translations-l10n) não estão instaladas\n");
     return 2;
   }
 
   std::unique_ptr<QObject> teste;
-  const char* nome = argv[1];
   if (std::strcmp(nome, "Entrada") == 0) teste = std::make_unique<rotulix::test::EntradaTest>();
   if (std::strcmp(nome, "Consultas") == 0) teste = std::make_unique<rotulix::test::ConsultasTest>();
   if (std::strcmp(nome, "Digitacao") == 0) teste = std::make_unique<rotulix::test::DigitacaoTest>();
@@ -59,6 +63,7 @@ int main(int argc, char* argv[]) {
     teste = std::make_unique<rotulix::test::TurmaCarregadaTest>();
   }
   if (std::strcmp(nome, "Telas") == 0) teste = std::make_unique<rotulix::test::TelasTest>();
+  if (std::strcmp(nome, "Idioma") == 0) teste = std::make_unique<rotulix::test::IdiomaTest>();
   if (!teste) {
     std::fprintf(stderr, "teste desconhecido: %s\n", nome);
     return 2;
