@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -90,7 +91,12 @@ inline std::vector<WordBox> WordBoxes(const std::string& path, int page,
     const std::string attributes = html.substr(at, close - at);
     const auto number = [&](const std::string& name) {
       const std::size_t p = attributes.find(name + "=\"");
-      return p == std::string::npos ? 0.0 : std::stod(attributes.substr(p + name.size() + 2));
+      if (p == std::string::npos) return 0.0;
+      // Read with a decimal point whatever the process's locale.
+      double value = 0;
+      const char* start = attributes.data() + p + name.size() + 2;
+      std::from_chars(start, attributes.data() + attributes.size(), value);
+      return value;
     };
     words.push_back({html.substr(close + 1, end - close - 1), number("xMin"), number("yMin"),
                      number("xMax"), number("yMax")});
