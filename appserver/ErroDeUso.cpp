@@ -78,6 +78,8 @@ std::string ValorErrado(const CLI::App& onde, std::string_view mensagem) {
 }  // namespace
 
 std::string MotivoDoErroDeUso(const CLI::ParseError& erro, const CLI::App& onde) {
+  // What the verb does not know is named first, before what it lacks.
+  if (!onde.remaining(false).empty()) return Sobra(onde);
   // The kind of error is its type: the parser fills its name in with other things.
   if (dynamic_cast<const CLI::RequiredError*>(&erro)) return FaltaObrigatoria(onde);
   if (dynamic_cast<const CLI::ExtrasError*>(&erro)) return Sobra(onde);
