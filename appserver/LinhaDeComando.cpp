@@ -62,7 +62,8 @@ void OpcoesServe(CLI::App& v) {
            "read \"name = value\" lines, one per option without its \"--\"; the command line wins")
       ->configurable(false);
   ComValor(v, "--db", "DB", "the database: a SQLite file or a PostgreSQL URL (required)");
-  ComValor(v, "--listen", "HOST:PORT", "where to listen (127.0.0.1:2017; port 0 takes a free port)");
+  ComValor(v, "--listen", "HOST:PORT",
+           "where to listen (127.0.0.1:2017; port 0 takes a free port)");
   ComValor(v, "--threads", "N", "threads serving the connections (0: one per processor)");
   ComValor(v, "--db-connections", "N", "connections to a PostgreSQL database");
   ComValor(v, "--tls-cert", "CERT.pem", "speak TLS with this certificate chain");

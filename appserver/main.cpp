@@ -15,8 +15,8 @@ using namespace rotulix::appserver;
 
 const std::map<std::string, int (*)(CLI::App&)>& Verbos() {
   static const std::map<std::string, int (*)(CLI::App&)> verbos{
-      {"serve", VerboServe},         {"init-demo", VerboInitDemo}, {"add-user", VerboAddUser},
-      {"set-logo", VerboSetLogo},    {"import", VerboImport},      {"migrate", VerboMigrate},
+      {"serve", VerboServe},      {"init-demo", VerboInitDemo}, {"add-user", VerboAddUser},
+      {"set-logo", VerboSetLogo}, {"import", VerboImport},      {"migrate", VerboMigrate},
       {"copy", VerboCopy},
   };
   return verbos;
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     return kSaidaOk;
   } catch (const CLI::ParseError& erro) {
     auto* verbo = VerboDado(*programa);
-    AvisoDeUso(verbo ? verbo->get_name() : "",
-               MotivoDoErroDeUso(erro, verbo ? *verbo : *programa), std::cerr);
+    AvisoDeUso(verbo ? verbo->get_name() : "", MotivoDoErroDeUso(erro, verbo ? *verbo : *programa),
+               std::cerr);
     return kSaidaUso;
   }
   auto* verbo = VerboDado(*programa);

@@ -18,8 +18,7 @@ namespace {
 std::vector<std::string> NomesDosVerbos() {
   const auto linha = appserver::MontaLinhaDeComando();
   std::vector<std::string> nomes;
-  for (const auto* verbo : linha->get_subcommands({}))
-    nomes.push_back(verbo->get_name());
+  for (const auto* verbo : linha->get_subcommands({})) nomes.push_back(verbo->get_name());
   return nomes;
 }
 
@@ -59,7 +58,7 @@ TEST(LinhaDeComandoServidorTest, EveryVerbRefusesAnUnknownOptionAndHasItsHelp) {
       auto linha = appserver::MontaLinhaDeComando();
       for (const auto* opcao : linha->get_subcommand(verbo)->get_options()) {
         EXPECT_NE(resultado.Saida.find((opcao->get_positional() ? "  " + opcao->get_name()
-                                                                 : opcao->get_name(false, false)) +
+                                                                : opcao->get_name(false, false)) +
                                        " "),
                   std::string::npos)
             << opcao->get_name();
@@ -74,7 +73,8 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
     std::string motivo;
   } casos[] = {
       {{"serve"}, "--db DB is required"},
-      {{"serve", "--db", "x.db", "--threads", "-1"}, "--threads needs a whole number of at least 0"},
+      {{"serve", "--db", "x.db", "--threads", "-1"},
+       "--threads needs a whole number of at least 0"},
       {{"serve", "--db", "x.db", "--idle-timeout", "1s"},
        "--idle-timeout needs a whole number of at least 1"},
       {{"serve", "--db"}, "--db precisa de um valor"},
@@ -89,7 +89,8 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
        "--teacher needs a whole number of at least 0"},
       {{"set-logo", "x.db"}, "FILE.jpg is required"},
       {{"import", "x.db", "--teachers"}, "--teachers precisa de um valor"},
-      {{"import", "x.db", "--encoding", "ebcdic"}, "--encoding must be utf-8, windows-1252 or utf-16"},
+      {{"import", "x.db", "--encoding", "ebcdic"},
+       "--encoding must be utf-8, windows-1252 or utf-16"},
       {{"migrate"}, "--db DB is required"},
       {{"copy", "--from", "a.db"}, "--to DB is required"},
       {{"copy", "--from", "a.db", "--to", "a.db"}, "--from and --to name the same database"},
