@@ -2,29 +2,39 @@
 
 #include <stdexcept>
 
+#include <CLI/CLI.hpp>
+
 namespace rotulix::appserver {
 
-TArgumentos::TArgumentos(const std::vector<std::string>& argumentos, const std::set<std::string>& comValor,
-                         const std::set<std::string>& semValor) {
-  for (std::size_t i = 0; i < argumentos.size(); ++i) {
-    const auto& argumento = argumentos[i];
-    if (!argumento.starts_with("--")) {
-      FPosicionais.push_back(argumento);
-    } else if (semValor.contains(argumento)) {
-      FMarcas.insert(argumento);
-    } else if (comValor.contains(argumento)) {
-      if (i + 1 >= argumentos.size()) throw std::invalid_argument(argumento + " precisa de um valor");
-      FOpcoes[argumento] = argumentos[++i];
-    } else {
-      throw std::invalid_argument("opção desconhecida: " + argumento);
-    }
-  }
+std::optional<std::string> TArgumentos::Opcao(const std::string& nome) const {
+  const auto* opcao = FVerbo.get_option(nome);
+  if (opcao->count() == 0 || opcao->results().empty()) return std::nullopt;
+  return opcao->results().back();
 }
 
-std::optional<std::string> TArgumentos::Opcao(const std::string& nome) const {
-  const auto achado = FOpcoes.find(nome);
-  if (achado == FOpcoes.end()) return std::nullopt;
-  return achado->second;
+std::string TArgumentos::Valor(const std::string& nome) const {
+  return Opcao(nome).value_or("");
+}
+
+bool TArgumentos::Marcado(const std::string& nome) const {
+  return FVerbo.get_option(nome)->count() > 0;
+}
+
+int TArgumentos::Numero(const std::string& nome, int minimo, int padrao) const {
+  const auto texto = Opcao(nome);
+  if (!texto) return padrao;
+  std::size_t fim = 0;
+  int valor = 0;
+  try {
+    valor = std::stoi(*texto, &fim);
+  } catch (const std::exception&) {
+    fim = 0;
+  }
+  if (fim == 0 || fim != texto->size() || valor < minimo) {
+    throw std::invalid_argument(nome + " needs a whole number of at least " +
+                                std::to_string(minimo));
+  }
+  return valor;
 }
 
 }  // namespace rotulix::appserver

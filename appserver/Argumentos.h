@@ -1,29 +1,33 @@
 #pragma once
 
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace rotulix::appserver {
 
-// The arguments of one rotulix-server verb: positional values and
-// "--option VALUE" pairs, checked against the options the verb knows.
+// What was given to one rotulix-server verb, read from its parsed
+// subcommand of the command-line table (MontaLinhaDeComando). Options and
+// positionals are named as in the table ("--db", "DB").
 class TArgumentos {
  public:
-  // Raises std::invalid_argument on an unknown option or a missing value.
-  TArgumentos(const std::vector<std::string>& argumentos, const std::set<std::string>& comValor,
-              const std::set<std::string>& semValor = {});
+  explicit TArgumentos(const CLI::App& verbo) : FVerbo(verbo) {}
 
-  const std::vector<std::string>& Posicionais() const { return FPosicionais; }
+  // The value given last, or nothing when the option was not given.
   std::optional<std::string> Opcao(const std::string& nome) const;
-  bool Marcado(const std::string& nome) const { return FMarcas.contains(nome); }
+  // A required positional or option, which the parser made sure of.
+  std::string Valor(const std::string& nome) const;
+  bool Marcado(const std::string& nome) const;
+  bool Quieto() const { return Marcado("--quiet"); }
+  // The option as a whole number of at least `minimo`, `padrao` when it was
+  // not given; raises std::invalid_argument for anything else.
+  int Numero(const std::string& nome, int minimo, int padrao) const;
 
  private:
-  std::vector<std::string> FPosicionais;
-  std::map<std::string, std::string> FOpcoes;
-  std::set<std::string> FMarcas;
+  const CLI::App& FVerbo;
 };
 
 }  // namespace rotulix::appserver

@@ -10,21 +10,20 @@
 
 namespace rotulix::appserver {
 
-int VerboAddUser(const TArgs& args) {
-  const TArgumentos argumentos(args, {"--name", "--teacher", "--password-file"}, {"--staff"});
-  if (argumentos.Posicionais().size() != 2) throw std::invalid_argument("DB and LOGIN are required");
+int VerboAddUser(CLI::App& verbo) {
+  const TArgumentos argumentos(verbo);
   const auto nome = argumentos.Opcao("--name");
-  const auto professor = argumentos.Opcao("--teacher");
   if (!nome) throw std::invalid_argument("--name is required");
-  if (professor.has_value() == argumentos.Marcado("--staff")) {
+  const bool professor = argumentos.Opcao("--teacher").has_value();
+  if (professor == argumentos.Marcado("--staff")) {
     throw std::invalid_argument("give either --teacher ID or --staff");
   }
-  const auto banco = AbreBanco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
+  const int idProfessor = professor ? argumentos.Numero("--teacher", 0, -1) : -1;
+  const auto banco = AbreBanco(argumentos.Valor("DB"), TBancoDados::TModo::bmCriarSeFaltar);
   PreparaEsquema(*banco);
   const auto senha = remote::LeSenha({argumentos.Opcao("--password-file"), "ROTULIX_PASSWORD", "Nova senha: "});
-  GravaUsuario(*banco,
-               {argumentos.Posicionais()[1], senha, *nome, professor ? std::stoi(*professor) : -1});
-  std::cout << "User " << argumentos.Posicionais()[1] << " saved.\n";
+  GravaUsuario(*banco, {argumentos.Valor("LOGIN"), senha, *nome, idProfessor});
+  if (!argumentos.Quieto()) std::cout << "User " << argumentos.Valor("LOGIN") << " saved.\n";
   return kSaidaOk;
 }
 

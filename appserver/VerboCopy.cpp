@@ -8,17 +8,16 @@
 
 namespace rotulix::appserver {
 
-int VerboCopy(const TArgs& args) {
-  const TArgumentos argumentos(args, {"--from", "--to"}, {"--replace"});
-  const auto origem = argumentos.Opcao("--from");
-  const auto destino = argumentos.Opcao("--to");
-  if (!origem || !destino || !argumentos.Posicionais().empty())
-    throw std::invalid_argument("--from DB and --to DB are required");
-  if (*origem == *destino) throw std::invalid_argument("--from and --to name the same database");
-  const auto deOnde = AbreBanco(*origem, TBancoDados::TModo::bmAbrirExistente);
-  const auto paraOnde = AbreBanco(*destino, TBancoDados::TModo::bmCriarSeFaltar);
+int VerboCopy(CLI::App& verbo) {
+  const TArgumentos argumentos(verbo);
+  const auto origem = argumentos.Valor("--from");
+  const auto destino = argumentos.Valor("--to");
+  if (origem == destino) throw std::invalid_argument("--from and --to name the same database");
+  const auto deOnde = AbreBanco(origem, TBancoDados::TModo::bmAbrirExistente);
+  const auto paraOnde = AbreBanco(destino, TBancoDados::TModo::bmCriarSeFaltar);
   const auto contagens = CopiaEscola(*deOnde, *paraOnde, argumentos.Marcado("--replace"));
-  std::cout << "Copied to " << EnderecoParaMostrar(*destino) << ":";
+  if (argumentos.Quieto()) return kSaidaOk;
+  std::cout << "Copied to " << EnderecoParaMostrar(destino) << ":";
   for (const auto& [tabela, linhas] : contagens) std::cout << " " << tabela << " " << linhas;
   std::cout << " (the same counts as the source).\n";
   return kSaidaOk;

@@ -12,10 +12,9 @@
 
 namespace rotulix::appserver {
 
-int VerboInitDemo(const TArgs& args) {
-  const TArgumentos argumentos(args, {});
-  if (argumentos.Posicionais().size() != 1) throw std::invalid_argument("one database file is required");
-  const std::string endereco = argumentos.Posicionais()[0];
+int VerboInitDemo(CLI::App& verbo) {
+  const TArgumentos argumentos(verbo);
+  const std::string endereco = argumentos.Valor("DB");
   if (!EnderecoPostgres(endereco) && std::filesystem::exists(endereco)) {
     throw std::runtime_error(endereco + " already exists; the demo school needs a new file");
   }
@@ -26,8 +25,11 @@ int VerboInitDemo(const TArgs& args) {
   }
   const auto usuarios =
       CriaEscolaDemo(*banco, [](std::string_view) { return GeraSenhaAleatoria(); });
-  std::cout << "Demo school created in " << EnderecoParaMostrar(endereco) << ".\n"
-            << "Demo users (the passwords are shown only now; keep them):\n";
+  // The users' lines are what the verb makes, shown once: --quiet keeps them.
+  if (!argumentos.Quieto()) {
+    std::cout << "Demo school created in " << EnderecoParaMostrar(endereco) << ".\n"
+              << "Demo users (the passwords are shown only now; keep them):\n";
+  }
   for (const auto& usuario : usuarios) {
     std::cout << "  " << std::left << std::setw(16) << usuario.Login << std::setw(18) << usuario.Senha
               << (usuario.IdProfessor < 0 ? "staff, sees every class"

@@ -8,13 +8,11 @@
 
 namespace rotulix::appserver {
 
-int VerboMigrate(const TArgs& args) {
-  const TArgumentos argumentos(args, {"--db"});
-  const auto endereco = argumentos.Opcao("--db");
-  if (!endereco || !argumentos.Posicionais().empty())
-    throw std::invalid_argument("--db DB is required");
-  const auto banco = AbreBanco(*endereco, TBancoDados::TModo::bmAbrirExistente);
+int VerboMigrate(CLI::App& verbo) {
+  const TArgumentos argumentos(verbo);
+  const auto banco = AbreBanco(argumentos.Valor("--db"), TBancoDados::TModo::bmAbrirExistente);
   const int anterior = PreparaEsquema(*banco);
+  if (argumentos.Quieto()) return kSaidaOk;
   if (anterior == kVersaoEsquema) {
     std::cout << "The schema is at version " << kVersaoEsquema << " already.\n";
   } else {

@@ -11,16 +11,16 @@
 
 namespace rotulix::appserver {
 
-int VerboSetLogo(const TArgs& args) {
-  const TArgumentos argumentos(args, {});
-  if (argumentos.Posicionais().size() != 2) throw std::invalid_argument("DB and FILE.jpg are required");
-  std::ifstream arquivo(argumentos.Posicionais()[1], std::ios::binary);
-  if (!arquivo) throw std::runtime_error("cannot read " + argumentos.Posicionais()[1]);
+int VerboSetLogo(CLI::App& verbo) {
+  const TArgumentos argumentos(verbo);
+  const auto caminho = argumentos.Valor("FILE.jpg");
+  std::ifstream arquivo(caminho, std::ios::binary);
+  if (!arquivo) throw std::runtime_error("cannot read " + caminho);
   const std::string jpeg(std::istreambuf_iterator<char>(arquivo), {});
-  const auto banco = AbreBanco(argumentos.Posicionais()[0], TBancoDados::TModo::bmCriarSeFaltar);
+  const auto banco = AbreBanco(argumentos.Valor("DB"), TBancoDados::TModo::bmCriarSeFaltar);
   PreparaEsquema(*banco);
   GravaLogotipo(*banco, jpeg);
-  std::cout << "Logo saved (" << jpeg.size() << " bytes).\n";
+  if (!argumentos.Quieto()) std::cout << "Logo saved (" << jpeg.size() << " bytes).\n";
   return kSaidaOk;
 }
 

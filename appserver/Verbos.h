@@ -1,21 +1,22 @@
 #pragma once
 
-#include <string>
-#include <vector>
+namespace CLI {
+class App;
+}
 
-// The verbs of rotulix-server, one file each. They return the exit code and
-// let exceptions reach main, which prints them.
+// The verbs of rotulix-server, one file each. Each gets its subcommand of
+// the command-line table, parsed; it returns the exit code and lets
+// exceptions reach main, which prints them (std::invalid_argument as a
+// refused command line).
 namespace rotulix::appserver {
 
-using TArgs = std::vector<std::string>;
-
-int VerboServe(const TArgs& args);
-int VerboInitDemo(const TArgs& args);
-int VerboAddUser(const TArgs& args);
-int VerboSetLogo(const TArgs& args);
-int VerboImport(const TArgs& args);
-int VerboMigrate(const TArgs& args);
-int VerboCopy(const TArgs& args);
+int VerboServe(CLI::App& verbo);
+int VerboInitDemo(CLI::App& verbo);
+int VerboAddUser(CLI::App& verbo);
+int VerboSetLogo(CLI::App& verbo);
+int VerboImport(CLI::App& verbo);
+int VerboMigrate(CLI::App& verbo);
+int VerboCopy(CLI::App& verbo);
 
 inline constexpr int kSaidaOk = 0;
 inline constexpr int kSaidaFalha = 1;
