@@ -1,7 +1,8 @@
 // rotulix-cli speaks the language of the user's locale: the same roster
 // error, read through the real program, in Portuguese under a Portuguese
 // locale and in English under C.UTF-8 and the other locales, installed or
-// not.
+// not; the catalogues found beside the program, as an installed one finds
+// them.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProvaDeTeste.h"
@@ -44,7 +45,7 @@ TEST(LabelCliLanguage, ARosterErrorInTheLocalesLanguage) {
   for (const Caso& caso : casos) {
     const auto erros = pasta.Path() / "erros.txt";
     const test::CommandResult resultado =
-        test::RunCommand(std::string("env -u LC_ALL -u LC_MESSAGES -u LANGUAGE ") + caso.ambiente +
+        test::RunCommand(std::string("env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u ROTULIX_LOCALEDIR ") + caso.ambiente +
                          " " + ShellQuote(test::CliProgram().string()) + rotulo + " </dev/null 2>" +
                          ShellQuote(erros.string()));
     const std::string texto = test::ReadFile(erros);
