@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/DataModulo.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
@@ -74,7 +76,8 @@ std::string TServicoEscola::NomeDaDisciplina() const {
 
 std::string TServicoEscola::ExigeTurma(const std::string& idTurma) {
   std::string descricao = SelecionaTurma(idTurma);
-  if (!TurmaEncontrada()) throw std::runtime_error("turma " + idTurma + " não encontrada");
+  if (!TurmaEncontrada())
+    throw std::runtime_error(platform::FormatText(_("class {0} not found"), idTurma));
   return descricao;
 }
 
@@ -82,9 +85,11 @@ TDescricoesDaTurma TServicoEscola::ExigeTurmaEDisciplina(const std::string& idTu
                                                          const std::string& idDisciplina) {
   TDescricoesDaTurma descricoes{SelecionaTurma(idTurma),
                                 SelecionaDisciplina(idTurma, idDisciplina)};
-  if (!TurmaEncontrada()) throw std::runtime_error("turma " + idTurma + " não encontrada");
+  if (!TurmaEncontrada())
+    throw std::runtime_error(platform::FormatText(_("class {0} not found"), idTurma));
   if (!DisciplinaEncontrada()) {
-    throw std::runtime_error("disciplina " + idDisciplina + " não encontrada na turma");
+    throw std::runtime_error(
+        platform::FormatText(_("subject {0} not found in the class"), idDisciplina));
   }
   return descricoes;
 }

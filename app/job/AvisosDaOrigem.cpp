@@ -5,6 +5,8 @@
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/core/PDWarning.h"
 #include "pdf/document/PDDocument.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -27,7 +29,8 @@ std::vector<std::string> ReparosDaOrigem(pdf::TgtPDDocument& documento) {
 std::vector<std::string> AvisosDaOrigem(pdf::TgtPDDocument& documento) {
   std::vector<std::string> avisos;
   for (const std::string& reparo : ReparosDaOrigem(documento)) {
-    avisos.push_back("O PDF de origem está danificado e foi reparado na leitura: " + reparo);
+    avisos.push_back(platform::FormatText(
+        _("The source PDF is damaged and was repaired while reading: {0}"), reparo));
   }
   return avisos;
 }

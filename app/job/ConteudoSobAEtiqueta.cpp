@@ -7,6 +7,8 @@
 #include "pdf/document/PDDocument.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/page/PDPageInk.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -15,16 +17,16 @@ namespace {
 std::string NomeDoTipo(pdf::TgtPaintKind tipo) {
   switch (tipo) {
     case pdf::TgtPaintKind::Text:
-      return "texto";
+      return _("text");
     case pdf::TgtPaintKind::Image:
-      return "imagem";
+      return _("image");
     case pdf::TgtPaintKind::Annotation:
-      return "anotação";
+      return _("annotation");
     case pdf::TgtPaintKind::Path:
     case pdf::TgtPaintKind::Shading:
       break;
   }
-  return "desenho";
+  return _("drawing");
 }
 
 // "texto, imagem e anotação no alto, à esquerda, onde vão as linhas da
@@ -32,14 +34,16 @@ std::string NomeDoTipo(pdf::TgtPaintKind tipo) {
 std::string OQueECoberto(const std::vector<std::string>& achados) {
   std::string lista;
   for (std::size_t i = 0; i < achados.size(); ++i) {
-    if (i > 0) lista += i + 1 == achados.size() ? " e " : ", ";
-    lista += achados[i];
+    lista = i == 0                    ? achados[i]
+            : i + 1 == achados.size() ? platform::FormatText(_("{0} and {1}"), lista, achados[i])
+                                      : lista + ", " + achados[i];
   }
-  return lista + " no alto, à esquerda, onde vão as linhas da etiqueta";
+  return platform::FormatText(_("{0} at the top left, where the label's lines go"), lista);
 }
 
-constexpr const char* kComoNaoCobrir =
-    "Para não cobrir nada, deixe livre o alto da página 1 do PDF de origem.";
+const char* ComoNaoCobrir() {
+  return _("To cover nothing, leave the top of page 1 of the source PDF free.");
+}
 
 }  // namespace
 
@@ -65,13 +69,17 @@ std::vector<std::string> ConteudoSobAEtiqueta(const std::filesystem::path& orige
 }
 
 std::string TextoConteudoCoberto(const std::vector<std::string>& achados) {
-  return "Aviso: a etiqueta vai cobrir parte do conteúdo da página 1 (" + OQueECoberto(achados) +
-         "); as cópias são feitas assim mesmo. " + kComoNaoCobrir;
+  return platform::FormatText(
+      _("Warning: the label will cover part of the content of page 1 ({0}); the copies are made "
+        "all the same. {1}"),
+      OQueECoberto(achados), ComoNaoCobrir());
 }
 
 std::string PerguntaConteudoCoberto(const std::vector<std::string>& achados) {
-  return "A etiqueta vai cobrir parte do conteúdo da página 1 (" + OQueECoberto(achados) + "). " +
-         kComoNaoCobrir + "\r\rGerar o PDF etiquetado assim mesmo?";
+  return platform::FormatText(
+      _("The label will cover part of the content of page 1 ({0}). {1}\r\rMake the labelled PDF "
+        "all the same?"),
+      OQueECoberto(achados), ComoNaoCobrir());
 }
 
 }  // namespace rotulix::app

@@ -3,6 +3,8 @@
 #include "app/job/LayoutDaEtiqueta.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/PDFDocument.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -12,7 +14,7 @@ std::vector<std::string> LinhasDoAluno(const TAlunoSelecionado& aluno) {
 }
 
 std::string QuemEAluno(const TAlunoSelecionado& aluno) {
-  return "aluno " + aluno.RM + " - " + aluno.Nome;
+  return platform::FormatText(_("student {0} - {1}"), aluno.RM, aluno.Nome);
 }
 
 TCopiaGravada EtiquetaCopia(pdf::TgtPDFDocument& documento, const std::filesystem::path& copia,

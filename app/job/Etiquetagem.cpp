@@ -22,6 +22,8 @@
 #include "pdf/text/FontChain.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopOpen.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -30,13 +32,14 @@ namespace fs = std::filesystem;
 std::string TextoSucesso(const fs::path& arquivoSaida) {
   std::error_code erro;
   const fs::path absoluto = fs::absolute(arquivoSaida, erro);
-  return "O arquivo foi gravado na pasta \r" + (erro ? arquivoSaida : absoluto).string();
+  return platform::FormatText(_("The file was written in the folder \r{0}"),
+                              (erro ? arquivoSaida : absoluto).string());
 }
 
 std::string TextoErro(const std::string& mensagem) {
-  return "Um erro aconteceu, feche o aplicativo e tente novamente, se o erro persistir o QDR da "
-         "Quelt deve ser avisado!\rTipo do Erro: " +
-         mensagem;
+  return platform::FormatText(_("An error happened: close the application and try again; if the "
+                                "error persists, tell Quelt's QDR!\rKind of error: {0}"),
+                              mensagem);
 }
 
 bool PodeContinuar(const std::string& pdfOrigem, const std::string& turma,

@@ -3,6 +3,8 @@
 #include "app/job/ErroExplicado.h"
 #include "app/job/Etiquetagem.h"
 #include "app/job/VerificacaoDaOrigem.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -21,8 +23,9 @@ TCausa CausaNosArquivos(const fs::path& pdfOrigem, const std::string& senhaOrige
   try {
     const TOrigemVerificada origem = VerificaOrigem(pdfOrigem, senhaOrigem);
     if (origem.estado != TEstadoDaOrigem::Pronta) {
-      return {"O PDF \"" + pdfOrigem.filename().string() +
-                  "\" passou a pedir outra senha. Escolha o PDF de novo.",
+      return {platform::FormatText(_("The PDF \"{0}\" now asks for another password. Choose the "
+                                     "PDF again."),
+                                   pdfOrigem.filename().string()),
               ""};
     }
     VerificaSaidaGravavel(arquivoSaida);
@@ -42,24 +45,25 @@ TFalhaExplicada ExplicaFalha(const fs::path& pdfOrigem, const std::string& senha
   TCausa causa;
   if (erroDoJob == kTextoSaidaEhOrigem) {
     causa.texto =
-        "O PDF de saída não pode ser o próprio PDF da prova. Escolha outro nome para o "
-        "PDF etiquetado.";
+        _("The output PDF cannot be the exam's own PDF. Choose another name for the "
+          "labelled PDF.");
   } else if (doServidor) {
     causa.texto =
-        "A conexão com o servidor foi perdida durante a geração. Gere o PDF de novo: o "
-        "Rotulix pedirá a senha, se preciso.";
+        _("The connection to the server was lost while making the PDF. Make the PDF "
+          "again: Rotulix will ask for the password if it needs it.");
   } else {
     causa = CausaNosArquivos(pdfOrigem, senhaOrigem, arquivoSaida);
   }
   if (causa.texto.empty()) {
     causa.texto =
-        "Gere o PDF de novo; se o erro continuar, avise o QDR da Quelt com o texto de "
-        "\"Detalhes\".";
+        _("Make the PDF again; if the error goes on, tell Quelt's QDR with the text "
+          "of \"Details\".");
   }
   std::string detalhes = TextoErro(erroDoJob);
   if (!causa.detalhes.empty()) detalhes += "\r\r" + causa.detalhes;
-  return {"Não foi possível gerar o PDF etiquetado \"" + arquivoSaida.filename().string() +
-              "\"; nada foi gravado.\r\r" + causa.texto,
+  return {platform::FormatText(_("Could not make the labelled PDF \"{0}\"; nothing was "
+                                 "written.\r\r{1}"),
+                               arquivoSaida.filename().string(), causa.texto),
           detalhes};
 }
 

@@ -6,6 +6,8 @@
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/TextCodec.h"
 #include "pdf/text/FontChain.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -180,8 +182,9 @@ void TLayoutDaEtiqueta::VerificaFontes(const std::vector<std::string>& linhas,
                  ? CodigoDe(c)
                  : "\"" + pdf::Utf32ToUtf8(std::u32string(1, c)) + "\" (" + CodigoDe(c) + ")";
   }
-  throw ESemFonte("Nenhuma fonte instalada mostra os caracteres " + lista + " de " + quem +
-                  "; nada foi gravado.");
+  // TRANSLATORS: {1} names the copy, as in "student 12 - Ana".
+  throw ESemFonte(platform::FormatText(
+      _("No installed font shows the characters {0} of {1}; nothing was written."), lista, quem));
 }
 
 TMedidasDaEtiqueta MedidasDaEtiqueta(const pdf::TgtPageFrame& quadro, double margemMm) {
@@ -214,10 +217,10 @@ std::vector<TLinhaPosta> TLayoutDaEtiqueta::Arruma(const pdf::TgtPageFrame& quad
   const double largura = medidas.linhas.direita - medidas.linhas.esquerda;
   const double altura = medidas.reguaY - medidas.linhas.topo;
   const auto naoCabe = [&]() {
-    return EEtiquetaNaoCabe("A página 1 mostra só " + Tamanho(quadro) +
-                            ": nela não cabe uma etiqueta legível (a 7 pt, com a margem de " +
-                            pdf::FormatReal(FMargemMm) + " mm) para " + quem +
-                            "; nada foi gravado.");
+    return EEtiquetaNaoCabe(platform::FormatText(
+        _("Page 1 shows only {0}: a readable label (at 7 pt, with the margin of {1} mm) for {2} "
+          "does not fit on it; nothing was written."),
+        Tamanho(quadro), pdf::FormatReal(FMargemMm), quem));
   };
   const auto corpoPara = [&](std::size_t n) {
     return std::min(kCorpo, kCorpoPorEntrelinha * std::min(kEntrelinha, altura / n));
@@ -270,9 +273,9 @@ std::vector<TLinhaPosta> TLayoutDaEtiqueta::Arruma(const pdf::TgtPageFrame& quad
     parte.corpo = kCorpoMinimo;
     if (cabe < parte.essencial || cabe == 0) throw naoCabe();
     if (avisos) {
-      avisos->push_back("Aviso: a linha \"" + pdf::Utf32ToUtf8(parte.texto) + "\" de " + quem +
-                        " não cabe antes do logotipo e foi cortada: \"" +
-                        pdf::Utf32ToUtf8(parte.linha.text) + "\".");
+      avisos->push_back(platform::FormatText(
+          _("Warning: the line \"{0}\" of {1} does not fit before the logo and was cut: \"{2}\"."),
+          pdf::Utf32ToUtf8(parte.texto), quem, pdf::Utf32ToUtf8(parte.linha.text)));
     }
   }
 

@@ -5,16 +5,18 @@
 
 #include "pdf/document/PDDocument.h"
 #include "pdf/document/UnusablePageContents.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
 void RecusaPaginasDanificadas(pdf::TgtPDDocument& documento, const std::filesystem::path& arquivo) {
   const std::vector<int> paginas = pdf::PagesWithUnusableContents(documento);
   if (paginas.empty()) return;
-  throw EPaginaDanificada("A página " + std::to_string(paginas.front()) + " de " +
-                          arquivo.filename().string() +
-                          " está danificada e sairia em branco: o conteúdo dela não pôde ser "
-                          "lido. Nada foi gravado; gere o PDF da prova de novo.");
+  throw EPaginaDanificada(platform::FormatText(
+      _("Page {0} of {1} is damaged and would come out blank: its content could not be read. "
+        "Nothing was written; make the exam's PDF again."),
+      paginas.front(), arquivo.filename().string()));
 }
 
 }  // namespace rotulix::app

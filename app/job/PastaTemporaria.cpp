@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Leftovers.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -22,7 +23,7 @@ TPastaTemporaria::TPastaTemporaria() {
       (fs::temp_directory_path() / (kPrefixo + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(modelo.data())) {
     throw std::system_error(errno, std::generic_category(),
-                            "não foi possível criar a pasta temporária");
+                            _("could not make the temporary folder"));
   }
   FCaminho = modelo;
 }

@@ -12,6 +12,8 @@
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/document/UnusablePageContents.h"
 #include "pdf/facade/PDFDocument.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -25,8 +27,10 @@ std::string Entre(const fs::path& arquivo) {
 
 [[noreturn]] void Recusa(const fs::path& arquivo, const std::string& problema,
                          const std::string& oQueFazer, const std::string& detalhes) {
-  throw EErroExplicado("O arquivo " + Entre(arquivo) + " " + problema + ". " + oQueFazer,
-                       arquivo.string() + ": " + detalhes);
+  // TRANSLATORS: {0} is the file's name in quotes, {1} what is wrong with it, {2} what to do.
+  throw EErroExplicado(
+      platform::FormatText(_("The file {0} {1}. {2}"), Entre(arquivo), problema, oQueFazer),
+      arquivo.string() + ": " + detalhes);
 }
 
 template <typename T>
@@ -35,18 +39,19 @@ bool Eh(const std::exception& erro) {
 }
 
 [[noreturn]] void ExplicaErroDoPdf(const fs::path& arquivo, const std::exception& erro) {
-  if (Eh<pdf::ExNoPages>(erro)) Recusa(arquivo, "não tem páginas", "Escolha outro PDF.", erro.what());
+  if (Eh<pdf::ExNoPages>(erro))
+    Recusa(arquivo, _("has no pages"), _("Choose another PDF."), erro.what());
   if (Eh<pdf::ExUnsupportedEncryption>(erro)) {
-    Recusa(arquivo, "está protegido de um modo que o Rotulix não sabe abrir",
-           "Peça a quem o fez uma cópia sem proteção.", erro.what());
+    Recusa(arquivo, _("is protected in a way Rotulix cannot open"),
+           _("Ask whoever made it for an unprotected copy."), erro.what());
   }
   if (Eh<pdf::ExFileError>(erro) || Eh<pdf::ExFileNotFound>(erro) ||
       Eh<pdf::ExFileOpenError>(erro)) {
-    Recusa(arquivo, "não pôde ser lido", "Verifique se ele ainda existe e se você pode abri-lo.",
-           erro.what());
+    Recusa(arquivo, _("could not be read"),
+           _("Check that it still exists and that you may open it."), erro.what());
   }
-  Recusa(arquivo, "não é um PDF que o Rotulix consiga ler (não é um PDF, ou está danificado)",
-         "Escolha outro arquivo, ou salve o PDF de novo no programa que o fez.", erro.what());
+  Recusa(arquivo, _("is not a PDF Rotulix can read (it is not a PDF, or it is damaged)"),
+         _("Choose another file, or save the PDF again in the program that made it."), erro.what());
 }
 
 }  // namespace
@@ -54,21 +59,22 @@ bool Eh(const std::exception& erro) {
 TOrigemVerificada VerificaOrigem(const fs::path& arquivo, const std::string& senha) {
   std::error_code erro;
   if (!fs::is_regular_file(arquivo, erro)) {
-    Recusa(arquivo, "não foi encontrado", "Escolha o PDF de novo.",
-           erro ? erro.message() : "não é um arquivo");
+    Recusa(arquivo, _("was not found"), _("Choose the PDF again."),
+           erro ? erro.message() : _("not a file"));
   }
   pdf::TgtPDFDocument documento;
   try {
     documento.LoadFromFile(arquivo, senha);
     const int paginas = documento.GetPageCount();
-    if (paginas <= 0) Recusa(arquivo, "não tem páginas", "Escolha outro PDF.", "0 páginas");
+    if (paginas <= 0) Recusa(arquivo, _("has no pages"), _("Choose another PDF."), _("0 pages"));
     const std::vector<int> danificadas = pdf::PagesWithUnusableContents(*documento.GetPDDocument());
     if (!danificadas.empty()) {
       Recusa(arquivo,
-             "está danificado: a página " + std::to_string(danificadas.front()) +
-                 " sairia em branco, pois o conteúdo dela não pôde ser lido",
-             "Gere o PDF da prova de novo no programa que o fez.",
-             std::to_string(danificadas.size()) + " página(s) sem conteúdo legível");
+             platform::FormatText(_("is damaged: page {0} would come out blank, since its content "
+                                    "could not be read"),
+                                  danificadas.front()),
+             _("Make the exam's PDF again in the program that made it."),
+             platform::FormatText(_("{0} page(s) without readable content"), danificadas.size()));
     }
     return {TEstadoDaOrigem::Pronta, paginas, ReparosDaOrigem(*documento.GetPDDocument())};
   } catch (const pdf::ExPasswordRequired&) {
@@ -91,10 +97,12 @@ void VerificaSaidaGravavel(const fs::path& arquivoSaida) {
   const int descritor = ::open(teste.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (descritor < 0) {
     const int codigo = errno;
-    throw EErroExplicado("Não é possível gravar na pasta \"" + pasta.string() +
-                             "\". Escolha outra pasta para o PDF etiquetado, ou peça a quem "
-                             "cuida do computador acesso a esta.",
-                         pasta.string() + ": " + std::strerror(codigo));
+    throw EErroExplicado(
+        platform::FormatText(_("Cannot write in the folder \"{0}\". Choose another "
+                               "folder for the labelled PDF, or ask whoever looks "
+                               "after the computer for access to this one."),
+                             pasta.string()),
+        pasta.string() + ": " + std::strerror(codigo));
   }
   ::close(descritor);
   std::error_code ignorado;
@@ -107,11 +115,13 @@ std::string PassosFaltando(const std::string& pdfOrigem, const std::string& turm
   const auto falta = [&faltando](bool condicao, const char* passo) {
     if (condicao) faltando += std::string("\r- ") + passo;
   };
-  falta(pdfOrigem.empty(), "1 - escolher o PDF");
-  falta(turma.empty(), "2 - escolher a turma");
-  falta(disciplina.empty(), "2 - escolher a disciplina");
-  falta(selecionados == 0, "3 - selecionar pelo menos um aluno");
-  return faltando.empty() ? std::string() : "Antes de gerar o PDF falta:" + faltando;
+  falta(pdfOrigem.empty(), _("1 - choose the PDF"));
+  falta(turma.empty(), _("2 - choose the class"));
+  falta(disciplina.empty(), _("2 - choose the subject"));
+  falta(selecionados == 0, _("3 - select at least one student"));
+  return faltando.empty()
+             ? std::string()
+             : platform::FormatText(_("Before making the PDF, still to do:{0}"), faltando);
 }
 
 }  // namespace rotulix::app

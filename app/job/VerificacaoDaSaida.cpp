@@ -17,6 +17,8 @@
 #include "pdf/page/PDPage.h"
 #include "pdf/page/PDPagePainting.h"
 #include "pdf/security/ProtectionFingerprint.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -53,12 +55,12 @@ class TLeitura {
 
   void Verifica(const TCopiaGravada& copia) {
     if (copia.logotipo.size() != static_cast<std::size_t>(copia.paginas)) {
-      Falha(copia, "o logotipo não foi desenhado em todas as páginas");
+      Falha(copia, _("the logo was not drawn on every page"));
     }
     for (int i = 0; i < copia.paginas; ++i) {
       if (FAntesDeCadaPagina) FAntesDeCadaPagina();
       pdf::TgtPDPage* pagina = FDocumento.GetPage(copia.primeiraPagina + i);
-      if (!pagina) Falha(copia, "falta a página " + std::to_string(i + 1));
+      if (!pagina) Falha(copia, platform::FormatText(_("page {0} is missing"), i + 1));
       VerificaLogotipo(copia, *pagina, i + 1);
       if (i == 0) VerificaEtiqueta(copia, *pagina);
     }
@@ -67,8 +69,9 @@ class TLeitura {
 
  private:
   [[noreturn]] static void Falha(const TCopiaGravada& copia, const std::string& motivo) {
-    throw ESaidaIncorreta("A cópia de " + copia.quem + " não saiu como devia (" + motivo +
-                          "); nada foi gravado.");
+    throw ESaidaIncorreta(platform::FormatText(
+        _("The copy of {0} did not come out as it should ({1}); nothing was written."), copia.quem,
+        motivo));
   }
 
   // The decoded data of the page's streams, each once per read.
@@ -122,7 +125,7 @@ class TLeitura {
     for (std::size_t i = streams.size(); i-- > 0;) {
       if (DadosDe(streams[i]) == desenho && Selado(streams, i)) return;
     }
-    Falha(copia, "a página " + std::to_string(numero) + " não mostra o logotipo");
+    Falha(copia, platform::FormatText(_("page {0} does not show the logo"), numero));
   }
 
   // What page 1 paints, as the library reads it: the whole page the first
@@ -145,10 +148,10 @@ class TLeitura {
       if (streams[i] && DadosDe(streams[i]) == copia.etiqueta) indice = i;
     }
     if (!indice || *indice + 2 != streams.size()) {
-      Falha(copia, "a etiqueta não é o último desenho da página 1");
+      Falha(copia, _("the label is not the last drawing of page 1"));
     }
     if (!Selado(streams, *indice)) {
-      Falha(copia, "o conteúdo da página 1 chega até a etiqueta");
+      Falha(copia, _("the content of page 1 reaches the label"));
     }
     bool inteira = false;
     const pdf::TgtPagePainting pintura = PinturaDe(pagina, streams, *indice, inteira);
@@ -164,13 +167,13 @@ class TLeitura {
         continue;
       }
       if (item.formDepth != 0 || !Dentro(item.box, faixa, FolgaDe(item))) {
-        Falha(copia, "a etiqueta sai da sua faixa no alto da página 1");
+        Falha(copia, _("the label leaves its band at the top of page 1"));
       }
       if (item.kind == pdf::TgtPaintKind::Path && item.fills && item.onlyWhite) ++caixas;
       if (item.kind == pdf::TgtPaintKind::Text && !item.onlyWhite) ++textos;
     }
     if (!ultimos || caixas < copia.linhas || textos < copia.linhas) {
-      Falha(copia, "as linhas da etiqueta não estão todas na página 1");
+      Falha(copia, _("the label's lines are not all on page 1"));
     }
     if (inteira) FConteudosProvados.insert(&AntesDe(streams, *indice));
   }
@@ -197,13 +200,14 @@ void VerificaSaida(const fs::path& arquivo, const std::string& senha,
   pdf::TgtPDFDocument& documento = *lido;
   documento.LoadFromFile(arquivo, senha);
   if (!documento.IsLoaded() || !documento.GetPDDocument()) {
-    throw ESaidaIncorreta("O arquivo gravado não pôde ser lido de volta; nada foi gravado.");
+    throw ESaidaIncorreta(_("The written file could not be read back; nothing was written."));
   }
   // Opening with one password proves nothing of the other: the entries
   // both derive from must be the source's.
   if (pdf::ProtectionFingerprint(*documento.GetPDDocument()->GetBaseDoc()) != protecao) {
     throw ESaidaIncorreta(
-        "O arquivo gravado não abre com as mesmas senhas do PDF de origem; nada foi gravado.");
+        _("The written file does not open with the same passwords as the source PDF; nothing was "
+          "written."));
   }
   TLeitura leitura(*documento.GetPDDocument(), margemMm, acompanhamento.antesDeCadaPagina);
   for (const TCopiaGravada& copia : copias) {

@@ -5,6 +5,8 @@
 
 #include "app/escola/ServicoEscola.h"
 #include "app/selecao/OrdemAlfabetica.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -18,18 +20,20 @@ std::string TextoDaLinha(const std::string& turma, const std::string& disciplina
 
 std::string MensagemDeTroca(const TAlunoSelecionado& aluno,
                             const std::optional<TDescricoesDaTurma>& noServidor) {
-  std::string texto = "A turma de " + aluno.Nome + " na lista dos selecionados é " +
-                      TextoDaLinha(aluno.turma, aluno.disciplina) + ", mas ";
-  if (noServidor) {
-    texto += "no servidor a turma " + aluno.idTurma + " com a disciplina " + aluno.idDisciplina +
-             " é " + TextoDaLinha(noServidor->turma, noServidor->disciplina) + ".";
-  } else {
-    texto += "o servidor não tem a turma " + aluno.idTurma + " com a disciplina " +
-             aluno.idDisciplina + " para este usuário.";
-  }
+  const std::string naLista = TextoDaLinha(aluno.turma, aluno.disciplina);
+  const std::string texto =
+      noServidor
+          ? platform::FormatText(
+                _("The class of {0} in the list of the selected is {1}, but on the "
+                  "server the class {2} with the subject {3} is {4}."),
+                aluno.Nome, naLista, aluno.idTurma, aluno.idDisciplina,
+                TextoDaLinha(noServidor->turma, noServidor->disciplina))
+          : platform::FormatText(_("The class of {0} in the list of the selected is {1}, but the "
+                                   "server has no class {2} with the subject {3} for this user."),
+                                 aluno.Nome, naLista, aluno.idTurma, aluno.idDisciplina);
   return texto +
-         "\r\rNada foi gravado. Remova os alunos dessa turma (\"<<\" remove todos), escolha a "
-         "turma e a disciplina de novo e adicione-os outra vez.";
+         _("\r\rNothing was written. Remove the students of that class (\"<<\" removes them "
+           "all), choose the class and the subject again and add them once more.");
 }
 
 }  // namespace

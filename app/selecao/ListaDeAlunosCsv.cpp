@@ -7,7 +7,9 @@
 
 #include "app/selecao/SequenciaUtf8.h"
 #include "app/selecao/TabelaSelecionados.h"
+#include "platform/text/MessageFormat.h"
 #include "platform/text/SpreadsheetText.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -74,16 +76,16 @@ TCampos Divide(std::string_view linha, char separador) {
           break;
         }
       }
-      if (!fechado) return {{}, "aspas sem fechamento"};
+      if (!fechado) return {{}, _("quotes never closed")};
       while (at < linha.size() && EBranco(linha[at], separador)) ++at;
       if (at < linha.size() && linha[at] != separador) {
-        return {{}, "texto depois das aspas que fecham um campo"};
+        return {{}, _("text after the quotes that close a field")};
       }
     } else {
       const std::size_t fim = std::min(linha.find(separador, at), linha.size());
       const std::string_view bruto = linha.substr(at, fim - at);
       if (bruto.find('"') != std::string_view::npos) {
-        return {{}, "aspas dentro de um campo sem aspas"};
+        return {{}, _("quotes inside an unquoted field")};
       }
       campo = std::string(SemEspacosNasPontas(bruto, separador));
       at = fim;
@@ -130,10 +132,11 @@ bool TemControle(const std::string& texto) {
 // The problem of one field, or an empty text.
 std::string ProblemaDoCampo(const std::string& valor, const char* nome, std::size_t maximo,
                             bool obrigatorio) {
-  if (TemControle(valor)) return std::string("caractere de controle em ") + nome;
-  if (obrigatorio && valor.empty()) return std::string(nome) + " vazio";
+  // TRANSLATORS: {0} is the column's name as the header writes it (RM, Nome, Linha).
+  if (TemControle(valor)) return platform::FormatText(_("control character in {0}"), nome);
+  if (obrigatorio && valor.empty()) return platform::FormatText(_("{0} empty"), nome);
   if (ContaCaracteresUtf8(valor) > maximo) {
-    return std::string(nome) + " com mais de " + std::to_string(maximo) + " caracteres";
+    return platform::FormatText(_("{0} longer than {1} characters"), nome, maximo);
   }
   return {};
 }
@@ -142,7 +145,7 @@ class TColetorDeProblemas {
  public:
   void Anota(std::size_t linha, const std::string& problema) {
     if (FMensagens.size() < kMaximoMensagensLista) {
-      FMensagens.push_back("linha " + std::to_string(linha) + ": " + problema);
+      FMensagens.push_back(platform::FormatText(_("line {0}: {1}"), linha, problema));
     } else {
       ++FOmitidas;
     }
@@ -151,7 +154,7 @@ class TColetorDeProblemas {
     if (FMensagens.empty()) return;
     std::vector<std::string> mensagens = FMensagens;
     if (FOmitidas > 0) {
-      mensagens.push_back("... e mais " + std::to_string(FOmitidas) + " problema(s)");
+      mensagens.push_back(platform::FormatText(_("... and {0} more problem(s)"), FOmitidas));
     }
     throw EListaDeAlunos(std::move(mensagens));
   }
@@ -169,7 +172,7 @@ EListaDeAlunos::EListaDeAlunos(std::vector<std::string> mensagens)
 TListaDeAlunos LeListaDeAlunos(std::string_view bytes, platform::EncodingChoice codificacao) {
   if (bytes.size() > kTamanhoMaximoListaCsv) {
     throw EListaDeAlunos(
-        {"a lista passa de " + std::to_string(kTamanhoMaximoListaCsv >> 20) + " MiB"});
+        {platform::FormatText(_("the list is larger than {0} MiB"), kTamanhoMaximoListaCsv >> 20)});
   }
   TListaDeAlunos lista;
   const platform::DecodedText texto = platform::DecodeSpreadsheetText(bytes, codificacao);
@@ -178,12 +181,13 @@ TListaDeAlunos LeListaDeAlunos(std::string_view bytes, platform::EncodingChoice 
 
   std::size_t primeira = 0;
   while (primeira < linhas.size() && SemEspacosNasPontas(linhas[primeira]).empty()) ++primeira;
-  if (primeira == linhas.size()) throw EListaDeAlunos({"a lista está vazia"});
+  if (primeira == linhas.size()) throw EListaDeAlunos({_("the list is empty")});
   const auto cabecalho = LeCabecalho(linhas[primeira]);
   if (!cabecalho) {
-    throw EListaDeAlunos({"linha " + std::to_string(primeira + 1) +
-                          ": o cabeçalho deve ser RM,Nome ou RM,Nome,Linha (separados por "
-                          "vírgula, ponto e vírgula ou tabulação)"});
+    throw EListaDeAlunos({platform::FormatText(
+        _("line {0}: the header must be RM,Nome or RM,Nome,Linha (separated by commas, "
+          "semicolons or tabs)"),
+        primeira + 1)});
   }
   const auto [separador, colunas] = *cabecalho;
 
@@ -207,8 +211,8 @@ TListaDeAlunos LeListaDeAlunos(std::string_view bytes, platform::EncodingChoice 
       continue;
     }
     if (campos.campos.size() != colunas) {
-      problemas.Anota(numero, std::to_string(colunas) + " campos esperados, " +
-                                  std::to_string(campos.campos.size()) + " encontrados");
+      problemas.Anota(numero, platform::FormatText(_("{0} fields expected, {1} found"), colunas,
+                                                   campos.campos.size()));
       continue;
     }
     TAlunoDaLista aluno{campos.campos[0], campos.campos[1], colunas > 2 ? campos.campos[2] : ""};
@@ -223,8 +227,8 @@ TListaDeAlunos LeListaDeAlunos(std::string_view bytes, platform::EncodingChoice 
     if (problema.empty()) {
       const auto [anterior, novo] = linhaDoRM.emplace(aluno.RM, numero);
       if (!novo) {
-        problema =
-            "RM " + aluno.RM + " repetido (já na linha " + std::to_string(anterior->second) + ")";
+        problema = platform::FormatText(_("RM {0} repeated (already on line {1})"), aluno.RM,
+                                        anterior->second);
       }
     }
     if (!problema.empty()) {
@@ -234,7 +238,7 @@ TListaDeAlunos LeListaDeAlunos(std::string_view bytes, platform::EncodingChoice 
     lista.alunos.push_back(std::move(aluno));
   }
   problemas.Lanca();
-  if (lista.alunos.empty()) throw EListaDeAlunos({"a lista não tem alunos"});
+  if (lista.alunos.empty()) throw EListaDeAlunos({_("the list has no students")});
   return lista;
 }
 
@@ -245,7 +249,7 @@ std::vector<TAlunoDaLista> LeListaDeAlunosCsv(std::string_view bytes) {
 TListaDeAlunos LeArquivoListaDeAlunos(const std::filesystem::path& arquivo,
                                       platform::EncodingChoice codificacao) {
   std::ifstream entrada(arquivo, std::ios::binary);
-  if (!entrada) throw EListaDeAlunos({"não foi possível abrir a lista de alunos"});
+  if (!entrada) throw EListaDeAlunos({_("could not open the list of students")});
   // Read in blocks, so memory follows the file's real size; one byte more
   // than the bound tells a file that is too large without reading all of it.
   std::string conteudo;
@@ -255,7 +259,7 @@ TListaDeAlunos LeArquivoListaDeAlunos(const std::filesystem::path& arquivo,
     entrada.read(bloco, static_cast<std::streamsize>(std::min(sizeof bloco, falta)));
     conteudo.append(bloco, static_cast<std::size_t>(entrada.gcount()));
   }
-  if (entrada.bad()) throw EListaDeAlunos({"não foi possível ler a lista de alunos"});
+  if (entrada.bad()) throw EListaDeAlunos({_("could not read the list of students")});
   return LeListaDeAlunos(conteudo, codificacao);
 }
 

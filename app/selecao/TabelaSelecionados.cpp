@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/selecao/OrdemAlfabetica.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -47,17 +49,18 @@ std::vector<TTurmaEDisciplina> TurmasEDisciplinas(const TTabelaSelecionados& tab
 }
 
 std::string TextoTurmasMisturadas(const std::vector<TTurmaEDisciplina>& pares) {
-  std::string texto = "Os alunos selecionados são de turmas ou disciplinas diferentes:\r";
+  std::string texto = _("The selected students are of different classes or subjects:\r");
   for (const TTurmaEDisciplina& par : pares) {
-    texto += "- Turma: " + par.turma + ", Disciplina: " + par.disciplina + " (" +
-             TextoContador(par.alunos) + ")\r";
+    texto += platform::FormatText(_("- Class: {0}, Subject: {1} ({2})\r"), par.turma,
+                                  par.disciplina, TextoContador(par.alunos));
   }
-  return texto +
-         "\rCada cópia sairá com a turma e a disciplina do seu aluno. Gerar o PDF assim mesmo?";
+  return texto + _("\rEach copy will come out with its student's class and subject. Make the PDF "
+                   "all the same?");
 }
 
 std::string TextoContador(std::size_t quantidade) {
-  return quantidade == 0 ? "0 Aluno" : std::to_string(quantidade) + " Aluno(s)";
+  return quantidade == 0 ? std::string(_("0 Student"))
+                         : platform::FormatText(_("{0} Student(s)"), quantidade);
 }
 
 }  // namespace rotulix::app

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/text/Translation.h"
 #include "platform/text/Utf8Sequence.h"
 
 namespace rotulix::platform {
@@ -160,14 +161,14 @@ const char* EncodingName(TextEncoding encoding) {
 const char* UnreadableTextMessage(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Utf8:
-      return "texto que não está em UTF-8";
+      return _("text that is not UTF-8");
     case TextEncoding::Windows1252:
-      return "texto que não está em Windows-1252 (o arquivo mistura codificações?)";
+      return _("text that is not Windows-1252 (does the file mix encodings?)");
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
       break;
   }
-  return "texto que não está em UTF-16";
+  return _("text that is not UTF-16");
 }
 
 DecodedText DecodeSpreadsheetText(std::string_view bytes, EncodingChoice choice) {
