@@ -108,6 +108,12 @@ std::optional<int> CommandLine::Parse(const std::vector<std::string>& args) {
     return kExitOk;
   } catch (const CLI::ParseError& error) {
     const std::vector<CLI::App*> verbs = FTable->get_subcommands();
+    // An unknown option is the fault to name, before what it left missing.
+    if (!verbs.empty()) {
+      if (const auto unexpected = platform::cmdline::UnexpectedArgumentText(*verbs.front())) {
+        return UsageFailure(*unexpected);
+      }
+    }
     const std::vector<std::string> verbArgs(args.begin() + (verbs.empty() ? 0 : 1), args.end());
     return UsageFailure(platform::cmdline::UsageErrorText(
         error, verbs.empty() ? *FTable : *verbs.front(), verbArgs));

@@ -1,16 +1,28 @@
 #include "platform/cmdline/CommandTable.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 
 namespace rotulix::platform::cmdline {
 
+namespace {
+
+// "EXAM.pdf", "LOGO.jpg": a name, a dot and a few letters.
+bool NamesAFile(const std::string& type) {
+  const std::size_t dot = type.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == type.size()) return false;
+  return std::all_of(type.begin() + static_cast<std::ptrdiff_t>(dot) + 1, type.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
 ValueKind KindOf(const CLI::Option& option) {
-  if (option.get_type_size_max() == 0) return ValueKind::None;
+  if (option.get_expected_max() == 0) return ValueKind::None;
   const std::string type = option.get_type_name();
   if (type == "DIR") return ValueKind::Folder;
-  if (type.find("FILE") != std::string::npos || type.find('.') != std::string::npos) {
-    return ValueKind::File;
-  }
+  if (type == "FILE" || NamesAFile(type)) return ValueKind::File;
   return ValueKind::Text;
 }
 
