@@ -53,8 +53,8 @@ void PrintOptionTable(const CLI::App& table, std::ostream& out) {
 }
 
 std::unique_ptr<CLI::App> BuildTable(ProgramOptions& options) {
-  auto table = std::make_unique<CLI::App>("Stamp and merge PDF files for a class of students",
-                                          kProgram);
+  auto table =
+      std::make_unique<CLI::App>("Stamp and merge PDF files for a class of students", kProgram);
   // Every option may be given again, the last one counting, as before.
   table->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   table->set_help_flag("-h,--help", "Print the usage and the options, and exit");

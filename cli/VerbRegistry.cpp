@@ -16,8 +16,9 @@ VerbRegistration::VerbRegistration(Verb verb) {
 
 void DeclareQuiet(CLI::App& verb, bool& quiet, const char* help) {
   verb.add_flag("-q,--quiet", quiet,
-                help ? help : "Print no progress and no warning lines (the exit code still says "
-                              "that the input was repaired)");
+                help ? help
+                     : "Print no progress and no warning lines (the exit code still says "
+                       "that the input was repaired)");
 }
 
 }  // namespace rotulix::cli

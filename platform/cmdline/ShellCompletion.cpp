@@ -61,13 +61,15 @@ void WriteBashVerb(const TableCommand& verb, std::ostream& out) {
       {ValueKind::Text, "COMPREPLY=()"}};
   for (const auto& [kind, action] : actions) {
     const std::vector<std::string> names = ValuedNames(verb, kind);
-    if (!names.empty()) out << "        " << BashPattern(names) << ") " << action << "; return ;;\n";
+    if (!names.empty())
+      out << "        " << BashPattern(names) << ") " << action << "; return ;;\n";
   }
   out << "      esac\n"
       << "      if [[ \"$cur\" == -* ]]; then\n"
       << "        COMPREPLY=($(compgen -W \"" << Joined(OptionNames(verb)) << "\" -- \"$cur\"))\n"
       << "      else\n"
-      << "        " << (TakesFileArguments(verb) ? "COMPREPLY=($(compgen -f -- \"$cur\"))" : "COMPREPLY=()")
+      << "        "
+      << (TakesFileArguments(verb) ? "COMPREPLY=($(compgen -f -- \"$cur\"))" : "COMPREPLY=()")
       << "\n"
       << "      fi\n"
       << "      ;;\n";
@@ -143,8 +145,8 @@ void WriteBashCompletion(const CLI::App& table, const std::string& program, std:
       << "  done\n"
       << "  case \"$verb\" in\n"
       << "    \"\")\n"
-      << "      COMPREPLY=($(compgen -W \"" << Joined(verbs) << " " << Joined(OptionNames(commands[0]))
-      << "\" -- \"$cur\"))\n"
+      << "      COMPREPLY=($(compgen -W \"" << Joined(verbs) << " "
+      << Joined(OptionNames(commands[0])) << "\" -- \"$cur\"))\n"
       << "      ;;\n";
   for (std::size_t i = 1; i < commands.size(); ++i) WriteBashVerb(commands[i], out);
   out << "  esac\n"

@@ -47,7 +47,8 @@ std::string MissingValueText(const CLI::App& command, const std::vector<std::str
 std::string MissingRequiredText(const CLI::App& command) {
   for (const CLI::Option* option : command.get_options()) {
     if (!option->get_required() || option->count() > 0) continue;
-    if (!option->nonpositional()) return "the argument " + option->get_name(true, false) + " is missing";
+    if (!option->nonpositional())
+      return "the argument " + option->get_name(true, false) + " is missing";
     return LongestName(*option) + " is required";
   }
   return "a required argument is missing";

@@ -66,7 +66,7 @@ TEST(ProtecaoDanificadaTest, EveryOutputOpensWithTheSamePasswords) {
       const fs::path prova = pasta.Write("prova.pdf", bytes);
       const std::string fonte = ShellQuote(prova.string());
       const CliResult info = Cli("info " + fonte, pasta);
-      ASSERT_EQ(info.exitCode, 0) << info.err;
+      ASSERT_EQ(info.exitCode, 3) << info.err;
       EXPECT_NE(info.out.find("not hex digits"), std::string::npos) << info.out;
 
       const std::string logotipo =

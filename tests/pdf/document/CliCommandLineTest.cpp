@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using test::Cli;
 using test::ShellQuote;
 
-const char* const kVerbs[] = {"classes", "info",    "label",  "logo",     "merge",
+const char* const kVerbs[] = {"classes", "info",   "label", "logo",     "merge",
                               "objects", "resave", "stamp", "students", "subjects"};
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -54,7 +54,8 @@ TEST(CliCommandLineTest, UsageErrorsExitTwoWithTheReasonTheUsageAndTheHint) {
        "--user is not used with --roster"},
       {"label", "--class 1 --subject 2 --source s.pdf --out o.pdf --user ana --logo l.jpg",
        "--logo is used only with --roster"},
-      {"label", "--class 1 --subject 2 --source s.pdf --out o.pdf --margin 12", "--margin cannot be \"12\""},
+      {"label", "--class 1 --subject 2 --source s.pdf --out o.pdf --margin 12",
+       "--margin cannot be \"12\""},
       {"logo", "--user ana", "--out is required"},
       {"merge", "--out o.pdf", "the argument IN is missing"},
       {"merge", "a.pdf b.pdf", "the output is named with --out OUT"},
@@ -100,7 +101,8 @@ TEST(CliCommandLineTest, EveryVerbsHelpPrintsItsUsageAndOptions) {
       const auto plain = Cli(std::string(verb) + " " + help, dir);
       EXPECT_EQ(plain.exitCode, 0) << plain.err;
       EXPECT_EQ(plain.err, "");
-      EXPECT_EQ(plain.out.rfind(std::string("usage: rotulix-cli ") + verb + " ", 0), 0u) << plain.out;
+      EXPECT_EQ(plain.out.rfind(std::string("usage: rotulix-cli ") + verb + " ", 0), 0u)
+          << plain.out;
       EXPECT_NE(plain.out.find("  -q, --quiet "), std::string::npos) << plain.out;
       EXPECT_NE(plain.out.find("  -h, --help "), std::string::npos) << plain.out;
     }
@@ -108,7 +110,8 @@ TEST(CliCommandLineTest, EveryVerbsHelpPrintsItsUsageAndOptions) {
   for (const char* help : {"-h", "--help", "help"}) {
     const auto program = Cli(help, dir);
     EXPECT_EQ(program.exitCode, 0);
-    for (const char* verb : kVerbs) EXPECT_NE(program.out.find(std::string("  ") + verb), std::string::npos);
+    for (const char* verb : kVerbs)
+      EXPECT_NE(program.out.find(std::string("  ") + verb), std::string::npos);
   }
 }
 
@@ -197,7 +200,8 @@ TEST(CliCommandLineTest, TheBashCompletionOffersVerbsOptionsAndFiles) {
       {{"rotulix-cli", "s"}, {"stamp", "students", "subjects"}},
       {{"rotulix-cli", "stamp", "--st"}, {"--student", "--strict"}},
       {{"rotulix-cli", "resave", "--in"}, {"--incremental"}},
-      {{"rotulix-cli", "info", prefix}, {prefix + "ample.pdf", prefix + "ub", prefix + "ummary.txt"}},
+      {{"rotulix-cli", "info", prefix},
+       {prefix + "ample.pdf", prefix + "ub", prefix + "ummary.txt"}},
       {{"rotulix-cli", "label", "--per-student", prefix}, {prefix + "ub"}},
       {{"rotulix-cli", "students", "--class", ""}, {}},
   };
@@ -247,8 +251,8 @@ std::set<std::string> OptionsNamed(std::string roff) {
   roff = std::regex_replace(roff, std::regex(R"(\\-)"), "-");
   std::set<std::string> names;
   const std::regex option(R"((^|[^A-Za-z0-9-])(--?[A-Za-z][A-Za-z-]*))");
-  for (auto it = std::sregex_iterator(roff.begin(), roff.end(), option); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(roff.begin(), roff.end(), option);
+       it != std::sregex_iterator(); ++it) {
     names.insert((*it)[2]);
   }
   return names;
@@ -258,7 +262,8 @@ ManPage ReadManPage(const std::set<std::string>& verbs) {
   ManPage page;
   std::string section, verb;
   bool inEntry = false, entryHead = false;
-  for (const std::string& line : Lines(test::ReadFile(fs::path(ROTULIX_MAN_DIR) / "rotulix-cli.1"))) {
+  for (const std::string& line :
+       Lines(test::ReadFile(fs::path(ROTULIX_MAN_DIR) / "rotulix-cli.1"))) {
     if (line.rfind(".SH ", 0) == 0) {
       section = line.substr(4);
       inEntry = false;
@@ -316,14 +321,15 @@ TEST(CliCommandLineTest, TheManPageNamesEveryOptionOfTheTableAndNoOther) {
     for (const std::string& named : page.Of(page.byVerb, verb)) {
       EXPECT_TRUE(options.at(verb).contains(named)) << verb << " has no " << named;
     }
-    for (const std::string& named : everyVerb) EXPECT_TRUE(options.at(verb).contains(named)) << named;
+    for (const std::string& named : everyVerb)
+      EXPECT_TRUE(options.at(verb).contains(named)) << named;
   }
   // A section's opening text names options some verb of it takes.
   for (const auto& [section, sectionVerbs] : page.sectionVerbs) {
     for (const std::string& named : page.Of(page.sectionOptions, section)) {
-      const bool taken = std::any_of(sectionVerbs.begin(), sectionVerbs.end(), [&](const std::string& v) {
-        return options.at(v).contains(named);
-      });
+      const bool taken =
+          std::any_of(sectionVerbs.begin(), sectionVerbs.end(),
+                      [&](const std::string& v) { return options.at(v).contains(named); });
       EXPECT_TRUE(taken) << section << " names " << named;
     }
   }
