@@ -57,7 +57,9 @@ void MarginOption::Declare(CLI::App& verb) {
   verb.add_option_function<std::string>(
           kName, [this](const std::string& text) { FText = text; },
           "The printable margin the label, the rule and the logo keep from the page's edges, in "
-          "millimetres (2.5 or 2,5)")
+          "millimetres from 0 to " +
+              Millimetres(app::kMargemMaximaMm) + " (" + Millimetres(app::kMargemPadraoMm) +
+              " by default), such as 2.5 or 2,5")
       ->type_name("MM");
 }
 

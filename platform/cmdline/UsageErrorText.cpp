@@ -1,6 +1,7 @@
 #include "platform/cmdline/UsageErrorText.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 
 #include "platform/text/TerminalText.h"
 
@@ -38,7 +39,11 @@ std::string MissingValueText(const CLI::App& command, const std::vector<std::str
   for (std::size_t i = 0; i < args.size(); ++i) {
     const CLI::Option* option = ValuedOptionNamed(command, args[i]);
     if (option && (i + 1 == args.size() || LooksLikeOption(args[i + 1]))) {
-      return Shown(args[i]) + " needs a value";
+      // What the value is, as the option's help says it.
+      std::string what = option->get_description();
+      if (!what.empty())
+        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+      return Shown(args[i]) + " needs a value" + (what.empty() ? "" : ": " + what);
     }
   }
   return "an option is missing its value";

@@ -14,7 +14,8 @@ namespace rotulix::platform::cmdline {
 // The one place where the table's parse errors become the programs' own
 // texts: what CLI11 says is never shown. args are the command's arguments
 // as given (after its name); the texts name the option or argument at
-// fault, shown escaped for a terminal and cut short.
+// fault, shown escaped for a terminal and cut short; a missing value is
+// said with the option's help text.
 std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& command,
                            const std::vector<std::string>& args);
 
