@@ -1,6 +1,7 @@
 #ifdef ROTULIX_HAVE_APP
 #include "cli/LabelJobRun.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -21,32 +22,41 @@
 
 namespace rotulix::cli {
 
-std::set<std::string> TakeFlags(std::vector<std::string>& args,
-                                const std::set<std::string>& known) {
-  std::set<std::string> found;
-  std::erase_if(args, [&](const std::string& arg) {
-    if (!known.contains(arg)) return false;
-    found.insert(arg);
-    return true;
-  });
-  return found;
+void DeclareJobOptions(CLI::App& verb, TJobOptions& options) {
+  verb.add_option("--source", options.source, "The exam to label (\"-\": standard input)")
+      ->required()
+      ->type_name("EXAM.pdf");
+  verb.add_option("--out", options.out,
+                  "Where to write the labelled copies, merged (\"-\": standard output)")
+      ->required()
+      ->type_name("OUT.pdf");
+  verb.add_flag("--teacher-copy", options.teacherCopy, "Add the teacher's copy last");
+  verb.add_flag("--duplex", options.duplex, "Start every copy on a front side");
+  verb.add_option_function<std::string>(
+          "--per-student", [&options](const std::string& dir) { options.perStudent = dir; },
+          "Also write each student's copy into DIR")
+      ->type_name("DIR");
+  verb.add_option_function<std::string>(
+          "--source-password-file",
+          [&options](const std::string& file) { options.sourcePasswordFile = file; },
+          "Read the password of a protected exam from FILE")
+      ->type_name("FILE");
+  verb.add_flag("--open", options.open, "Open the result with the desktop's viewer");
+  verb.add_flag("--no-compact", options.noCompact,
+                "Store every copy whole instead of sharing what the copies have in common");
+  options.margin.Declare(verb);
+  DeclareQuiet(verb, options.quiet, "Show no progress");
 }
 
-app::TEntradaEtiquetagem JobInput(
-    const std::set<std::string>& flags,
-    const std::function<std::optional<std::string>(const std::string&)>& option, double margemMm) {
-  const auto required = [&option](const std::string& name) {
-    if (auto value = option(name)) return *value;
-    throw std::invalid_argument(name + " is required");
-  };
+app::TEntradaEtiquetagem JobInput(const TJobOptions& options) {
   app::TEntradaEtiquetagem input;
-  input.pdfOrigem = required("--source");
-  input.arquivoSaida = required("--out");
-  input.copiaDoProfessor = flags.contains("--teacher-copy");
-  input.frenteEVerso = flags.contains("--duplex");
-  input.compacto = !flags.contains("--no-compact");
-  input.pastaPorAluno = option("--per-student").value_or("");
-  input.margemMm = margemMm;
+  input.pdfOrigem = options.source;
+  input.arquivoSaida = options.out;
+  input.copiaDoProfessor = options.teacherCopy;
+  input.frenteEVerso = options.duplex;
+  input.compacto = !options.noCompact;
+  input.pastaPorAluno = options.perStudent.value_or("");
+  input.margemMm = options.margin.MarginMm();
   return input;
 }
 

@@ -7,17 +7,33 @@
 #include <vector>
 
 #include "app/job/Etiquetagem.h"
+#include "cli/MarginOption.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace rotulix::cli {
 
 // The options of the labelling job itself, which both roads of `label`
-// (server and roster file) take: flags without a value, and options with
-// one.
-inline const std::set<std::string> kJobFlags = {"--teacher-copy", "--open", "--duplex",
-                                                "--no-compact", "--quiet", "-q"};
-// --source and --out take "-" for standard input and output.
-inline const std::set<std::string> kJobOptions = {"--source", "--out", "--source-password-file",
-                                                  "--per-student"};
+// (server and roster file) take. --source and --out take "-" for standard
+// input and output.
+struct TJobOptions {
+  std::string source;
+  std::string out;
+  bool teacherCopy = false;
+  bool open = false;
+  bool duplex = false;
+  bool noCompact = false;
+  bool quiet = false;
+  std::optional<std::string> perStudent;
+  std::optional<std::string> sourcePasswordFile;
+  MarginOption margin;
+};
+
+// Declares the job's options on label's subcommand of the table.
+void DeclareJobOptions(CLI::App& verb, TJobOptions& options);
+
 inline constexpr const char* kJobUsage =
     "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
     " [--source-password-file FILE] [--open] [--no-compact] [--margin MM] [-q|--quiet]";
@@ -28,20 +44,9 @@ inline constexpr const char* kCannotOpen = "não foi possível abrir";
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;
 
-// Removes the flags among `known` from args and returns those found.
-std::set<std::string> TakeFlags(std::vector<std::string>& args, const std::set<std::string>& known);
-
-// Whether the flags found ask for no progress (-q, --quiet).
-inline bool QuietAsked(const std::set<std::string>& flags) {
-  return flags.contains("--quiet") || flags.contains("-q");
-}
-
-// The job's input from the flags found, an option lookup and the margin
-// (TakeMarginOption); --source and --out are required
-// (std::invalid_argument).
-app::TEntradaEtiquetagem JobInput(
-    const std::set<std::string>& flags,
-    const std::function<std::optional<std::string>(const std::string&)>& option, double margemMm);
+// The job's input from its options; raises UsageError for an unusable
+// --margin.
+app::TEntradaEtiquetagem JobInput(const TJobOptions& options);
 
 // Runs the job for the students with its progress on standard error (see
 // LabelProgress: an updating line on a terminal, a line per phase

@@ -1,5 +1,6 @@
 #include "cli/MarginOption.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -52,29 +53,21 @@ std::optional<double> ParseMarginMm(const std::string& text) {
   return value;
 }
 
-double TakeMarginOption(std::vector<std::string>& args) {
-  const std::string prefix = std::string(kName) + "=";
-  double margin = app::kMargemPadraoMm;
-  for (std::size_t i = 0; i < args.size();) {
-    std::optional<std::string> value;
-    std::size_t taken = 1;
-    if (args[i] == kName) {
-      if (i + 1 >= args.size()) throw MarginError("needs a value");
-      value = args[i + 1];
-      taken = 2;
-    } else if (args[i].rfind(prefix, 0) == 0) {
-      value = args[i].substr(prefix.size());
-    } else {
-      ++i;
-      continue;
-    }
-    const std::optional<double> parsed = ParseMarginMm(*value);
-    if (!parsed) throw MarginError("cannot be \"" + value->substr(0, kLongestValue) + "\"");
-    margin = *parsed;
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-  }
-  return margin;
+void MarginOption::Declare(CLI::App& verb) {
+  verb.add_option_function<std::string>(
+          kName, [this](const std::string& text) { FText = text; },
+          "The printable margin the label, the rule and the logo keep from the page's edges, in "
+          "millimetres from 0 to " +
+              Millimetres(app::kMargemMaximaMm) + " (" + Millimetres(app::kMargemPadraoMm) +
+              " by default), such as 2.5 or 2,5")
+      ->type_name("MM");
+}
+
+double MarginOption::MarginMm() const {
+  if (!FText) return app::kMargemPadraoMm;
+  const std::optional<double> parsed = ParseMarginMm(*FText);
+  if (!parsed) throw MarginError("cannot be \"" + FText->substr(0, kLongestValue) + "\"");
+  return *parsed;
 }
 
 }  // namespace rotulix::cli

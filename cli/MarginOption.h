@@ -2,7 +2,10 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace rotulix::cli {
 
@@ -15,9 +18,16 @@ inline constexpr const char* kMarginUsage = "[--margin MM]";
 // nothing for any other text.
 std::optional<double> ParseMarginMm(const std::string& text);
 
-// Removes "--margin MM" (or "--margin=MM") from args and returns its
-// value, app::kMargemPadraoMm when it is not there; raises UsageError,
-// naming the range, for a missing or unusable value.
-double TakeMarginOption(std::vector<std::string>& args);
+// --margin MM on a verb of the table, its text kept until MarginMm reads it.
+class MarginOption {
+ public:
+  void Declare(CLI::App& verb);
+  // The millimetres asked for, app::kMargemPadraoMm when --margin is not
+  // given; raises UsageError, naming the range, for an unusable value.
+  double MarginMm() const;
+
+ private:
+  std::optional<std::string> FText;
+};
 
 }  // namespace rotulix::cli

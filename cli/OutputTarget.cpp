@@ -34,23 +34,4 @@ void RefuseUnsafeOutput(const fs::path& output, const std::vector<fs::path>& inp
   }
 }
 
-fs::path TakeOutOption(std::vector<std::string>& args) {
-  fs::path out;
-  for (std::size_t i = 0; i < args.size();) {
-    if (args[i] == "--out") {
-      if (i + 1 >= args.size())
-        throw UsageError("--out needs a file name (or - for standard output)");
-      out = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else if (args[i].rfind("--out=", 0) == 0) {
-      out = args[i].substr(6);
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
-  return out;
-}
-
 }  // namespace rotulix::cli

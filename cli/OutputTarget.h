@@ -13,7 +13,4 @@ namespace rotulix::cli {
 void RefuseUnsafeOutput(const std::filesystem::path& output,
                         const std::vector<std::filesystem::path>& inputs, bool namedByOut);
 
-// Takes "--out FILE" or "--out=FILE" out of args; empty when absent.
-std::filesystem::path TakeOutOption(std::vector<std::string>& args);
-
 }  // namespace rotulix::cli

@@ -1,27 +1,32 @@
 #include "cli/PdfOptions.h"
 
-#include "cli/OutputTarget.h"
-#include "cli/PdfPasswords.h"
+#include <CLI/CLI.hpp>
+
+#include "cli/UsageError.h"
 
 namespace rotulix::cli {
 
-bool ParsePdfOptions(std::vector<std::string> args, std::size_t expectedFiles,
-                     PdfOptions& options) {
-  RefuseCommandLinePasswords(args);
-  options.passwordFile = TakeFileOption(args, "--password-file");
-  options.out = TakeOutOption(args);
-  for (const std::string& arg : args) {
-    if (arg == "--incremental") {
-      options.incremental = true;
-    } else if (arg == "--strict") {
-      options.strict = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      return false;
-    } else {
-      options.files.push_back(arg);
-    }
+void DeclarePasswordFileOption(CLI::App& verb, std::optional<std::string>& file) {
+  verb.add_option_function<std::string>(
+          "--password-file", [&file](const std::string& name) { file = name; },
+          "Read the PDF passwords from FILE (\"-\": standard input): one for every input, or "
+          "FILE=PASSWORD lines")
+      ->type_name("FILE");
+}
+
+void DeclareOutOption(CLI::App& verb, std::filesystem::path& out, const char* help) {
+  verb.add_option("--out", out, help)->type_name("FILE");
+}
+
+std::filesystem::path OutputOf(const PdfOptions& options, bool& namedByOut) {
+  namedByOut = !options.out.empty();
+  if (namedByOut && !options.outArgument.empty()) {
+    throw UsageError("the output is named twice, as OUT and by --out");
   }
-  return options.files.size() + (options.out.empty() ? 0 : 1) == expectedFiles;
+  if (!namedByOut && options.outArgument.empty()) {
+    throw UsageError("the output is missing: name it as OUT or with --out OUT");
+  }
+  return namedByOut ? options.out : std::filesystem::path(options.outArgument);
 }
 
 }  // namespace rotulix::cli

@@ -131,25 +131,6 @@ void RefuseCommandLinePasswords(const std::vector<std::string>& args) {
   }
 }
 
-std::optional<std::string> TakeFileOption(std::vector<std::string>& args,
-                                          const std::string& option) {
-  std::optional<std::string> value;
-  for (std::size_t i = 0; i < args.size();) {
-    if (args[i] == option) {
-      if (i + 1 >= args.size()) throw UsageError(option + " needs a file name (or -)");
-      value = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else if (args[i].rfind(option + "=", 0) == 0) {
-      value = args[i].substr(option.size() + 1);
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
-  return value;
-}
-
 PdfPasswords::PdfPasswords(const std::optional<std::string>& file,
                            const std::vector<fs::path>& inputs) {
   if (!file) {

@@ -17,10 +17,6 @@ inline constexpr const char* kPdfPasswordEnvironment = "ROTULIX_PDF_PASSWORD";
 // argument, naming the three ways that replace them.
 void RefuseCommandLinePasswords(const std::vector<std::string>& args);
 
-// Takes "OPTION FILE" or "OPTION=FILE" out of args; nullopt when absent.
-std::optional<std::string> TakeFileOption(std::vector<std::string>& args,
-                                          const std::string& option);
-
 class PdfPasswords {
  public:
   // file holds one password for every input, or "FILE=PASSWORD" lines, one

@@ -1,58 +1,57 @@
 #ifdef ROTULIX_HAVE_REMOTE
 #include "cli/ServerSignIn.h"
 
+#include <CLI/CLI.hpp>
 #include <stdexcept>
 
+#include "cli/UsageError.h"
 #include "remote/ConfiguracaoServidor.h"
 #include "remote/LeituraSenha.h"
 #include "remote/SMRotulixClient.h"
 
 namespace rotulix::cli {
 
-TOpcoesServidorCli::TOpcoesServidorCli(const std::vector<std::string>& args,
-                                       const std::set<std::string>& proprias) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const auto& nome = args[i];
-    if (nome == "--tls") {
-      FTls = true;
-      continue;
+void DeclaraOpcoesServidor(CLI::App& verbo, TOpcoesServidorCli& opcoes, bool usuarioObrigatorio) {
+  verbo
+      .add_option_function<std::string>(
+          "--server", [&opcoes](const std::string& valor) { opcoes.servidor = valor; },
+          "The application server (else ROTULIX_SERVER, the configuration file, 127.0.0.1:2017)")
+      ->type_name("HOST:PORT");
+  verbo.add_flag("--tls", opcoes.tls, "Connect to the server over TLS");
+  CLI::Option* usuario =
+      verbo.add_option("--user", opcoes.usuario, "The teacher's login on the server")
+          ->type_name("LOGIN");
+  if (usuarioObrigatorio) usuario->required();
+  verbo
+      .add_option_function<std::string>(
+          "--password-file", [&opcoes](const std::string& valor) { opcoes.arquivoSenha = valor; },
+          "Read the user's password from FILE (else ROTULIX_PASSWORD, else the terminal)")
+      ->type_name("FILE");
+}
+
+void RecusaSenhaNaLinha(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg.substr(0, arg.find('=')) == "--password") {
+      throw UsageError(
+          "passwords are not taken on the command line: give --password-file FILE, the "
+          "variable ROTULIX_PASSWORD, or type it when asked");
     }
-    const bool conhecida = proprias.contains(nome) || nome == "--server" || nome == "--user" ||
-                           nome == "--password-file";
-    if (!conhecida) {
-      throw std::invalid_argument(nome == "--password"
-                                      ? "passwords are not taken on the command line"
-                                      : "unknown option " + nome);
-    }
-    if (i + 1 >= args.size()) throw std::invalid_argument(nome + " needs a value");
-    FOpcoes[nome] = args[++i];
   }
-}
-
-std::optional<std::string> TOpcoesServidorCli::Opcao(const std::string& nome) const {
-  const auto achado = FOpcoes.find(nome);
-  if (achado == FOpcoes.end()) return std::nullopt;
-  return achado->second;
-}
-
-std::string TOpcoesServidorCli::Obrigatoria(const std::string& nome) const {
-  if (auto valor = Opcao(nome)) return *valor;
-  throw std::invalid_argument(nome + " is required");
 }
 
 std::unique_ptr<remote::TDataModulo> EntraNoServidor(const TOpcoesServidorCli& opcoes) {
-  const auto usuario = opcoes.Obrigatoria("--user");
-  const auto servidor = remote::CarregaConfiguracaoServidor(opcoes.Opcao("--server"), opcoes.Tls());
+  if (opcoes.usuario.empty()) throw UsageError("--user is required");
+  const auto servidor = remote::CarregaConfiguracaoServidor(opcoes.servidor, opcoes.tls);
   // The data module connects once; when that failed, the first call below
   // reports why, without connecting again.
   auto dataModulo = std::make_unique<remote::TDataModulo>(servidor);
-  const auto senha = remote::LeSenha({opcoes.Opcao("--password-file")});
+  const auto senha = remote::LeSenha({opcoes.arquivoSenha});
   remote::TSMRotulixClient proxy(dataModulo->SQLConexaoDataSnapQueltDrevik);
-  if (proxy.BuscaProfessor(usuario, senha).empty()) {
+  if (proxy.BuscaProfessor(opcoes.usuario, senha).empty()) {
     dataModulo->SetIdProfessorLogado(-1);
     throw std::runtime_error("Usuário ou senha inválidos");
   }
-  dataModulo->SetIdProfessorLogado(proxy.RetornaID_PROFESSOR(usuario));
+  dataModulo->SetIdProfessorLogado(proxy.RetornaID_PROFESSOR(opcoes.usuario));
   return dataModulo;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "remote/DataModulo.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace rotulix::cli {
 
@@ -17,24 +19,25 @@ namespace rotulix::cli {
 //   --password-file F   (else ROTULIX_PASSWORD, else a prompt; never an argument)
 //   --tls               (else "tls = yes" in the config file; its "tls-ca = FILE"
 //                        names the authority that signs the server's certificate)
-// plus the verb's own options given in `proprias`.
-class TOpcoesServidorCli {
- public:
-  // Raises std::invalid_argument on unknown options or missing values.
-  TOpcoesServidorCli(const std::vector<std::string>& args, const std::set<std::string>& proprias);
-
-  std::optional<std::string> Opcao(const std::string& nome) const;
-  std::string Obrigatoria(const std::string& nome) const;
-  bool Tls() const { return FTls; }
-
- private:
-  std::map<std::string, std::string> FOpcoes;
-  bool FTls = false;
+struct TOpcoesServidorCli {
+  std::optional<std::string> servidor;
+  std::string usuario;
+  std::optional<std::string> arquivoSenha;
+  bool tls = false;
 };
+
+// Declares the options above on a verb of the table; --user is required
+// there when usuarioObrigatorio (label checks it itself: its roster road
+// takes no server).
+void DeclaraOpcoesServidor(CLI::App& verbo, TOpcoesServidorCli& opcoes, bool usuarioObrigatorio);
+
+// Refuses (UsageError) a password given as an argument.
+void RecusaSenhaNaLinha(const std::vector<std::string>& args);
 
 // Connects and signs in as the server's sign-in window does: BuscaProfessor,
 // then RetornaID_PROFESSOR when the name comes back. Raises
-// std::runtime_error when the credentials are refused.
+// std::runtime_error when the credentials are refused, UsageError without
+// --user.
 std::unique_ptr<remote::TDataModulo> EntraNoServidor(const TOpcoesServidorCli& opcoes);
 
 // The common part of the verbs' usage lines.

@@ -1,4 +1,5 @@
 #ifdef ROTULIX_HAVE_REMOTE
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "cli/ServerSignIn.h"
@@ -13,18 +14,23 @@ namespace {
 
 // Like the class lookup: the course matches anywhere in its name, the
 // other filters as typed; an absent filter matches everything.
-int RunClasses(const std::vector<std::string>& args) {
-  const TOpcoesServidorCli opcoes(args, {"--course", "--shift", "--grade", "--group"});
-  auto dataModulo = EntraNoServidor(opcoes);
+struct TOpcoesClasses {
+  TOpcoesServidorCli servidor;
+  std::optional<std::string> curso, turno, serie, grupo;
+  bool quieto = false;
+};
+
+int RunClasses(const TOpcoesClasses& opcoes) {
+  auto dataModulo = EntraNoServidor(opcoes.servidor);
   auto& conexao = dataModulo->SQLConexaoDataSnapQueltDrevik;
-  auto filtro = [&opcoes](const char* nome) { return opcoes.Opcao(nome).value_or("%"); };
-  const auto curso = opcoes.Opcao("--course");
+  auto filtro = [](const std::optional<std::string>& valor) { return valor.value_or("%"); };
+  const auto& curso = opcoes.curso;
   remote::TClientDataSet cdsListaTurma(remote::datasets::cdsListaTurma, conexao);
   {
     conexao.SetConnected(true);
     remote::TSMRotulixClient proxy(conexao);
-    proxy.ListaTurmas(curso ? "%" + *curso + "%" : "%", filtro("--shift"), filtro("--grade"),
-                      filtro("--group"), dataModulo->IdProfessorComoTexto());
+    proxy.ListaTurmas(curso ? "%" + *curso + "%" : "%", filtro(opcoes.turno), filtro(opcoes.serie),
+                      filtro(opcoes.grupo), dataModulo->IdProfessorComoTexto());
   }
   cdsListaTurma.Close();
   cdsListaTurma.Open();
@@ -41,11 +47,29 @@ int RunClasses(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+VerbRun DeclareClasses(CLI::App& verbo) {
+  auto opcoes = std::make_shared<TOpcoesClasses>();
+  DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
+  const auto filtro = [&verbo](const char* nome, std::optional<std::string>& valor,
+                               const char* ajuda) {
+    verbo.add_option_function<std::string>(
+             nome, [&valor](const std::string& texto) { valor = texto; }, ajuda)
+        ->type_name("TEXT");
+  };
+  filtro("--course", opcoes->curso, "Only classes whose course holds TEXT");
+  filtro("--shift", opcoes->turno, "Only classes of this shift");
+  filtro("--grade", opcoes->serie, "Only classes of this grade");
+  filtro("--group", opcoes->grupo, "Only classes of this group");
+  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines");
+  return [opcoes] { return RunClasses(*opcoes); };
+}
+
 const VerbRegistration kClasses{{"classes",
                                  std::string("classes ") + kUsoServidor +
-                                     " [--course TEXT] [--shift TEXT] [--grade TEXT] [--group TEXT]",
+                                     " [--course TEXT] [--shift TEXT] [--grade TEXT] [--group TEXT]"
+                                     " [-q|--quiet]",
                                  "List the classes the user may label, from the application server.",
-                                 RunClasses}};
+                                 DeclareClasses, RecusaSenhaNaLinha}};
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -1,5 +1,7 @@
 // rotulix-cli info FILE [--password-file FILE]: what a PDF file is made of
-// (FILE "-" reads it from standard input).
+// (FILE "-" reads it from standard input); exit code 3 for a file that
+// reading had to mend.
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -78,13 +80,8 @@ std::optional<std::string> DocumentTitle(TgtPDBaseDoc& doc) {
   return text;
 }
 
-int RunInfo(const std::vector<std::string>& args) {
-  PdfOptions options;
-  if (!ParsePdfOptions(args, 1, options) || !options.out.empty()) {
-    std::cerr << "usage: rotulix-cli info FILE [--password-file FILE]\n";
-    return kExitUsage;
-  }
-  const std::filesystem::path input = options.files[0];
+int RunInfo(const PdfOptions& options) {
+  const std::filesystem::path input = options.input;
   const PdfPasswords passwords(options.passwordFile, {input});
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(input)) standardInput.emplace();
@@ -98,7 +95,7 @@ int RunInfo(const std::vector<std::string>& args) {
     // A file that repair cannot give back: what was mended before reading
     // gave up still tells what is wrong with it. The error itself is the
     // last line.
-    PrintWarnings(doc.GetFailedLoadWarnings(), "Mended:      ", std::cerr);
+    if (!options.quiet) PrintWarnings(doc.GetFailedLoadWarnings(), "Mended:      ", std::cerr);
     ThrowPdfLoadFailure(input, readable, error);
   }
   TgtPDBaseDoc& base = *doc.GetBaseDoc();
@@ -111,7 +108,7 @@ int RunInfo(const std::vector<std::string>& args) {
   std::string instance, permanent;
   base.GetDocID(instance, permanent);
   const std::optional<std::string> title = DocumentTitle(base);
-  std::cout << "File:        " << platform::EscapeForTerminal(options.files[0]) << "\n"
+  std::cout << "File:        " << platform::EscapeForTerminal(options.input) << "\n"
             << "Version:     1." << static_cast<int>(doc.GetVersion()) << "\n"
             << "Title:       " << (title ? platform::EscapeForTerminal(*title) : "(none)") << "\n"
             << "Pages:       " << doc.GetPageCount() << "\n"
@@ -130,12 +127,23 @@ int RunInfo(const std::vector<std::string>& args) {
             << "Repaired:    " << (base.WasRepaired() ? "yes" : "no") << "\n";
   PrintWarnings(base.GetWarnings(), "Mended:      ", std::cout);
   std::cout << pages.str();
-  return kExitOk;
+  return base.WasRepaired() ? kExitRepaired : kExitOk;
 }
 
-const VerbRegistration kInfo(
-    {"info", "info FILE [--password-file FILE]",
-     "Version, pages, encryption, permissions, ID and repair state of a PDF", RunInfo});
+VerbRun DeclareInfo(CLI::App& verb) {
+  auto options = std::make_shared<PdfOptions>();
+  verb.add_option("FILE", options->input, "The PDF file (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+  DeclarePasswordFileOption(verb, options->passwordFile);
+  DeclareQuiet(verb, options->quiet,
+               "Print no warning lines on standard error (the report still lists the mends)");
+  return [options] { return RunInfo(*options); };
+}
+
+const VerbRegistration kInfo({"info", "info FILE [--password-file FILE] [-q|--quiet]",
+                              "Version, pages, encryption, permissions, ID and repair state of a PDF",
+                              DeclareInfo, RefuseCommandLinePasswords});
 
 }  // namespace
 }  // namespace rotulix::cli

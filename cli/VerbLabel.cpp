@@ -2,6 +2,7 @@
 // rotulix-cli label: the labelling job against the application server, for
 // scripts and for schools that batch (with --roster, LabelRoster.cpp takes
 // the students from a file instead).
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
 #include <sstream>
@@ -13,9 +14,9 @@
 #include "cli/JobText.h"
 #include "cli/LabelJobRun.h"
 #include "cli/LabelRoster.h"
-#include "cli/MarginOption.h"
 #include "cli/PdfPasswords.h"
 #include "cli/ServerSignIn.h"
+#include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 
 namespace rotulix::cli {
@@ -30,24 +31,45 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
-int RunLabel(const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = arguments;
-  RefuseCommandLinePasswords(args);
-  if (std::find(args.begin(), args.end(), "--roster") != args.end()) {
-    return RunLabelFromRoster(args);
-  }
-  const double margemMm = TakeMarginOption(args);
-  const std::set<std::string> flags = TakeFlags(args, kJobFlags);
-  std::set<std::string> options = kJobOptions;
-  options.insert({"--class", "--subject", "--students"});
-  const TOpcoesServidorCli opcoes(args, options);
-  const std::string idTurma = opcoes.Obrigatoria("--class");
-  const std::string idDisciplina = opcoes.Obrigatoria("--subject");
-  const app::TEntradaEtiquetagem entrada = JobInput(
-      flags, [&opcoes](const std::string& nome) { return opcoes.Opcao(nome); }, margemMm);
-  const std::string alunos = opcoes.Opcao("--students").value_or("all");
+struct TLabelOptions {
+  TOpcoesServidorCli servidor;
+  TLabelRoster roster;  // turma and disciplina are the server road's IDs too
+  std::optional<std::string> alunos;
+  TJobOptions job;
+  CLI::App* verb = nullptr;
+};
 
-  auto dataModulo = EntraNoServidor(opcoes);
+// The options of one road that the command line gave on the other.
+void RefuseOtherRoad(const TLabelOptions& options) {
+  const bool roster = options.verb->count("--roster") > 0;
+  const char* const serverOnly[] = {"--server", "--tls", "--user", "--password-file", "--students"};
+  const char* const rosterOnly[] = {"--logo", "--encoding"};
+  if (roster) {
+    for (const char* name : serverOnly) {
+      if (options.verb->count(name) > 0) throw UsageError(std::string(name) + " is not used with --roster");
+    }
+  } else {
+    for (const char* name : rosterOnly) {
+      if (options.verb->count(name) > 0) throw UsageError(std::string(name) + " is used only with --roster");
+    }
+  }
+  for (const auto& [value, name] : {std::pair{&options.roster.turma, "--class"},
+                                    std::pair{&options.roster.disciplina, "--subject"}}) {
+    if (value->empty()) throw UsageError(std::string(name) + " is required");
+  }
+  if (roster && options.roster.logo.empty()) throw UsageError("--logo is required with --roster");
+}
+
+int RunLabel(const TLabelOptions& options) {
+  RefuseOtherRoad(options);
+  if (options.verb->count("--roster") > 0) return RunLabelFromRoster(options.roster, options.job);
+  const std::string& idTurma = options.roster.turma;
+  const std::string& idDisciplina = options.roster.disciplina;
+  const app::TEntradaEtiquetagem entrada = JobInput(options.job);
+  const std::string alunos = options.alunos.value_or("all");
+  if (options.servidor.usuario.empty()) throw UsageError("--user is required");
+
+  auto dataModulo = EntraNoServidor(options.servidor);
   app::TServicoEscola escola(*dataModulo);
   // The descriptions that the window shows beside the class and subject.
   const app::TDescricoesDaTurma descricoes = escola.ExigeTurmaEDisciplina(idTurma, idDisciplina);
@@ -81,20 +103,49 @@ int RunLabel(const std::vector<std::string>& arguments) {
 
   app::TGeradorPdfEtiquetado job;
   job.Logotipo = [&escola]() { return escola.Logotipo(); };
-  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, flags.contains("--open"),
-                         opcoes.Opcao("--source-password-file"), QuietAsked(flags));
+  return RunLabellingJob(job, selecao.Selecionados().Linhas(), entrada, options.job.open,
+                         options.job.sourcePasswordFile, options.job.quiet);
+}
+
+VerbRun DeclareLabel(CLI::App& verb) {
+  auto options = std::make_shared<TLabelOptions>();
+  options->verb = &verb;
+  DeclaraOpcoesServidor(verb, options->servidor, false);
+  verb.add_option("--class,--turma", options->roster.turma,
+                  "The class: its ID on the server, or the text of the label's class line with "
+                  "--roster")
+      ->type_name("ID|TEXT");
+  verb.add_option("--subject,--disciplina", options->roster.disciplina,
+                  "The subject: its ID on the server, or the text of the label's subject line "
+                  "with --roster")
+      ->type_name("ID|TEXT");
+  verb.add_option_function<std::string>(
+          "--students", [options](const std::string& which) { options->alunos = which; },
+          "The students to label: all (the default), odd, even, or their RMs, RM,RM,...")
+      ->type_name("all|odd|even|RM,...");
+  verb.add_option("--roster", options->roster.roster,
+                  "Label every student of this roster file instead of asking the server")
+      ->type_name("STUDENTS.csv");
+  verb.add_option_function<std::string>(
+          "--encoding", [options](const std::string& name) { options->roster.encoding = name; },
+          "The roster's encoding (detected when not given)")
+      ->type_name("utf-8|windows-1252|utf-16");
+  verb.add_option("--logo", options->roster.logo, "The school's logo, a JPEG file (with --roster)")
+      ->type_name("LOGO.jpg");
+  DeclareJobOptions(verb, options->job);
+  return [options] { return RunLabel(*options); };
 }
 
 const VerbRegistration kLabel{
     {"label",
      std::string("label ") + kUsoServidor +
          " --class ID --subject ID [--students all|odd|even|RM,RM,...] " + kJobUsage +
-         "\n  label --roster STUDENTS.csv [--encoding utf-8|windows-1252|utf-16] --turma TEXT "
-         "--disciplina TEXT --logo LOGO.jpg " +
+         "\n  label --roster STUDENTS.csv [--encoding utf-8|windows-1252|utf-16] --class TEXT "
+         "--subject TEXT --logo LOGO.jpg " +
          kJobUsage,
      "Stamp the source PDF for the selected students of a class (from the server, or every "
      "student of a roster file) and merge the copies into OUT.",
-     RunLabel}};
+     DeclareLabel, RefuseCommandLinePasswords}};
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -1,4 +1,5 @@
 #ifdef ROTULIX_HAVE_APP
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -11,10 +12,15 @@
 namespace rotulix::cli {
 namespace {
 
-int RunLogo(const std::vector<std::string>& args) {
-  const TOpcoesServidorCli opcoes(args, {"--out"});
-  const auto saida = opcoes.Obrigatoria("--out");
-  auto dataModulo = EntraNoServidor(opcoes);
+struct TOpcoesLogo {
+  TOpcoesServidorCli servidor;
+  std::string saida;
+  bool quieto = false;
+};
+
+int RunLogo(const TOpcoesLogo& opcoes) {
+  const std::string& saida = opcoes.saida;
+  auto dataModulo = EntraNoServidor(opcoes.servidor);
   const auto bytes = app::TServicoEscola(*dataModulo).Logotipo();
   if (bytes.empty()) throw std::runtime_error("o servidor não tem logotipo");
   std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
@@ -25,8 +31,20 @@ int RunLogo(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const VerbRegistration kLogo{{"logo", std::string("logo ") + kUsoServidor + " --out FILE.jpg",
-                              "Save the institution's logo from the application server.", RunLogo}};
+VerbRun DeclareLogo(CLI::App& verbo) {
+  auto opcoes = std::make_shared<TOpcoesLogo>();
+  DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
+  verbo.add_option("--out", opcoes->saida, "Where to write the logo")
+      ->required()
+      ->type_name("FILE.jpg");
+  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines");
+  return [opcoes] { return RunLogo(*opcoes); };
+}
+
+const VerbRegistration kLogo{{"logo",
+                              std::string("logo ") + kUsoServidor + " --out FILE.jpg [-q|--quiet]",
+                              "Save the institution's logo from the application server.",
+                              DeclareLogo, RecusaSenhaNaLinha}};
 
 }  // namespace
 }  // namespace rotulix::cli

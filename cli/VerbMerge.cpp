@@ -14,6 +14,7 @@
 // silently: when another input is protected otherwise, the merge refuses
 // and names it, unless --protection-from names the input whose protection
 // OUT takes or --unprotected asks for a plain OUT.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -25,14 +26,17 @@
 
 #include "cli/InputFileFailure.h"
 #include "cli/OutputTarget.h"
+#include "cli/PdfOptions.h"
 #include "cli/PdfPasswords.h"
 #include "cli/StandardStreams.h"
 #include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
+#include "cli/WarningLines.h"
 #include "cli/WrittenReadBack.h"
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/core/PDBaseDoc.h"
 #include "pdf/document/PDDocument.h"
+#include "pdf/document/UnusablePageContents.h"
 #include "pdf/facade/PDFDocument.h"
 #include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
@@ -46,7 +50,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "merge --out OUT IN1 IN2 ... [--outlines] [--password-file FILE] "
-    "[--protection-from FILE | --unprotected]";
+    "[--protection-from FILE | --unprotected] [-q|--quiet]";
 
 struct MergeOptions {
   fs::path output;
@@ -55,30 +59,13 @@ struct MergeOptions {
   std::optional<std::string> passwordFile;
   std::optional<fs::path> protectionFrom;
   bool unprotected = false;
+  bool quiet = false;
 };
 
-// Raises UsageError for an output given without --out and for passwords
-// given as arguments.
-bool ParseMergeOptions(std::vector<std::string> args, MergeOptions& options) {
-  RefuseCommandLinePasswords(args);
-  options.passwordFile = TakeFileOption(args, "--password-file");
-  options.output = TakeOutOption(args);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--outlines") {
-      options.outlines = true;
-    } else if (arg == "--unprotected") {
-      options.unprotected = true;
-    } else if (arg == "--protection-from") {
-      if (i + 1 >= args.size()) return false;
-      options.protectionFrom = fs::path(args[++i]);
-    } else if (arg.rfind("--", 0) == 0) {
-      return false;
-    } else {
-      options.inputs.emplace_back(arg);
-    }
-  }
-  if (options.output.empty() && !options.inputs.empty()) {
+// Raises UsageError for an output given without --out, for two standard
+// inputs and for options that exclude each other.
+void CheckMergeOptions(const MergeOptions& options) {
+  if (options.output.empty()) {
     throw UsageError(
         "the output is named with --out OUT (merge --out OUT IN1 IN2 ...); "
         "nothing was read or written");
@@ -86,7 +73,24 @@ bool ParseMergeOptions(std::vector<std::string> args, MergeOptions& options) {
   if (std::count_if(options.inputs.begin(), options.inputs.end(), IsStandardStream) > 1) {
     throw UsageError("standard input (-) can be only one of the inputs");
   }
-  return !options.inputs.empty() && !(options.unprotected && options.protectionFrom);
+  if (options.unprotected && options.protectionFrom) {
+    throw UsageError("--protection-from and --unprotected cannot be given together");
+  }
+}
+
+// Reads every object of an opened input; true when that had to mend it,
+// which is said on standard error, one line per mend, unless quiet.
+bool SayWhatWasMended(TgtPDDocument& document, const fs::path& file, bool quiet) {
+  TgtPDBaseDoc& base = *document.GetBaseDoc();
+  document.GetPageCount();
+  base.ReadEveryObject();
+  PagesWithUnusableContents(document);
+  if (!base.WasRepaired()) return false;
+  if (quiet) return true;
+  const std::string prefix =
+      "rotulix-cli merge: " + platform::EscapeForTerminal(file.string()) + ": mended: ";
+  PrintWarnings(base.GetWarnings(), prefix.c_str(), std::cerr);
+  return true;
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -142,12 +146,8 @@ const OpenedInput* ProtectionSource(const MergeOptions& options,
   return &first;
 }
 
-int RunMerge(const std::vector<std::string>& args) {
-  MergeOptions options;
-  if (!ParseMergeOptions(args, options)) {
-    std::cerr << "usage: rotulix-cli " << kUsage << "\n";
-    return kExitUsage;
-  }
+int RunMerge(const MergeOptions& options) {
+  CheckMergeOptions(options);
   RefuseUnsafeOutput(options.output, options.inputs, true);
   const PdfPasswords passwords(options.passwordFile, options.inputs);
   std::optional<StandardInputCopy> standardInput;
@@ -165,6 +165,10 @@ int RunMerge(const std::vector<std::string>& args) {
                 << platform::EscapeForTerminal(e.what()) << "\n";
       return kExitFailure;
     }
+  }
+  bool repaired = false;
+  for (OpenedInput& input : inputs) {
+    repaired = SayWhatWasMended(*input.document, input.file, options.quiet) || repaired;
   }
   std::string refusal;
   const OpenedInput* protection = ProtectionSource(options, inputs, refusal);
@@ -216,11 +220,30 @@ int RunMerge(const std::vector<std::string>& args) {
     merged.SaveToFile(temporary, false, false);
     ReadBackWritten(temporary, password, pages, keptProtection);
   });
-  return kExitOk;
+  return repaired ? kExitRepaired : kExitOk;
 }
 
-const VerbRegistration kMerge({"merge", kUsage,
-                               "Join the pages of PDF files, in order, into one file", RunMerge});
+VerbRun DeclareMerge(CLI::App& verb) {
+  auto options = std::make_shared<MergeOptions>();
+  verb.add_option("IN", options->inputs, "The PDF files to join, in order (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+  verb.add_option("--out", options->output,
+                  "Where to write the joined file, replacing it (\"-\": standard output)")
+      ->type_name("FILE");
+  verb.add_flag("--outlines", options->outlines, "Keep the inputs' bookmarks");
+  DeclarePasswordFileOption(verb, options->passwordFile);
+  verb.add_option_function<std::string>(
+          "--protection-from", [options](const std::string& file) { options->protectionFrom = file; },
+          "The input whose protection the output takes")
+      ->type_name("FILE");
+  verb.add_flag("--unprotected", options->unprotected, "Write the output without protection");
+  DeclareQuiet(verb, options->quiet);
+  return [options] { return RunMerge(*options); };
+}
+
+const VerbRegistration kMerge({"merge", kUsage, "Join the pages of PDF files, in order, into one file",
+                               DeclareMerge, RefuseCommandLinePasswords});
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -1,6 +1,7 @@
 // rotulix-cli objects FILE: walks a PDF from start to end the way a repair
 // scan does and lists every "N G obj" it meets, with its kind, its /Type and,
 // for streams, the filters and the raw and decoded sizes.
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "cli/InputFileFailure.h"
@@ -49,13 +50,9 @@ std::string Describe(const TgtPDBaseObject& object) {
   return platform::EscapeForTerminal(text);
 }
 
-int RunObjects(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::cerr << "usage: rotulix-cli objects FILE\n";
-    return kExitUsage;
-  }
-  RefuseUnopenableInput(args[0], args[0]);
-  auto file = std::make_shared<TgtFileStream>(args[0], TgtFileMode::fmOpenRead);
+int RunObjects(const std::string& path) {
+  RefuseUnopenableInput(path, path);
+  auto file = std::make_shared<TgtFileStream>(path, TgtFileMode::fmOpenRead);
   TgtPDParser parser(nullptr, nullptr, true, std::make_unique<TgtPDLexer>(file));
   // The last two tokens when they were integers: the "N G" before "obj".
   std::int32_t previous = 0, last = 0;
@@ -90,9 +87,21 @@ int RunObjects(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const VerbRegistration kObjects({"objects", "objects FILE",
+// The scan mends nothing: it lists what the file holds, as it is.
+VerbRun DeclareObjects(CLI::App& verb) {
+  struct Options {
+    std::string file;
+    bool quiet = false;
+  };
+  auto options = std::make_shared<Options>();
+  verb.add_option("FILE", options->file, "The PDF file")->required()->type_name("FILE");
+  DeclareQuiet(verb, options->quiet, "Accepted for every verb: objects prints no warning lines");
+  return [options] { return RunObjects(options->file); };
+}
+
+const VerbRegistration kObjects({"objects", "objects FILE [-q|--quiet]",
                                  "List every object of a PDF file with its kind and stream sizes",
-                                 RunObjects});
+                                 DeclareObjects, nullptr});
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -9,6 +9,8 @@
 // always written whole; with --strict, an input that reading had to mend
 // is refused and nothing is written.
 #include <unistd.h>
+
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -51,29 +53,24 @@ bool ReadsWithoutMending(TgtPDDocument& doc, const fs::path& input) {
 
 // Says on standard error what reading the input had to mend, one line per
 // mend as info lists them; the repaired document is still written.
-void SayWhatWasMended(TgtPDDocument& doc, const fs::path& input) {
+void SayWhatWasMended(TgtPDDocument& doc, const fs::path& input, bool quiet) {
   TgtPDBaseDoc& base = *doc.GetBaseDoc();
   doc.GetPageCount();
   base.ReadEveryObject();
   PagesWithUnusableContents(doc);
-  if (!base.WasRepaired()) return;
+  if (!base.WasRepaired() || quiet) return;
   const std::string prefix =
       "rotulix-cli resave: " + platform::EscapeForTerminal(input.string()) + ": mended: ";
   PrintWarnings(base.GetWarnings(), prefix.c_str(), std::cerr);
 }
 
 constexpr const char* kUsage =
-    "resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict]";
+    "resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict] [-q|--quiet]";
 
-int RunResave(const std::vector<std::string>& args) {
-  PdfOptions options;
-  if (!ParsePdfOptions(args, 2, options)) {
-    std::cerr << "usage: rotulix-cli " << kUsage << "\n";
-    return kExitUsage;
-  }
-  const fs::path input = options.files[0];
-  const bool namedByOut = !options.out.empty();
-  const fs::path output = namedByOut ? options.out : fs::path(options.files[1]);
+int RunResave(const PdfOptions& options) {
+  const fs::path input = options.input;
+  bool namedByOut = false;
+  const fs::path output = OutputOf(options, namedByOut);
   RefuseUnsafeOutput(output, {input}, namedByOut);
   const PdfPasswords passwords(options.passwordFile, {input});
   std::optional<StandardInputCopy> standardInput;
@@ -89,13 +86,14 @@ int RunResave(const std::vector<std::string>& args) {
     ThrowPdfLoadFailure(input, readable, error);
   }
   if (options.strict && !ReadsWithoutMending(doc, input)) return kExitFailure;
-  if (!options.strict) SayWhatWasMended(doc, input);
+  if (!options.strict) SayWhatWasMended(doc, input, options.quiet);
+  const int done = doc.GetBaseDoc()->WasRepaired() ? kExitRepaired : kExitOk;
   TgtPDSaveFlags flags;
   flags.Incremental = options.incremental;
   flags.Full = !options.incremental;
   // A document without pages is written back as it is, as qpdf does.
   flags.AllowNoPages = true;
-  if (options.incremental && doc.GetBaseDoc()->XRefWasRebuilt()) {
+  if (options.incremental && doc.GetBaseDoc()->XRefWasRebuilt() && !options.quiet) {
     // An update would keep pointing at the damaged cross-reference data.
     std::cerr << "rotulix-cli resave: the input had to be repaired; writing a full save instead "
                  "of an incremental update\n";
@@ -109,7 +107,7 @@ int RunResave(const std::vector<std::string>& args) {
   };
   if (IsStandardStream(output)) {
     WriteOutput(output, save);
-    return kExitOk;
+    return done;
   }
   const fs::path temporary = platform::TemporaryPathBeside(output);
   platform::PrepareToWriteBeside(output, temporary);
@@ -122,12 +120,30 @@ int RunResave(const std::vector<std::string>& args) {
     fs::remove(temporary, error);
     throw;
   }
-  return kExitOk;
+  return done;
 }
 
-const VerbRegistration kResave(
-    {"resave", kUsage, "Load a PDF and write it back (full save, or an incremental update)",
-     RunResave});
+VerbRun DeclareResave(CLI::App& verb) {
+  auto options = std::make_shared<PdfOptions>();
+  verb.add_option("IN", options->input, "The PDF file to read (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+  verb.add_option("OUT", options->outArgument,
+                  "Where to write it, a file that does not exist yet (\"-\": standard output)")
+      ->type_name("FILE");
+  DeclareOutOption(verb, options->out, "Where to write it, replacing the file (\"-\": standard output)");
+  DeclarePasswordFileOption(verb, options->passwordFile);
+  verb.add_flag("--incremental", options->incremental,
+                "Append an incremental update instead of writing the file whole");
+  verb.add_flag("--strict", options->strict,
+                "Refuse an input that reading had to mend, and write nothing");
+  DeclareQuiet(verb, options->quiet);
+  return [options] { return RunResave(*options); };
+}
+
+const VerbRegistration kResave({"resave", kUsage,
+                                "Load a PDF and write it back (full save, or an incremental update)",
+                                DeclareResave, RefuseCommandLinePasswords});
 
 }  // namespace
 }  // namespace rotulix::cli

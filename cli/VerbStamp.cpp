@@ -1,4 +1,4 @@
-// rotulix-cli stamp IN OUT|--out OUT --aluno TEXT --turma TEXT --disciplina TEXT
+// rotulix-cli stamp IN OUT|--out OUT --student TEXT --class TEXT --subject TEXT
 //                  --logo FILE.jpg [--teacher] [--password-file FILE] [--margin MM]
 // ("-" as IN reads standard input, as OUT writes standard output, once the
 // stamped file has been checked; a positional OUT that exists is refused,
@@ -10,6 +10,7 @@
 // whole, as a labelled copy is, into a temporary file beside OUT, read back
 // and checked as the job checks its copies, then renamed into place; IN is
 // never modified.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,10 @@
 #include "cli/JobText.h"
 #include "cli/MarginOption.h"
 #include "cli/OutputTarget.h"
+#include "cli/PdfOptions.h"
 #include "cli/PdfPasswords.h"
 #include "cli/StandardStreams.h"
+#include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
 #include "pdf/draw/DocumentDrawing.h"
 #include "pdf/facade/FacadeExceptions.h"
@@ -48,55 +51,27 @@ using namespace rotulix::pdf;
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "stamp IN OUT|--out OUT --aluno TEXT --turma TEXT --disciplina TEXT --logo FILE.jpg "
-    "[--teacher] [--password-file FILE] [--margin MM]";
+    "stamp IN OUT|--out OUT --student TEXT --class TEXT --subject TEXT --logo FILE.jpg "
+    "[--teacher] [--password-file FILE] [--margin MM] [-q|--quiet]";
 
 struct StampOptions {
-  std::vector<std::string> files;
-  std::map<std::string, std::string> values;  // --aluno, --turma, --disciplina, --logo
-  fs::path out;
-  std::optional<std::string> passwordFile;
+  PdfOptions pdf;
+  std::string student, turma, subject;
+  std::string logo;
   bool teacher = false;
-  double marginMm = 0;
+  MarginOption margin;
 };
 
-// Raises UsageError for an unusable --margin.
-std::optional<StampOptions> ParseStampOptions(std::vector<std::string> args) {
-  static const char* const kValued[] = {"--aluno", "--turma", "--disciplina", "--logo"};
-  RefuseCommandLinePasswords(args);
-  StampOptions options;
-  options.marginMm = TakeMarginOption(args);
-  options.passwordFile = TakeFileOption(args, "--password-file");
-  options.out = TakeOutOption(args);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--teacher") {
-      options.teacher = true;
-      continue;
-    }
-    if (arg.rfind("--", 0) != 0) {
-      options.files.push_back(arg);
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
-      return std::nullopt;
-    }
-    if (equals != std::string::npos) {
-      options.values[name] = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      options.values[name] = args[++i];
-    } else {
-      return std::nullopt;
+// The three label lines, unless --teacher stamps the teacher's line.
+void CheckLabels(const StampOptions& options) {
+  if (options.teacher) return;
+  for (const auto& [value, name] : {std::pair{&options.student, "--student"},
+                                    std::pair{&options.turma, "--class"},
+                                    std::pair{&options.subject, "--subject"}}) {
+    if (value->empty()) {
+      throw UsageError(std::string(name) + " is required (or --teacher for the teacher's copy)");
     }
   }
-  const auto has = [&](const char* name) { return options.values.count(name) != 0; };
-  const bool labels = options.teacher || (has("--aluno") && has("--turma") && has("--disciplina"));
-  if (options.files.size() + (options.out.empty() ? 0 : 1) != 2 || !has("--logo") || !labels) {
-    return std::nullopt;
-  }
-  return options;
 }
 
 // The logo's bytes, checked to be a JPEG; a failure names the file.
@@ -114,38 +89,38 @@ std::string ReadLogo(const fs::path& path) {
   return bytes.str();
 }
 
-int RunStamp(const std::vector<std::string>& args) {
-  const std::optional<StampOptions> options = ParseStampOptions(args);
-  if (!options) {
-    std::cerr << "usage: rotulix-cli " << kUsage << "\n";
-    return kExitUsage;
-  }
-  const fs::path input = options->files[0];
-  const bool namedByOut = !options->out.empty();
-  const fs::path output = namedByOut ? options->out : fs::path(options->files[1]);
+int RunStamp(const StampOptions* options) {
+  CheckLabels(*options);
+  const double marginMm = options->margin.MarginMm();
+  const fs::path input = options->pdf.input;
+  bool namedByOut = false;
+  const fs::path output = OutputOf(options->pdf, namedByOut);
   RefuseUnsafeOutput(output, {input}, namedByOut);
-  const PdfPasswords passwords(options->passwordFile, {input});
+  const PdfPasswords passwords(options->pdf.passwordFile, {input});
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(input)) standardInput.emplace();
   const fs::path readable = standardInput ? standardInput->Path() : input;
   RefuseUnopenableInput(input, readable);
 
-  const std::string logo = ReadLogo(options->values.at("--logo"));
+  const std::string logo = ReadLogo(options->logo);
   std::vector<std::string> lines;
   if (options->teacher) {
     lines = {app::kTextoCopiaProfessor};
   } else {
-    lines = {"Aluno: " + options->values.at("--aluno"), "Turma: " + options->values.at("--turma"),
-             "Disciplina: " + options->values.at("--disciplina")};
+    lines = {"Aluno: " + options->student, "Turma: " + options->turma,
+             "Disciplina: " + options->subject};
   }
   // The texts are printed as they are, in Calibri and the installed fonts
   // that have what it lacks; text no font shows is refused before
   // anything is written.
   pdf::TgtFontChain fonts(app::kFonteDaEtiqueta);
-  app::TLayoutDaEtiqueta layout(fonts, options->marginMm);
-  layout.OnAviso = [](const std::string& warning) { std::cerr << ForTerminal(warning) << "\n"; };
+  app::TLayoutDaEtiqueta layout(fonts, marginMm);
+  const bool quiet = options->pdf.quiet;
+  layout.OnAviso = [quiet](const std::string& warning) {
+    if (!quiet) std::cerr << ForTerminal(warning) << "\n";
+  };
   const std::string who =
-      options->teacher ? app::kQuemEProfessor : "o aluno " + options->values.at("--aluno");
+      options->teacher ? app::kQuemEProfessor : "o aluno " + options->student;
   layout.VerificaFontes(lines, who);
   const std::string inputPassword = passwords.For(input, readable);
 
@@ -163,7 +138,7 @@ int RunStamp(const std::vector<std::string>& args) {
     // will hide is said before stamping, as the job says it.
     const std::vector<std::string> covered =
         app::ConteudoSobAEtiqueta(*document.GetPDDocument(), layout.MargemMm());
-    if (!covered.empty()) std::cerr << ForTerminal(app::TextoConteudoCoberto(covered)) << "\n";
+    if (!covered.empty() && !quiet) std::cerr << ForTerminal(app::TextoConteudoCoberto(covered)) << "\n";
     TgtDocumentDrawing drawing(*document.GetPDDocument(), fonts);
     app::TCopiaGravada stamped{1, drawing.PageCount(), who, {}, lines.size(), {}};
     layout.EtiquetaDocumento(drawing, lines, logo, who, &stamped.logotipo);
@@ -177,10 +152,38 @@ int RunStamp(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+VerbRun DeclareStamp(CLI::App& verb) {
+  auto options = std::make_shared<StampOptions>();
+  verb.add_option("IN", options->pdf.input, "The PDF file to stamp (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+  verb.add_option("OUT", options->pdf.outArgument,
+                  "Where to write the stamped copy, a file that does not exist yet (\"-\": "
+                  "standard output)")
+      ->type_name("FILE");
+  DeclareOutOption(verb, options->pdf.out,
+                   "Where to write the stamped copy, replacing the file (\"-\": standard output)");
+  verb.add_option("--student,--aluno", options->student, "The student's line (after \"Aluno: \")")
+      ->type_name("TEXT");
+  verb.add_option("--class,--turma", options->turma, "The class line (after \"Turma: \")")
+      ->type_name("TEXT");
+  verb.add_option("--subject,--disciplina", options->subject,
+                  "The subject line (after \"Disciplina: \")")
+      ->type_name("TEXT");
+  verb.add_option("--logo", options->logo, "The school's logo, a JPEG file")
+      ->required()
+      ->type_name("FILE.jpg");
+  verb.add_flag("--teacher", options->teacher, "Stamp the teacher's line instead of the three");
+  DeclarePasswordFileOption(verb, options->pdf.passwordFile);
+  options->margin.Declare(verb);
+  DeclareQuiet(verb, options->pdf.quiet);
+  return [options] { return RunStamp(options.get()); };
+}
+
 const VerbRegistration kStamp({"stamp", kUsage,
                                "Stamp one PDF as a labelled copy: label lines and rule on page 1, "
                                "the logo on every page",
-                               RunStamp});
+                               DeclareStamp, RefuseCommandLinePasswords});
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -1,4 +1,5 @@
 #ifdef ROTULIX_HAVE_APP
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
@@ -13,14 +14,17 @@
 namespace rotulix::cli {
 namespace {
 
-int RunStudents(const std::vector<std::string>& args) {
-  const TOpcoesServidorCli opcoes(args, {"--class", "--subject"});
+struct TOpcoesStudents {
+  TOpcoesServidorCli servidor;
+  std::string turma, disciplina;
+  bool quieto = false;
+};
+
+int RunStudents(const TOpcoesStudents& opcoes) {
   // The numbers sent to the server, as the messages name them.
-  const auto idTurma =
-      std::to_string(remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--class")));
-  const auto idDisciplina =
-      std::to_string(remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--subject")));
-  auto dataModulo = EntraNoServidor(opcoes);
+  const auto idTurma = std::to_string(remote::InteiroDosDigitosIniciais(opcoes.turma));
+  const auto idDisciplina = std::to_string(remote::InteiroDosDigitosIniciais(opcoes.disciplina));
+  auto dataModulo = EntraNoServidor(opcoes.servidor);
   app::TServicoEscola escola(*dataModulo);
   const app::TDescricoesDaTurma descricoes = escola.ExigeTurmaEDisciplina(idTurma, idDisciplina);
   remote::TClientDataSet cdsAlunosDaTurma(remote::datasets::cdsAlunosDaTurma, escola.Conexao());
@@ -28,7 +32,7 @@ int RunStudents(const std::vector<std::string>& args) {
   std::cout << "# Turma: " << platform::EscapeForTerminal(descricoes.turma)
             << "\n# Disciplina: " << platform::EscapeForTerminal(descricoes.disciplina) << "\n";
   if (cdsAlunosDaTurma.IsEmpty()) {
-    std::cerr << "Nenhum aluno matriculado nessa turma!\n";
+    if (!opcoes.quieto) std::cerr << "Nenhum aluno matriculado nessa turma!\n";
     return kExitOk;
   }
   std::cout << "NUM_LINHA\tRM\tALUNO\n";
@@ -41,10 +45,23 @@ int RunStudents(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const VerbRegistration kStudents{{"students",
-                                  std::string("students ") + kUsoServidor + " --class N --subject M",
-                                  "List the students of a class and subject, from the application server.",
-                                  RunStudents}};
+VerbRun DeclareStudents(CLI::App& verbo) {
+  auto opcoes = std::make_shared<TOpcoesStudents>();
+  DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
+  verbo.add_option("--class,--turma", opcoes->turma, "The class's number")
+      ->required()
+      ->type_name("N");
+  verbo.add_option("--subject,--disciplina", opcoes->disciplina, "The subject's number")
+      ->required()
+      ->type_name("M");
+  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines (such as a class without students)");
+  return [opcoes] { return RunStudents(*opcoes); };
+}
+
+const VerbRegistration kStudents{
+    {"students", std::string("students ") + kUsoServidor + " --class N --subject M [-q|--quiet]",
+     "List the students of a class and subject, from the application server.", DeclareStudents,
+     RecusaSenhaNaLinha}};
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -1,4 +1,5 @@
 #ifdef ROTULIX_HAVE_APP
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
@@ -14,17 +15,23 @@
 namespace rotulix::cli {
 namespace {
 
-int RunSubjects(const std::vector<std::string>& args) {
-  const TOpcoesServidorCli opcoes(args, {"--class", "--name"});
-  const auto idTurma = remote::InteiroDosDigitosIniciais(opcoes.Obrigatoria("--class"));
-  auto dataModulo = EntraNoServidor(opcoes);
+struct TOpcoesSubjects {
+  TOpcoesServidorCli servidor;
+  std::string turma;
+  std::optional<std::string> nome;
+  bool quieto = false;
+};
+
+int RunSubjects(const TOpcoesSubjects& opcoes) {
+  const auto idTurma = remote::InteiroDosDigitosIniciais(opcoes.turma);
+  auto dataModulo = EntraNoServidor(opcoes.servidor);
   app::TServicoEscola escola(*dataModulo);
   const std::string turma = escola.ExigeTurma(std::to_string(idTurma));
   auto& conexao = escola.Conexao();
   remote::TClientDataSet cdsListaDisciplinaTurma(remote::datasets::cdsListaDisciplinaTurma,
                                                  conexao);
   remote::TSMRotulixClient proxy(conexao);
-  const auto nome = opcoes.Opcao("--name");
+  const auto& nome = opcoes.nome;
   proxy.ListaDisciplinasTurmas(idTurma, nome ? "%" + *nome + "%" : "%");
   cdsListaDisciplinaTurma.Close();
   cdsListaDisciplinaTurma.Open();
@@ -39,9 +46,25 @@ int RunSubjects(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const VerbRegistration kSubjects{{"subjects",
-                                  std::string("subjects ") + kUsoServidor + " --class N [--name TEXT]",
-                                  "List the subjects of a class, from the application server.", RunSubjects}};
+VerbRun DeclareSubjects(CLI::App& verbo) {
+  auto opcoes = std::make_shared<TOpcoesSubjects>();
+  DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
+  verbo.add_option("--class,--turma", opcoes->turma, "The class's number")
+      ->required()
+      ->type_name("N");
+  verbo
+      .add_option_function<std::string>(
+          "--name", [opcoes](const std::string& texto) { opcoes->nome = texto; },
+          "Only subjects whose name holds TEXT")
+      ->type_name("TEXT");
+  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines");
+  return [opcoes] { return RunSubjects(*opcoes); };
+}
+
+const VerbRegistration kSubjects{
+    {"subjects", std::string("subjects ") + kUsoServidor + " --class N [--name TEXT] [-q|--quiet]",
+     "List the subjects of a class, from the application server.", DeclareSubjects,
+     RecusaSenhaNaLinha}};
 
 }  // namespace
 }  // namespace rotulix::cli

@@ -11,6 +11,7 @@
 # Lowest first. Each entry: folder, then the lower folders it may include.
 set(LAYERS
   "platform/text"
+  "platform/cmdline|platform/text"
   "platform|platform/text"
   "pdf/bytes"
   "pdf/filters|pdf/bytes"
@@ -28,7 +29,7 @@ set(LAYERS
   "app/selecao|app/escola|remote|platform|platform/text"
   "app/job|app/selecao|remote|pdf/bytes|pdf/core|pdf/security|pdf/font|pdf/text|pdf/page|pdf/document|pdf/draw|pdf/facade|platform|platform/text"
   "app/ui|app/escola|app/job|app/selecao|remote|platform|platform/text"
-  "cli|app/escola|app/job|app/selecao|remote|pdf/bytes|pdf/filters|pdf/core|pdf/security|pdf/font|pdf/text|pdf/page|pdf/document|pdf/draw|pdf/facade|platform|platform/text")
+  "cli|app/escola|app/job|app/selecao|remote|pdf/bytes|pdf/filters|pdf/core|pdf/security|pdf/font|pdf/text|pdf/page|pdf/document|pdf/draw|pdf/facade|platform|platform/cmdline|platform/text")
 # Where the layered folders live; tests, benchmarks and fuzzers stand on top
 # of everything and are not checked.
 set(ROOTS pdf platform remote appserver app cli)

@@ -64,7 +64,7 @@ TEST_P(ExameDanificadoTest, IsSaidAndNeverLabelledBlank) {
   const std::string fonte = ShellQuote(prova.string());
 
   const CliResult info = Cli("info " + fonte, pasta);
-  ASSERT_EQ(info.exitCode, 0) << info.err;
+  ASSERT_EQ(info.exitCode, 3) << info.err;
   EXPECT_NE(info.out.find("Mended:"), std::string::npos) << info.out;
   const CliResult estrito =
       Cli("resave --strict " + fonte + " " + ShellQuote((pasta.Path() / "r.pdf").string()), pasta);

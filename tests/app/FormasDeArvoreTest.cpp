@@ -94,7 +94,10 @@ TEST_P(FormasDeArvoreTest, EveryVerbReadsThePagesTheTreeHolds) {
   const auto q = [](const fs::path& caminho) { return test::ShellQuote(caminho.string()); };
 
   const auto info = test::RunCommand(cli + " info " + q(arquivo) + " 2>&1");
-  ASSERT_EQ(info.exitCode, 0) << info.output;
+  // A tree that reading had to mend ends with 3, in info and in the verbs
+  // that say what they mended.
+  const bool reparada = info.output.find("Repaired:    yes\n") != std::string::npos;
+  ASSERT_EQ(info.exitCode, reparada ? 3 : 0) << info.output;
   EXPECT_EQ(PaginasDeInfo(info.output), forma.paginas) << info.output;
   if (*forma.nota) {
     EXPECT_NE(info.output.find(std::string("Mended:      page tree: ")), std::string::npos);
@@ -125,7 +128,8 @@ TEST_P(FormasDeArvoreTest, EveryVerbReadsThePagesTheTreeHolds) {
     SCOPED_TRACE(verbo.nome);
     fs::remove(saida);
     const auto feito = test::RunCommand(verbo.comando + " 2>&1");
-    ASSERT_EQ(feito.exitCode, 0) << feito.output;
+    const bool dizOsReparos = verbo.nome == std::string("resave") || verbo.nome == std::string("merge");
+    ASSERT_EQ(feito.exitCode, reparada && dizOsReparos ? 3 : 0) << feito.output;
     EXPECT_TRUE(test::QpdfAccepts(saida.string()));
     EXPECT_EQ(test::QpdfPageCount(saida.string()), verbo.paginas);
     const auto lido = test::RunCommand(cli + " info " + q(saida) + " 2>&1");

@@ -154,7 +154,7 @@ TEST_F(LabelCliTest, ARosterFromExcelIsReadInItsEncodingAndSaysWhich) {
       {"detected", {}, 0, "lista de alunos lida como Windows-1252"},
       {"asked for", {"--encoding", "windows-1252"}, 0, "lista de alunos lida como Windows-1252"},
       {"asked for as UTF-8", {"--encoding", "utf-8"}, 1, "linha 2: texto que não está em UTF-8"},
-      {"an encoding nobody knows", {"--encoding", "ebcdic"}, 1, "--encoding must be"},
+      {"an encoding nobody knows", {"--encoding", "ebcdic"}, 2, "--encoding must be"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -66,7 +66,7 @@ TEST(ProtecaoDanificadaTest, EveryOutputOpensWithTheSamePasswords) {
       const fs::path prova = pasta.Write("prova.pdf", bytes);
       const std::string fonte = ShellQuote(prova.string());
       const CliResult info = Cli("info " + fonte, pasta);
-      ASSERT_EQ(info.exitCode, 0) << info.err;
+      ASSERT_EQ(info.exitCode, 3) << info.err;
       EXPECT_NE(info.out.find("not hex digits"), std::string::npos) << info.out;
 
       const std::string logotipo =
@@ -77,26 +77,27 @@ TEST(ProtecaoDanificadaTest, EveryOutputOpensWithTheSamePasswords) {
         const char* estrada;
         std::string argumentos;
         fs::path saida;
+        int codigo;  // 3: the verb says what it mended in the exam
       } estradas[] = {
           {"label",
            "label --roster " + ShellQuote(lista.string()) +
                " --turma 9A --disciplina Artes --logo " + logotipo + " --source " + fonte +
                " --out " + ShellQuote(saida("rotulada.pdf").string()),
-           saida("rotulada.pdf")},
+           saida("rotulada.pdf"), 0},
           {"stamp",
            "stamp " + fonte + " " + ShellQuote(saida("carimbada.pdf").string()) +
                " --aluno '7 - Ana' --turma 9A --disciplina Artes --logo " + logotipo,
-           saida("carimbada.pdf")},
+           saida("carimbada.pdf"), 0},
           {"merge",
            "merge --out " + ShellQuote(saida("juntada.pdf").string()) + " " + fonte + " " + fonte,
-           saida("juntada.pdf")},
+           saida("juntada.pdf"), 3},
           {"resave", "resave " + fonte + " " + ShellQuote(saida("regravada.pdf").string()),
-           saida("regravada.pdf")},
+           saida("regravada.pdf"), 3},
       };
       for (const auto& estrada : estradas) {
         SCOPED_TRACE(estrada.estrada);
         const CliResult feito = Cli(estrada.argumentos, pasta);
-        ASSERT_EQ(feito.exitCode, 0) << feito.err;
+        ASSERT_EQ(feito.exitCode, estrada.codigo) << feito.err;
         EXPECT_TRUE(AbreCom(estrada.saida, "")) << "user password";
         EXPECT_TRUE(AbreCom(estrada.saida, "dono")) << "owner password";
       }

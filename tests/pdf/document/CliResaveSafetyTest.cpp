@@ -22,7 +22,7 @@ TEST(CliResaveSafetyTest, IncrementalUpdateOfARepairedFileIsWrittenWhole) {
   const auto result = test::Cli(
       "resave " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) + " --incremental",
       dir);
-  ASSERT_EQ(result.exitCode, 0);
+  ASSERT_EQ(result.exitCode, 3);
   EXPECT_NE(result.err.find("full save"), std::string::npos);
   const std::string written = test::ReadFile(output);
   // Not the damaged bytes with an update after them, but a whole new file

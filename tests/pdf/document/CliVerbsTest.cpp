@@ -46,7 +46,7 @@ TEST(CliVerbsTest, InfoDescribesProtectionAndRepair) {
   damaged = damaged.substr(0, damaged.find("xref"));
   const auto path = dir.Write("damaged.pdf", damaged);
   info = Cli("info " + ShellQuote(path.string()), dir);
-  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_EQ(info.exitCode, 3) << info.err;
   EXPECT_NE(info.out.find("Repaired:    yes"), std::string::npos) << info.out;
 }
 
@@ -107,7 +107,9 @@ TEST(CliVerbsTest, FailuresAreOneClearLineAndANonZeroExit) {
     const auto result = Cli(args, dir);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    // A usage error adds the verb's usage line and the hint to --help.
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), result.exitCode == 2 ? 3 : 1)
+        << result.err;
   }
   EXPECT_EQ(test::ReadFile(good), before);
   EXPECT_FALSE(std::filesystem::exists(missingDir));

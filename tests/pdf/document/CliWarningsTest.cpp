@@ -37,7 +37,7 @@ TEST(CliWarningsTest, InfoListsWhatReadingMended) {
   test::TempDir dir;
   const auto damaged = dir.Write("damaged.pdf", TwiceDamaged());
   const auto info = Cli("info " + ShellQuote(damaged.string()), dir);
-  ASSERT_EQ(info.exitCode, 0) << info.err;
+  ASSERT_EQ(info.exitCode, 3) << info.err;
   EXPECT_NE(info.out.find("Repaired:    yes\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Mended:      cross-reference data damaged; rebuilt by scanning the "
                           "file [xref-rebuilt"),
@@ -92,7 +92,7 @@ TEST(CliWarningsTest, StrictResaveRefusesAMendedFileAndWritesNothing) {
   // Without --strict the same file is mended and written.
   const auto mended =
       Cli("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
-  ASSERT_EQ(mended.exitCode, 0) << mended.err;
+  ASSERT_EQ(mended.exitCode, 3) << mended.err;
   EXPECT_TRUE(test::QpdfAccepts(out.string()));
 }
 
@@ -105,7 +105,7 @@ TEST(CliWarningsTest, ResaveSaysWhatItMended) {
   const auto out = dir.Path() / "out.pdf";
   const auto mended =
       Cli("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
-  ASSERT_EQ(mended.exitCode, 0) << mended.err;
+  ASSERT_EQ(mended.exitCode, 3) << mended.err;
   EXPECT_TRUE(test::QpdfAccepts(out.string()));
   const std::string prefix = "rotulix-cli resave: " + damaged.string() + ": mended: ";
   EXPECT_EQ(mended.err.find(prefix + "cross-reference data damaged; rebuilt by scanning the file "

@@ -24,7 +24,7 @@ TEST(WrittenFilesAreSoundTest, ADamagedIdIsReplacedByAFreshOne) {
   const auto input = dir.Write("id.pdf", pdf.Build());
   const std::string out = (dir.Path() / "out.pdf").string();
   const auto resaved = Cli("resave " + ShellQuote(input.string()) + " " + ShellQuote(out), dir);
-  ASSERT_EQ(resaved.exitCode, 0) << resaved.err;
+  ASSERT_EQ(resaved.exitCode, 3) << resaved.err;
   EXPECT_TRUE(test::QpdfAccepts(out));
   const std::string trailer =
       test::RunCommand("qpdf --show-object=trailer " + ShellQuote(out)).output;

@@ -177,7 +177,9 @@ TEST(StampVerbTest, FailuresSayWhyAndLeaveNoOutput) {
     const auto result = Cli(row.args, dir);
     EXPECT_EQ(result.exitCode, row.exitCode);
     EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    // A usage error adds the verb's usage line and the hint to --help.
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), row.exitCode == 2 ? 3 : 1)
+        << result.err;
     EXPECT_FALSE(fs::exists(dir.Path() / "out.pdf"));
   }
   // Nothing but the files the test wrote is left in the folder.
@@ -253,7 +255,7 @@ TEST(StampVerbTest, MarginOption) {
       EXPECT_EQ(result.exitCode, 2);
       EXPECT_NE(result.err.find("stamp: --margin "), std::string::npos) << result.err;
       EXPECT_NE(result.err.find("millimetres from 0 to 9"), std::string::npos) << result.err;
-      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 3) << result.err;
       EXPECT_FALSE(fs::exists(output));
       continue;
     }
