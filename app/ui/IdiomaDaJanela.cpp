@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/Traducoes.h"
+#include "platform/text/Language.h"
 
 namespace rotulix::ui {
 
@@ -48,7 +49,10 @@ QString PastaDasTraducoes(const QString& pastaDoPrograma) {
   return QDir::cleanPath(pastaDoPrograma + QStringLiteral("/../share/rotulix/translations"));
 }
 
-TIdioma CarregaIdiomaDaJanela(QCoreApplication& aplicacao, const QString& pastaDoPrograma) {
+namespace {
+
+// The window's own catalogue and Qt's, for the user's language.
+TIdioma CarregaCatalogosDoQt(QCoreApplication& aplicacao, const QString& pastaDoPrograma) {
   const QString pasta = PastaDasTraducoes(pastaDoPrograma);
   if (IdiomaDoUsuario() == TIdioma::Ingles &&
       InstalaCatalogo(aplicacao, pasta + QStringLiteral("/rotulix_en.qm"))) {
@@ -65,6 +69,29 @@ TIdioma CarregaIdiomaDaJanela(QCoreApplication& aplicacao, const QString& pastaD
   // speaks Portuguese without it too.
   InstalaCatalogo(aplicacao, pasta + QStringLiteral("/rotulix_pt_BR.qm"));
   return TIdioma::Portugues;
+}
+
+// The gettext catalogues of the job's, the school service's and the
+// selection's texts, beside the window's: ROTULIX_LOCALEDIR, else
+// ../share/locale from the program's folder.
+std::string PastaDosCatalogosDeTexto(const QString& pastaDoPrograma) {
+  if (const char* pasta = std::getenv("ROTULIX_LOCALEDIR"); pasta != nullptr && *pasta != '\0') {
+    return pasta;
+  }
+  return QDir::cleanPath(pastaDoPrograma + QStringLiteral("/../share/locale")).toStdString();
+}
+
+}  // namespace
+
+TIdioma CarregaIdiomaDaJanela(QCoreApplication& aplicacao, const QString& pastaDoPrograma) {
+  const TIdioma idioma = CarregaCatalogosDoQt(aplicacao, pastaDoPrograma);
+  // The texts of the lower layers speak the window's language, not the
+  // command-line programs' rule (English under C): after QApplication,
+  // which sets the whole locale from the environment.
+  platform::ApplyLanguage(
+      idioma == TIdioma::Ingles ? platform::Language::English : platform::Language::Portuguese,
+      PastaDosCatalogosDeTexto(pastaDoPrograma));
+  return idioma;
 }
 
 }  // namespace rotulix::ui

@@ -25,7 +25,10 @@ QString PastaDasTraducoes(const QString& pastaDoPrograma);
 // Chooses the window's language and loads its catalogues: English (the
 // window's and none of Qt's) when the user's locale is English and the
 // English catalogue is there, else Portuguese with Qt's own Portuguese
-// translations. The default locale follows. Returns the language chosen.
+// translations. The default locale follows, and so do the texts the job,
+// the school service and the selection give the window (their gettext
+// catalogues, from ROTULIX_LOCALEDIR or ../share/locale beside the program).
+// Call it after the application object exists. Returns the language chosen.
 TIdioma CarregaIdiomaDaJanela(
     QCoreApplication& aplicacao,
     const QString& pastaDoPrograma = QCoreApplication::applicationDirPath());

@@ -150,6 +150,10 @@ void IdiomaTest::JanelaPrincipal() {
         }()},
        {{"dica da turma", QStringLiteral("Selecionar a Turma"), QStringLiteral("Choose the class")},
         janela.operator()<QWidget>("cxButtonEditTurma")->toolTip()},
+       // The selection's count comes from the gettext catalogue, in the
+       // window's language too.
+       {{"cxTotalAlunosDaTurma", QStringLiteral("0 Aluno"), QStringLiteral("0 students")},
+        janela.operator()<QLabel>("cxTotalAlunosDaTurma")->text()},
        {{"versão", QStringLiteral("Versão: "), QStringLiteral("Version: ")},
         janela.operator()<QLabel>("cxLabelVersao")->text().left(Ingles() ? 9 : 8)}},
       Ingles());
