@@ -27,8 +27,8 @@ unit_value() { sed -n "s/^$1=//p" "$unit" | tail -n 1; }
 installed() { dpkg-query -W -f='${Status}' "$1" 2> /dev/null | grep -q ' installed$'; }
 
 install_packages() {
-  dpkg -i "$inputs"/rotulix_*.deb "$inputs"/rotulix-server_*.deb
-  for package in rotulix rotulix-server; do
+  dpkg -i "$inputs"/rotulix_*.deb "$inputs"/rotulix-common_*.deb "$inputs"/rotulix-server_*.deb
+  for package in rotulix rotulix-common rotulix-server; do
     installed "$package" || fail "$package is not installed"
     # Every file the package lists is in place.
     while read -r path; do
@@ -95,6 +95,25 @@ check_help_and_manuals() {
       grep -q -e "$option" <<< "$page" || fail "the manual of $program lacks $option"
     done
   done
+}
+
+# The catalogues of both languages and the shell completion are where the
+# programs and the shells look for them, and the programs read them.
+check_languages_and_completion() {
+  local file
+  for file in /usr/share/locale/pt_BR/LC_MESSAGES/rotulix.mo /usr/share/locale/en/LC_MESSAGES/rotulix.mo \
+    /usr/share/rotulix/translations/rotulix_en.qm /usr/share/rotulix/translations/rotulix_pt_BR.qm \
+    /usr/share/bash-completion/completions/rotulix-cli /usr/share/zsh/vendor-completions/_rotulix-cli; do
+    [ -s "$file" ] || fail "$file is missing"
+  done
+  [ "$(owner /usr/share/locale/pt_BR/LC_MESSAGES/rotulix.mo)" = rotulix-common ] ||
+    fail "the catalogues are not rotulix-common's"
+  LANG=en_US.UTF-8 rotulix --help | grep -q "Label a PDF" || fail "rotulix --help is not English under en_US"
+  LANG=pt_BR.UTF-8 rotulix --help | grep -q "Etiquetar PDF" ||
+    fail "rotulix --help is not Portuguese under pt_BR"
+  bash -c 'source /usr/share/bash-completion/completions/rotulix-cli &&
+    COMP_WORDS=(rotulix-cli res) COMP_CWORD=1 && _rotulix_cli && [ "${COMPREPLY[*]}" = resave ]' ||
+    fail "bash does not complete rotulix-cli's verbs from the installed script"
 }
 
 check_unit() {
@@ -182,6 +201,7 @@ install_packages
 check_install
 check_dependencies
 check_help_and_manuals
+check_languages_and_completion
 check_unit
 
 echo "-- a school served as the unit serves it"
@@ -215,5 +235,7 @@ dpkg -i "$inputs"/rotulix-server_*.deb
 echo "rotulix-server rotulix-server/purge_database boolean true" | debconf-set-selections
 dpkg --purge rotulix-server
 [ ! -e "$state" ] || fail "purge with consent left $state"
+dpkg --purge rotulix-common
+[ ! -e /usr/share/locale/pt_BR/LC_MESSAGES/rotulix.mo ] || fail "purge left the catalogues"
 ! getent passwd rotulix > /dev/null && ! getent group rotulix > /dev/null ||
   fail "purge with consent left the rotulix user or group"

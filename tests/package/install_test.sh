@@ -60,7 +60,7 @@ rm -rf "$probe"
 # ---------------------------------------------------------------- the packages
 step "packages"
 mapfile -t debs < <("$source_dir/scripts/package.sh" "$build_dir")
-[ ${#debs[@]} -eq 2 ] || fail "expected two packages, got: ${debs[*]}"
+[ ${#debs[@]} -eq 3 ] || fail "expected three packages, got: ${debs[*]}"
 for deb in "${debs[@]}"; do
   echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB"
   dpkg-deb --field "$deb" Package Version Depends Recommends | sed 's/^/  /'
