@@ -55,7 +55,9 @@ CLI::Option* Marca(CLI::App& verbo, const std::string& nome, const std::string& 
 }
 
 CLI::Option* Posicional(CLI::App& verbo, const std::string& nome, const std::string& ajuda) {
-  return verbo.add_option(nome, ajuda)->type_name("")->required();
+  // The type is the name, which says what the value is ("FILE.jpg" a file)
+  // to the completion scripts.
+  return verbo.add_option(nome, ajuda)->type_name(nome)->required();
 }
 
 void OpcoesServe(CLI::App& v) {
@@ -97,10 +99,10 @@ void OpcoesAddUser(CLI::App& v) {
 
 void OpcoesImport(CLI::App& v) {
   Posicional(v, "DB", _("the database: a SQLite file or a PostgreSQL URL"));
-  ComValor(v, "--teachers", "FILE", _("CSV of the teachers"));
-  ComValor(v, "--classes", "FILE", _("CSV of the classes"));
-  ComValor(v, "--subjects", "FILE", _("CSV of the subjects of each class"));
-  ComValor(v, "--students", "FILE", _("CSV of the students of each class"));
+  ComValor(v, "--teachers", "FILE", _("the CSV of the teachers"));
+  ComValor(v, "--classes", "FILE", _("the CSV of the classes"));
+  ComValor(v, "--subjects", "FILE", _("the CSV of the subjects of each class"));
+  ComValor(v, "--students", "FILE", _("the CSV of the students of each class"));
   ComValor(v, "--encoding", "utf-8|windows-1252|utf-16",
            _("the files' encoding (detected when not given)"));
 }
