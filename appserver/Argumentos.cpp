@@ -1,4 +1,6 @@
 #include "appserver/Argumentos.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 #include <stdexcept>
 
@@ -31,8 +33,8 @@ int TArgumentos::Numero(const std::string& nome, int minimo, int padrao) const {
     fim = 0;
   }
   if (fim == 0 || fim != texto->size() || valor < minimo) {
-    throw std::invalid_argument(nome + " needs a whole number of at least " +
-                                std::to_string(minimo));
+    throw std::invalid_argument(
+        platform::FormatText(_("{0} needs a whole number of at least {1}"), nome, minimo));
   }
   return valor;
 }

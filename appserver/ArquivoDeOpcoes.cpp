@@ -1,4 +1,6 @@
 #include "appserver/ArquivoDeOpcoes.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 #include <fstream>
 #include <iterator>
@@ -17,14 +19,14 @@ std::string_view SemBrancos(std::string_view texto) {
 
 std::string Conteudo(const std::filesystem::path& arquivo) {
   std::ifstream entrada(arquivo, std::ios::binary);
-  if (!entrada) throw std::runtime_error("cannot read " + arquivo.string());
+  if (!entrada) throw std::runtime_error(platform::FormatText(_("cannot read {0}"), arquivo.string()));
   std::string conteudo;
   conteudo.resize(kMaiorArquivoDeOpcoes + 1);
   entrada.read(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
   conteudo.resize(static_cast<std::size_t>(entrada.gcount()));
   if (conteudo.size() > kMaiorArquivoDeOpcoes) {
-    throw std::runtime_error(arquivo.string() + " is longer than " +
-                             std::to_string(kMaiorArquivoDeOpcoes / 1024) + " KiB");
+    throw std::runtime_error(platform::FormatText(_("{0} is longer than {1} KiB"), arquivo.string(),
+                                                  kMaiorArquivoDeOpcoes / 1024));
   }
   return conteudo;
 }
@@ -42,11 +44,12 @@ std::vector<std::string> OpcoesDoArquivo(const std::filesystem::path& arquivo,
     const auto onde = arquivo.string() + ":" + std::to_string(numero);
     const auto igual = conteudo.find('=');
     if (igual == std::string_view::npos)
-      throw std::invalid_argument(onde + ": expected \"name = value\"");
+      throw std::invalid_argument(platform::FormatText(_("{0}: expected \"name = value\""), onde));
     const auto nome = "--" + std::string(SemBrancos(conteudo.substr(0, igual)));
     if (!permitidas.contains(nome)) {
       // Only the name is repeated, cut short: the rest of the line may be anything.
-      throw std::invalid_argument(onde + ": unknown setting \"" + nome.substr(2, 40) + "\"");
+      throw std::invalid_argument(
+          platform::FormatText(_("{0}: unknown setting \"{1}\""), onde, nome.substr(2, 40)));
     }
     const auto valor = SemBrancos(conteudo.substr(igual + 1));
     if (valor.empty()) continue;

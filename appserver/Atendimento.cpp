@@ -9,6 +9,8 @@
 #include "remote/Trecho.h"
 #include "remote/ValorLeitura.h"
 #include "rotulix/Version.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -17,18 +19,18 @@ using nlohmann::json;
 using remote::EProtocolError;
 using remote::EServerError;
 
-constexpr std::string_view kSemLogin = "usuário não conectado: entre com BuscaProfessor primeiro";
+constexpr const char* kSemLogin = N_("user not signed in: sign in with BuscaProfessor first");
 
 void ConfereEntradas(const TMetodo& metodo, const std::vector<remote::TParametro>& entradas) {
   if (entradas.size() != metodo.Entradas.size()) {
-    throw EProtocolError(std::string(metodo.Nome) + " espera " +
-                         std::to_string(metodo.Entradas.size()) + " parâmetro(s), recebeu " +
-                         std::to_string(entradas.size()));
+    throw EProtocolError(platform::FormatText(_("{0} expects {1} parameter(s), got {2}"),
+                                              metodo.Nome, metodo.Entradas.size(),
+                                              entradas.size()));
   }
   for (std::size_t i = 0; i < entradas.size(); ++i) {
     if (entradas[i].Tipo != metodo.Entradas[i]) {
-      throw EProtocolError("o parâmetro " + std::to_string(i) + " de " + std::string(metodo.Nome) +
-                           " deve ser " + std::string(remote::NomeDoTipo(metodo.Entradas[i])));
+      throw EProtocolError(platform::FormatText(_("parameter {0} of {1} must be {2}"), i, metodo.Nome,
+                                                remote::NomeDoTipo(metodo.Entradas[i])));
     }
   }
 }
@@ -60,7 +62,7 @@ TResposta Entrada(TContexto& contexto, std::int64_t id, const TMetodo& metodo, c
 
 json Chamada(TContexto& contexto, std::int64_t id, const TMetodo& metodo, const json& pedido) {
   if (!metodo.AntesDoLogin && !contexto.Sessao.Usuario)
-    throw remote::ESessaoEncerrada(std::string(kSemLogin));
+    throw remote::ESessaoEncerrada(std::string(_(kSemLogin)));
   const auto entradas = remote::LeEntradas(pedido);
   ConfereEntradas(metodo, entradas);
   std::vector<remote::TParametro> saidas;
@@ -77,8 +79,8 @@ json Busca(TContexto& contexto, std::int64_t id, const json& pedido) {
   const std::string nome =
       remote::MembroTexto(pedido, "class") + "." + remote::MembroTexto(pedido, "provider");
   const TProvider* provider = ProcuraProvider(nome);
-  if (provider == nullptr) throw EServerError("provider desconhecido: " + NomeParaMensagem(nome));
-  if (!contexto.Sessao.Usuario) throw remote::ESessaoEncerrada(std::string(kSemLogin));
+  if (provider == nullptr) throw EServerError(platform::FormatText(_("unknown provider: {0}"), NomeParaMensagem(nome)));
+  if (!contexto.Sessao.Usuario) throw remote::ESessaoEncerrada(std::string(_(kSemLogin)));
   const auto selecao = contexto.Sessao.Selecoes.find(nome);
   // Before any call selects its rows, a provider answers with its fields and no rows.
   if (selecao == contexto.Sessao.Selecoes.end()) {
@@ -91,10 +93,10 @@ json Busca(TContexto& contexto, std::int64_t id, const json& pedido) {
 std::int64_t IdDoPedido(const json& pedido) {
   const auto id = pedido.find("id");
   if (id == pedido.end() || !id->is_number_integer())
-    throw EProtocolError("pedido sem \"id\" inteiro");
+    throw EProtocolError(_("request without a whole-number \"id\""));
   // An id beyond the signed 64-bit range would come back as another number.
   if (id->is_number_unsigned() && id->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) {
-    throw EProtocolError("\"id\" fora do intervalo de inteiros de 64 bits com sinal");
+    throw EProtocolError(_("\"id\" outside the range of signed 64-bit integers"));
   }
   return id->get<std::int64_t>();
 }
@@ -104,10 +106,10 @@ TResposta Pedido(TContexto& contexto, const json& pedido, const std::string& has
   const auto& operacao = remote::MembroTexto(pedido, "op");
   if (operacao == "fetch") return {remote::SerializaMensagem(Busca(contexto, id, pedido))};
   if (operacao != "call")
-    throw EProtocolError("operação desconhecida: " + NomeParaMensagem(operacao));
+    throw EProtocolError(platform::FormatText(_("unknown operation: {0}"), NomeParaMensagem(operacao)));
   const auto& nome = remote::MembroTexto(pedido, "method");
   const TMetodo* metodo = ProcuraMetodo(nome);
-  if (metodo == nullptr) throw EServerError("método desconhecido: " + NomeParaMensagem(nome));
+  if (metodo == nullptr) throw EServerError(platform::FormatText(_("unknown method: {0}"), NomeParaMensagem(nome)));
   if (metodo->Entrada) return Entrada(contexto, id, *metodo, pedido, hashFicticio);
   return {remote::SerializaMensagem(Chamada(contexto, id, *metodo, pedido))};
 }
@@ -145,10 +147,10 @@ TResposta AtendeQuadro(TBancoDados& banco, TSessao& sessao, std::string_view con
     return {remote::SerializaMensagem(remote::RespostaDeErro(IdParaErro(pedido), erro.what()))};
   } catch (const EBancoDados&) {
     return {remote::SerializaMensagem(
-        remote::RespostaDeErro(IdParaErro(pedido), "erro no banco de dados do servidor"))};
+        remote::RespostaDeErro(IdParaErro(pedido), _("server database error")))};
   } catch (const std::exception&) {
     return {remote::SerializaMensagem(
-        remote::RespostaDeErro(IdParaErro(pedido), "erro interno do servidor"))};
+        remote::RespostaDeErro(IdParaErro(pedido), _("internal server error")))};
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include "appserver/Diario.h"
 #include "appserver/PoolBancoDados.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -237,15 +239,16 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
       }
     }
   } catch (const EBancoDados& erro) {
-    RegistraEvento("sign-in refused: the shared sign-in counters are unavailable (" +
-                   CampoDeDiario(erro.what()) + ")");
+    RegistraEvento(platform::FormatText(
+        _("sign-in refused: the shared sign-in counters are unavailable ({0})"),
+        CampoDeDiario(erro.what())));
     return std::chrono::seconds(1);
   }
 }
 
 void TControleCompartilhado::Conferido(std::string_view login, const std::string& grupo,
                                        bool entrou) {
-  MudaTravados(login, grupo, "a sign-in check could not be recorded",
+  MudaTravados(login, grupo, _("a sign-in check could not be recorded"),
                [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
                    TRegistroDeEntrada::TInstante agora) {
                  FRegras.Conferido(registros, chaves, grupo, entrou, agora);
@@ -253,7 +256,7 @@ void TControleCompartilhado::Conferido(std::string_view login, const std::string
 }
 
 void TControleCompartilhado::NaoConferido(std::string_view login, const std::string& grupo) {
-  MudaTravados(login, grupo, "a sign-in charge could not be given back",
+  MudaTravados(login, grupo, _("a sign-in charge could not be given back"),
                [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
                    TRegistroDeEntrada::TInstante) { FRegras.NaoConferido(registros, chaves); });
 }
@@ -277,7 +280,7 @@ void TControleCompartilhado::MudaTravados(std::string_view login, const std::str
       }
     }
   } catch (const EBancoDados& erro) {
-    RegistraEvento(std::string(seFalhar) + " (" + CampoDeDiario(erro.what()) + ")");
+    RegistraEvento(platform::FormatText("{0} ({1})", seFalhar, CampoDeDiario(erro.what())));
   }
 }
 
@@ -301,7 +304,8 @@ void TControleCompartilhado::Arruma() {
         .Liga(2, static_cast<std::int64_t>(FMaximo))
         .Executa();
   } catch (const EBancoDados& erro) {
-    RegistraEvento("forgetting old sign-in counters failed (" + CampoDeDiario(erro.what()) + ")");
+    RegistraEvento(platform::FormatText(_("forgetting old sign-in counters failed ({0})"),
+                                        CampoDeDiario(erro.what())));
   }
 }
 

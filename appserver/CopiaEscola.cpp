@@ -5,6 +5,8 @@
 
 #include "appserver/BancoDados.h"
 #include "appserver/Esquema.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -109,8 +111,8 @@ TContagens CopiaEscola(TBancoDados& origem, TBancoDados& destino, bool substitui
   TContagens contagens;
   for (const auto& tabela : Tabelas()) {
     if (Conta(destino, tabela) > 0 && !substitui) {
-      throw EBancoDados(std::string("o destino já tem dados (tabela ") + tabela.Nome +
-                        "); use --replace para substituí-los");
+      throw EBancoDados(platform::FormatText(
+          _("the target already holds data (table {0}); use --replace to replace them"), tabela.Nome));
     }
   }
   for (auto tabela = Tabelas().rbegin(); tabela != Tabelas().rend(); ++tabela) {
@@ -121,9 +123,9 @@ TContagens CopiaEscola(TBancoDados& origem, TBancoDados& destino, bool substitui
     const long long naOrigem = Conta(origem, tabela);
     const long long noDestino = Conta(destino, tabela);
     if (naOrigem != noDestino) {
-      throw EBancoDados(std::string("a tabela ") + tabela.Nome + " tem " +
-                        std::to_string(naOrigem) + " linha(s) na origem e " +
-                        std::to_string(noDestino) + " no destino");
+      throw EBancoDados(platform::FormatText(
+          _("table {0} has {1} row(s) in the source and {2} in the target"), tabela.Nome, naOrigem,
+          noDestino));
     }
     contagens.emplace_back(tabela.Nome, noDestino);
   }

@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "platform/text/Utf8Sequence.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 
@@ -95,8 +97,11 @@ void RegistraEvento(std::string_view evento) {
   }
   const std::uint64_t descartadas = gDescartadas.load();
   if (descartadas > gDescartadasAvisadas) {
-    const std::string aviso = Carimbo() + std::to_string(descartadas - gDescartadasAvisadas) +
-                              " log line(s) dropped while standard error was full\n";
+    const std::string aviso =
+        Carimbo() +
+        platform::FormatText(_("{0} log line(s) dropped while standard error was full"),
+                             descartadas - gDescartadasAvisadas) +
+        "\n";
     if (!EscreveInteira(aviso)) return;
     gDescartadasAvisadas = descartadas;
     if (!CabeAgora()) {

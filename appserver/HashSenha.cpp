@@ -9,6 +9,8 @@
 #include <openssl/rand.h>
 
 #include "remote/Base64.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -21,7 +23,7 @@ std::string BytesAleatorios(std::size_t quantidade) {
   std::string bytes(quantidade, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(quantidade)) !=
       1) {
-    throw std::runtime_error("gerador de números aleatórios indisponível");
+    throw std::runtime_error(_("random number generator unavailable"));
   }
   return bytes;
 }
@@ -34,7 +36,7 @@ std::string Deriva(std::string_view senha, std::string_view sal, int iteracoes,
                         static_cast<int>(sal.size()), iteracoes, EVP_sha256(),
                         static_cast<int>(tamanho),
                         reinterpret_cast<unsigned char*>(chave.data())) != 1) {
-    throw std::runtime_error("PBKDF2 falhou");
+    throw std::runtime_error(_("PBKDF2 failed"));
   }
   return chave;
 }

@@ -10,6 +10,8 @@
 #include "appserver/BancoDados.h"
 #include "appserver/Csv.h"
 #include "platform/text/SpreadsheetText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -25,13 +27,13 @@ std::int64_t Inteiro(const std::string& texto, const char* coluna) {
   std::int64_t valor = 0;
   const auto [ptr, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
   if (texto.empty() || ec != std::errc() || ptr != texto.data() + texto.size()) {
-    throw EErroLinha(std::string(coluna) + " não é um número: \"" + texto + "\"");
+    throw EErroLinha(platform::FormatText(_("{0} is not a number: \"{1}\""), coluna, texto));
   }
   return valor;
 }
 
 void ExigeTexto(const std::string& texto, const char* coluna) {
-  if (texto.empty()) throw EErroLinha(std::string(coluna) + " não pode ser vazio");
+  if (texto.empty()) throw EErroLinha(platform::FormatText(_("{0} cannot be empty"), coluna));
 }
 
 bool TemIlegivel(const TCampos& campos) {
@@ -46,11 +48,12 @@ int ImportaArquivo(const std::filesystem::path& arquivo, const std::vector<std::
                    platform::EncodingChoice codificacao, std::vector<std::string>& leituras,
                    const std::function<int(const TCampos&)>& importaLinha) {
   std::ifstream entrada(arquivo, std::ios::binary);
-  if (!entrada) throw std::runtime_error(arquivo.string() + ": não foi possível abrir");
+  if (!entrada) throw std::runtime_error(platform::FormatText(_("{0}: cannot be opened"), arquivo.string()));
   const std::string bytes(std::istreambuf_iterator<char>(entrada), {});
   platform::DecodedText texto = platform::DecodeSpreadsheetText(bytes, codificacao);
   if (texto.encoding != platform::TextEncoding::Utf8) {
-    leituras.push_back(arquivo.string() + ": lido como " + platform::EncodingName(texto.encoding));
+    leituras.push_back(platform::FormatText(_("{0}: read as {1}"), arquivo.string(),
+                                            platform::EncodingName(texto.encoding)));
   }
   const char separador = SeparadorDoCabecalho(texto.utf8, cabecalho);
   std::vector<TLinhaCsv> linhas;
@@ -62,8 +65,9 @@ int ImportaArquivo(const std::filesystem::path& arquivo, const std::vector<std::
   if (linhas.empty() || linhas.front().Campos != cabecalho) {
     std::string esperado;
     for (const auto& coluna : cabecalho) esperado += (esperado.empty() ? "" : ",") + coluna;
-    throw std::runtime_error(arquivo.string() + ": a primeira linha deve ser \"" + esperado +
-                             "\" (separada por vírgula, ponto e vírgula ou tabulação)");
+    throw std::runtime_error(platform::FormatText(
+        _("{0}: the first line must be \"{1}\" (separated by commas, semicolons or tabs)"),
+        arquivo.string(), esperado));
   }
   int total = 0;
   for (std::size_t i = 1; i < linhas.size(); ++i) {
@@ -72,8 +76,8 @@ int ImportaArquivo(const std::filesystem::path& arquivo, const std::vector<std::
       if (TemIlegivel(linha.Campos))
         throw EErroLinha(platform::UnreadableTextMessage(texto.encoding));
       if (linha.Campos.size() != cabecalho.size()) {
-        throw EErroLinha("esperadas " + std::to_string(cabecalho.size()) + " colunas, há " +
-                         std::to_string(linha.Campos.size()));
+        throw EErroLinha(platform::FormatText(_("{0} columns expected, there are {1}"),
+                                              cabecalho.size(), linha.Campos.size()));
       }
       total += importaLinha(linha.Campos);
     } catch (const std::exception& erro) {
@@ -95,7 +99,7 @@ int ImportaProfessor(TBancoDados& banco, const TCampos& c) {
 }
 
 int ImportaTurma(TBancoDados& banco, const TCampos& c) {
-  for (int i = 1; i <= 5; ++i) ExigeTexto(c[i], "periodo, curso, turno, serie e grupo");
+  for (int i = 1; i <= 5; ++i) ExigeTexto(c[i], _("periodo, curso, turno, serie and grupo"));
   const std::string descricao =
       c[7].empty() ? c[4] + "º " + c[5] + " - " + c[2] + " - " + c[3] : c[7];
   auto comando = banco.Comando(
@@ -152,7 +156,7 @@ int ImportaAluno(TBancoDados& banco, const TCampos& c) {
       .Executa();
   const auto disciplinas =
       c[1].empty() ? DisciplinasDaTurma(banco, idTurma) : std::vector{Inteiro(c[1], "id_disciplina")};
-  if (disciplinas.empty()) throw EErroLinha("a turma " + c[0] + " não tem disciplinas");
+  if (disciplinas.empty()) throw EErroLinha(platform::FormatText(_("class {0} has no subjects"), c[0]));
   for (const auto disciplina : disciplinas) {
     banco
         .Comando("INSERT INTO matriculas (id_turma, id_disciplina, rm, num_linha) VALUES (?1, ?2, ?3, ?4) "

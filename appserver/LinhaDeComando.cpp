@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/text/Translation.h"
 #include "rotulix/Version.h"
 
 namespace rotulix::appserver {
@@ -10,13 +11,13 @@ namespace {
 
 struct TVerboDaTabela {
   std::string_view Nome;
-  std::string_view Descricao;
+  const char* Descricao;  // marked for the catalogue, translated when the table is made
   std::string_view Uso;
 };
 
 constexpr std::array kVerbos{
     TVerboDaTabela{
-        "serve", "Serve the school of DB to rotulix and rotulix-cli.",
+        "serve", N_("Serve the school of DB to rotulix and rotulix-cli."),
         "serve --db DB [--config FILE] [--listen HOST:PORT] [--threads N] [--db-connections N]\n"
         "        [--tls-cert CERT.pem --tls-key KEY.pem]\n"
         "        [--max-connections N] [--max-connections-per-address N] [--idle-timeout S]\n"
@@ -25,20 +26,20 @@ constexpr std::array kVerbos{
         "[--signin-lockout-seconds S]\n"
         "        [--signin-login-interval-ms MS]"},
     TVerboDaTabela{"init-demo",
-                   "Make a demo school in a new DB and print its users' passwords, once.",
+                   N_("Make a demo school in a new DB and print its users' passwords, once."),
                    "init-demo DB"},
-    TVerboDaTabela{"add-user", "Add a user: a teacher, who sees that teacher's classes, or staff.",
+    TVerboDaTabela{"add-user", N_("Add a user: a teacher, who sees that teacher's classes, or staff."),
                    "add-user DB LOGIN --name NAME (--teacher ID | --staff) [--password-file FILE]"},
-    TVerboDaTabela{"set-logo", "Store the JPEG picture printed on every label.",
+    TVerboDaTabela{"set-logo", N_("Store the JPEG picture printed on every label."),
                    "set-logo DB FILE.jpg"},
     TVerboDaTabela{"import",
-                   "Load teachers, classes, subjects and students from CSV files with a header "
-                   "line.",
+                   N_("Load teachers, classes, subjects and students from CSV files with a header "
+                   "line."),
                    "import DB [--teachers FILE] [--classes FILE] [--subjects FILE] [--students "
                    "FILE] [--encoding utf-8|windows-1252|utf-16]"},
-    TVerboDaTabela{"migrate", "Create the schema of DB, or upgrade an older one keeping every row.",
+    TVerboDaTabela{"migrate", N_("Create the schema of DB, or upgrade an older one keeping every row."),
                    "migrate --db DB"},
-    TVerboDaTabela{"copy", "Copy a school from one database to another and check the counts.",
+    TVerboDaTabela{"copy", N_("Copy a school from one database to another and check the counts."),
                    "copy --from DB --to DB [--replace]"},
 };
 
@@ -54,54 +55,56 @@ CLI::Option* Marca(CLI::App& verbo, const std::string& nome, const std::string& 
 }
 
 CLI::Option* Posicional(CLI::App& verbo, const std::string& nome, const std::string& ajuda) {
-  return verbo.add_option(nome, ajuda)->type_name("")->required();
+  // The type is the name, which says what the value is ("FILE.jpg" a file)
+  // to the completion scripts.
+  return verbo.add_option(nome, ajuda)->type_name(nome)->required();
 }
 
 void OpcoesServe(CLI::App& v) {
   ComValor(v, "--config", "FILE",
-           "read \"name = value\" lines, one per option without its \"--\"; the command line wins")
+           _("read \"name = value\" lines, one per option without its \"--\"; the command line wins"))
       ->configurable(false);
-  ComValor(v, "--db", "DB", "the database: a SQLite file or a PostgreSQL URL (required)");
+  ComValor(v, "--db", "DB", _("the database: a SQLite file or a PostgreSQL URL (required)"));
   ComValor(v, "--listen", "HOST:PORT",
-           "where to listen (127.0.0.1:2017; port 0 takes a free port)");
-  ComValor(v, "--threads", "N", "threads serving the connections (0: one per processor)");
-  ComValor(v, "--db-connections", "N", "connections to a PostgreSQL database");
-  ComValor(v, "--tls-cert", "CERT.pem", "speak TLS with this certificate chain");
-  ComValor(v, "--tls-key", "KEY.pem", "and this private key");
-  ComValor(v, "--max-connections", "N", "connections at once (512)");
-  ComValor(v, "--max-connections-per-address", "N", "connections from one address group (32)");
-  ComValor(v, "--idle-timeout", "S", "seconds a signed-in connection may stay idle (1800)");
-  ComValor(v, "--signin-timeout", "S", "seconds a new connection may take to sign in (60)");
-  ComValor(v, "--frame-timeout", "S", "seconds a frame may take to arrive (30)");
-  ComValor(v, "--hash-threads", "N", "threads hashing passwords (0: half the processors)");
-  ComValor(v, "--hash-queue", "N", "sign-ins that may wait for a hash (64)");
+           _("where to listen (127.0.0.1:2017; port 0 takes a free port)"));
+  ComValor(v, "--threads", "N", _("threads serving the connections (0: one per processor)"));
+  ComValor(v, "--db-connections", "N", _("connections to a PostgreSQL database"));
+  ComValor(v, "--tls-cert", "CERT.pem", _("speak TLS with this certificate chain"));
+  ComValor(v, "--tls-key", "KEY.pem", _("and this private key"));
+  ComValor(v, "--max-connections", "N", _("connections at once (512)"));
+  ComValor(v, "--max-connections-per-address", "N", _("connections from one address group (32)"));
+  ComValor(v, "--idle-timeout", "S", _("seconds a signed-in connection may stay idle (1800)"));
+  ComValor(v, "--signin-timeout", "S", _("seconds a new connection may take to sign in (60)"));
+  ComValor(v, "--frame-timeout", "S", _("seconds a frame may take to arrive (30)"));
+  ComValor(v, "--hash-threads", "N", _("threads hashing passwords (0: half the processors)"));
+  ComValor(v, "--hash-queue", "N", _("sign-ins that may wait for a hash (64)"));
   ComValor(v, "--signin-free-failures", "N",
-           "wrong passwords of a login from an address group before it must wait (5)");
+           _("wrong passwords of a login from an address group before it must wait (5)"));
   ComValor(v, "--signin-lockout-failures", "N",
-           "wrong passwords before that group is locked out of the login (20)");
-  ComValor(v, "--signin-lockout-seconds", "S", "seconds of that lock-out (900)");
+           _("wrong passwords before that group is locked out of the login (20)"));
+  ComValor(v, "--signin-lockout-seconds", "S", _("seconds of that lock-out (900)"));
   ComValor(v, "--signin-login-interval-ms", "MS",
-           "least milliseconds between two checks of a login others are guessing (1000)");
+           _("least milliseconds between two checks of a login others are guessing (1000)"));
 }
 
 void OpcoesAddUser(CLI::App& v) {
-  Posicional(v, "DB", "the database: a SQLite file or a PostgreSQL URL");
-  Posicional(v, "LOGIN", "the name the user signs in with");
-  ComValor(v, "--name", "NAME", "the user's name (required)");
-  ComValor(v, "--teacher", "ID", "the user is the teacher with this ID");
-  Marca(v, "--staff", "the user is staff and sees every class");
+  Posicional(v, "DB", _("the database: a SQLite file or a PostgreSQL URL"));
+  Posicional(v, "LOGIN", _("the name the user signs in with"));
+  ComValor(v, "--name", "NAME", _("the user's name (required)"));
+  ComValor(v, "--teacher", "ID", _("the user is the teacher with this ID"));
+  Marca(v, "--staff", _("the user is staff and sees every class"));
   ComValor(v, "--password-file", "FILE",
-           "read the password from FILE (else ROTULIX_PASSWORD, else the terminal)");
+           _("read the password from FILE (else ROTULIX_PASSWORD, else the terminal)"));
 }
 
 void OpcoesImport(CLI::App& v) {
-  Posicional(v, "DB", "the database: a SQLite file or a PostgreSQL URL");
-  ComValor(v, "--teachers", "FILE", "CSV of the teachers");
-  ComValor(v, "--classes", "FILE", "CSV of the classes");
-  ComValor(v, "--subjects", "FILE", "CSV of the subjects of each class");
-  ComValor(v, "--students", "FILE", "CSV of the students of each class");
+  Posicional(v, "DB", _("the database: a SQLite file or a PostgreSQL URL"));
+  ComValor(v, "--teachers", "FILE", _("the CSV of the teachers"));
+  ComValor(v, "--classes", "FILE", _("the CSV of the classes"));
+  ComValor(v, "--subjects", "FILE", _("the CSV of the subjects of each class"));
+  ComValor(v, "--students", "FILE", _("the CSV of the students of each class"));
   ComValor(v, "--encoding", "utf-8|windows-1252|utf-16",
-           "the files' encoding (detected when not given)");
+           _("the files' encoding (detected when not given)"));
 }
 
 void OpcoesDoVerbo(CLI::App& v) {
@@ -109,37 +112,47 @@ void OpcoesDoVerbo(CLI::App& v) {
   if (nome == "serve") {
     OpcoesServe(v);
   } else if (nome == "init-demo") {
-    Posicional(v, "DB", "the new database: a SQLite file or an empty PostgreSQL database");
+    Posicional(v, "DB", _("the new database: a SQLite file or an empty PostgreSQL database"));
   } else if (nome == "add-user") {
     OpcoesAddUser(v);
   } else if (nome == "set-logo") {
-    Posicional(v, "DB", "the database: a SQLite file or a PostgreSQL URL");
-    Posicional(v, "FILE.jpg", "the JPEG picture");
+    Posicional(v, "DB", _("the database: a SQLite file or a PostgreSQL URL"));
+    Posicional(v, "FILE.jpg", _("the JPEG picture"));
   } else if (nome == "import") {
     OpcoesImport(v);
   } else if (nome == "migrate") {
-    ComValor(v, "--db", "DB", "the database: a SQLite file or a PostgreSQL URL")->required();
+    ComValor(v, "--db", "DB", _("the database: a SQLite file or a PostgreSQL URL"))->required();
   } else if (nome == "copy") {
-    ComValor(v, "--from", "DB", "the database copied")->required();
-    ComValor(v, "--to", "DB", "the database it goes to")->required();
-    Marca(v, "--replace", "replace the rows the target holds");
+    ComValor(v, "--from", "DB", _("the database copied"))->required();
+    ComValor(v, "--to", "DB", _("the database it goes to"))->required();
+    Marca(v, "--replace", _("replace the rows the target holds"));
   }
 }
 
 }  // namespace
 
 std::unique_ptr<CLI::App> MontaLinhaDeComando() {
-  auto programa = std::make_unique<CLI::App>("the Rotulix application server", "rotulix-server");
+  auto programa = std::make_unique<CLI::App>(_("the Rotulix application server"), "rotulix-server");
   // A repeated option keeps its last value, so that the command line wins
   // over what comes before it.
   programa->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  programa->set_help_flag("-h,--help", "print this help and exit");
+  // What the table does not know is said in the server's own words
+  // (platform/cmdline/UsageErrorText.h).
+  programa->allow_extras();
+  programa->require_subcommand(0, 1);
+  programa->set_help_flag("-h,--help", _("print this help and exit"));
   programa->set_version_flag("-V,--version", std::string("rotulix-server ") + rotulix::kVersion,
-                             "print the version and exit");
+                             _("print the version and exit"));
+  // The build writes the completion scripts with it (packaging/).
+  const std::string completar = _("print a shell completion script");
+  programa->add_option("--completion", completar)
+      ->type_name("SHELL")
+      ->group("");
   for (const auto& verbo : kVerbos) {
-    auto* sub = programa->add_subcommand(std::string(verbo.Nome), std::string(verbo.Descricao));
-    sub->set_help_flag("-h,--help", "print this help and exit");
-    Marca(*sub, "-q,--quiet", "print no progress or success lines")->configurable(false);
+    auto* sub = programa->add_subcommand(std::string(verbo.Nome), _(verbo.Descricao));
+    sub->allow_extras();
+    sub->set_help_flag("-h,--help", _("print this help and exit"));
+    Marca(*sub, "-q,--quiet", _("print no progress or success lines"))->configurable(false);
     OpcoesDoVerbo(*sub);
   }
   return programa;

@@ -6,6 +6,8 @@
 #include "appserver/Sessao.h"
 #include "remote/RemoteErrors.h"
 #include "remote/ValorLeitura.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -36,7 +38,7 @@ std::vector<TParametro> RetornaID_PROFESSOR(TContexto& contexto,
                                             const std::vector<TParametro>& entradas) {
   const auto& usuario = *contexto.Sessao.Usuario;
   if (!MesmoLogin(remote::ValorComoTexto(entradas[0].Valor), usuario.Login)) {
-    throw remote::EServerError("RetornaID_PROFESSOR só informa o usuário conectado");
+    throw remote::EServerError(_("RetornaID_PROFESSOR tells only the signed-in user"));
   }
   return {{1, kInteiro, static_cast<std::int32_t>(usuario.IdProfessor)}};
 }

@@ -26,6 +26,8 @@
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 #include "remote/Protocol.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -227,8 +229,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     if (FTamanho > remote::kMaxRequestFrameSize) {
       // The rest of the frame is never read, so the stream cannot be resynchronised.
       Responde({remote::SerializaMensagem(remote::RespostaDeErro(
-                    nullptr, "quadro acima do tamanho máximo de " +
-                                 std::to_string(remote::kMaxRequestFrameSize) + " bytes")),
+                    nullptr, platform::FormatText(_("frame above the largest size of {0} bytes"),
+                                                  remote::kMaxRequestFrameSize))),
                 true});
       return;
     }
@@ -272,7 +274,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
       // No connection to the database could be had: the frame is answered as
       // any other database failure is, and the session stays as it was.
       return {remote::SerializaMensagem(
-          remote::RespostaDeErro(nullptr, "erro no banco de dados do servidor"))};
+          remote::RespostaDeErro(nullptr, _("server database error")))};
     }
   }
 
@@ -288,8 +290,9 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     if (const auto espera = FServicos.Controle.Admite(pedido.Login, FGrupo, prioridade)) {
       FServicos.Recusas.Recusou(pedido.Login, FGrupo, "after repeated failures");
       Responde(
-          RecusaEntrada(pedido, "muitas tentativas de entrada sem sucesso; tente novamente em " +
-                                    std::to_string(espera->count()) + " s"));
+          RecusaEntrada(pedido, platform::FormatText(
+                                    _("too many unsuccessful sign-in attempts; try again in {0} s"),
+                                    espera->count())));
       return;
     }
     ++FGeracao;  // no deadline while the check waits in the bounded queue
@@ -307,7 +310,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
       FServicos.Controle.NaoConferido(compartilhado->Login, FGrupo);
       FServicos.Recusas.Recusou(compartilhado->Login, FGrupo, "server busy");
       Responde(
-          RecusaEntrada(*compartilhado, "servidor ocupado; tente entrar novamente em instantes"));
+          RecusaEntrada(*compartilhado, _("server busy; try to sign in again in a moment")));
     }
   }
 
@@ -321,7 +324,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   void Responde(TResposta resposta) {
     if (resposta.Conteudo.size() > remote::kMaxFrameSize) {
       resposta.Conteudo = remote::SerializaMensagem(
-          remote::RespostaDeErro(nullptr, "a resposta passa do tamanho máximo de um quadro"));
+          remote::RespostaDeErro(nullptr, _("the answer is larger than the largest frame")));
     }
     FSaida = remote::MontaQuadro(resposta.Conteudo);
     ArmaPrazo(FServicos.Opcoes.TempoQuadro);
@@ -389,7 +392,7 @@ int LimiteDeConexoes(int pedido) {
 std::optional<asio::ssl::context> ContextoTls(const TOpcoesServidor& opcoes) {
   if (opcoes.CertificadoTls.empty() && opcoes.ChaveTls.empty()) return std::nullopt;
   if (opcoes.CertificadoTls.empty() || opcoes.ChaveTls.empty()) {
-    throw std::invalid_argument("TLS needs both a certificate and a key");
+    throw std::invalid_argument(_("TLS needs both a certificate and a key"));
   }
   std::optional<asio::ssl::context> contexto(std::in_place, asio::ssl::context::tls_server);
   contexto->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -399,7 +402,8 @@ std::optional<asio::ssl::context> ContextoTls(const TOpcoesServidor& opcoes) {
     contexto->use_certificate_chain_file(opcoes.CertificadoTls.string());
     contexto->use_private_key_file(opcoes.ChaveTls.string(), asio::ssl::context::pem);
   } catch (const asio::system_error& erro) {
-    throw std::runtime_error("cannot load the TLS certificate or key: " + erro.code().message());
+    throw std::runtime_error(
+        platform::FormatText(_("cannot load the TLS certificate or key: {0}"), erro.code().message()));
   }
   return contexto;
 }
@@ -480,7 +484,8 @@ class TServidor::TImpl {
   // spin; wait a little, longer while it keeps failing (up to a second).
   void EsperaParaAceitar(const asio::error_code& erro) {
     if (FFalhasAceite == 0)
-      RegistraEvento("accepting a connection failed (" + erro.message() + "); retrying");
+      RegistraEvento(
+          platform::FormatText(_("accepting a connection failed ({0}); retrying"), erro.message()));
     FFalhasAceite = std::min(FFalhasAceite + 1, 7);
     FEsperaAceite.expires_after(std::chrono::milliseconds(10 << FFalhasAceite));
     FEsperaAceite.async_wait([this](const asio::error_code& e) {

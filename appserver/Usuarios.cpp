@@ -2,6 +2,8 @@
 
 #include "appserver/BancoDados.h"
 #include "platform/text/Utf8Sequence.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -14,14 +16,14 @@ bool ProfessorExiste(TBancoDados& banco, int idProfessor) {
 }  // namespace
 
 void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
-  if (usuario.Login.empty()) throw EBancoDados("o login não pode ser vazio");
+  if (usuario.Login.empty()) throw EBancoDados(_("the login cannot be empty"));
   if (platform::CountUtf8Characters(usuario.Senha) < kTamanhoMinimoSenha) {
-    throw EBancoDados("a senha precisa ter pelo menos " + std::to_string(kTamanhoMinimoSenha) +
-                      " caracteres");
+    throw EBancoDados(
+        platform::FormatText(_("the password must have at least {0} characters"), kTamanhoMinimoSenha));
   }
   if (usuario.IdProfessor < -1 ||
       (usuario.IdProfessor >= 0 && !ProfessorExiste(banco, usuario.IdProfessor))) {
-    throw EBancoDados("não existe o professor " + std::to_string(usuario.IdProfessor));
+    throw EBancoDados(platform::FormatText(_("there is no teacher {0}"), usuario.IdProfessor));
   }
   banco.Comando(banco.Dialeto().GravaUsuario)
       .Liga(1, usuario.Login)

@@ -7,6 +7,8 @@
 #include "appserver/Importacao.h"
 #include "appserver/Verbos.h"
 #include "platform/text/SpreadsheetText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 
@@ -20,8 +22,11 @@ int VerboImport(CLI::App& verbo) {
   const auto totais = Importa(*banco, arquivos);
   if (argumentos.Quieto()) return kSaidaOk;
   for (const std::string& leitura : totais.Leituras) std::cerr << leitura << "\n";
-  std::cout << "Imported " << totais.Professores << " teacher(s), " << totais.Turmas << " class(es), "
-            << totais.Disciplinas << " class subject(s), " << totais.Matriculas << " enrolment(s).\n";
+  std::cout << platform::FormatText(
+                   _("Imported {0} teacher(s), {1} class(es), {2} class subject(s), {3} "
+                     "enrolment(s)."),
+                   totais.Professores, totais.Turmas, totais.Disciplinas, totais.Matriculas)
+            << "\n";
   return kSaidaOk;
 }
 

@@ -5,6 +5,8 @@
 #include "appserver/Argumentos.h"
 #include "appserver/Esquema.h"
 #include "appserver/Verbos.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 
@@ -14,9 +16,10 @@ int VerboMigrate(CLI::App& verbo) {
   const int anterior = PreparaEsquema(*banco);
   if (argumentos.Quieto()) return kSaidaOk;
   if (anterior == kVersaoEsquema) {
-    std::cout << "The schema is at version " << kVersaoEsquema << " already.\n";
+    std::cout << platform::FormatText(_("The schema is at version {0} already."), kVersaoEsquema) << "\n";
   } else {
-    std::cout << "Schema upgraded from version " << anterior << " to " << kVersaoEsquema << ".\n";
+    std::cout << platform::FormatText(_("Schema upgraded from version {0} to {1}."), anterior, kVersaoEsquema)
+              << "\n";
   }
   return kSaidaOk;
 }

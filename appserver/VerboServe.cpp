@@ -10,6 +10,8 @@
 #include "appserver/Servidor.h"
 #include "appserver/Verbos.h"
 #include "remote/ConfiguracaoServidor.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -44,7 +46,7 @@ int VerboServe(CLI::App& verbo) {
   JuntaArquivoDeOpcoes(verbo);
   const TArgumentos argumentos(verbo);
   const auto banco = argumentos.Opcao("--db");
-  if (!banco) throw std::invalid_argument("--db DB is required");
+  if (!banco) throw std::invalid_argument(_("--db DB is required"));
   TOpcoesServidor opcoes;
   opcoes.Banco = *banco;
   if (const auto escuta = argumentos.Opcao("--listen")) {
@@ -78,6 +80,8 @@ int VerboServe(CLI::App& verbo) {
                                        static_cast<int>(entradas.IntervaloLogin.count())));
 
   TServidor servidor(opcoes);
+  // These two lines keep one form in every language: scripts and the
+  // service's supervisors read the address from "listening on HOST:PORT".
   std::cout << "rotulix-server: listening on "
             << remote::TConfiguracaoServidor{opcoes.Host, servidor.Porta()}.Descricao()
             << (opcoes.CertificadoTls.empty() ? "" : " (TLS)") << std::endl;

@@ -24,7 +24,7 @@ set(LAYERS
   "pdf/draw|pdf/bytes|pdf/core|pdf/font|pdf/text|pdf/page|pdf/document|platform|platform/text"
   "pdf/facade|pdf/bytes|pdf/filters|pdf/core|pdf/security|pdf/font|pdf/text|pdf/page|pdf/document|pdf/draw|platform|platform/text"
   "remote|platform|platform/text"
-  "appserver|remote|platform|platform/text"
+  "appserver|remote|platform|platform/cmdline|platform/text"
   "app/escola|remote|platform|platform/text"
   "app/selecao|app/escola|remote|platform|platform/text"
   "app/job|app/selecao|remote|pdf/bytes|pdf/core|pdf/security|pdf/font|pdf/text|pdf/page|pdf/document|pdf/draw|pdf/facade|platform|platform/text"

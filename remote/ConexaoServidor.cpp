@@ -12,6 +12,8 @@
 #include "remote/Protocol.h"
 #include "remote/RemoteErrors.h"
 #include "rotulix/Version.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::remote {
 
@@ -51,7 +53,7 @@ class TConexaoServidor::TCanal {
     TCabecalhoQuadro cabecalho{};
     Le(asio::buffer(cabecalho), limite);
     const auto tamanho = TamanhoDoQuadro(cabecalho);
-    if (tamanho > kMaxFrameSize) throw EProtocolError("quadro do servidor acima do tamanho máximo");
+    if (tamanho > kMaxFrameSize) throw EProtocolError(_("server frame above the largest size"));
     std::string conteudo(tamanho, '\0');
     Le(asio::buffer(conteudo), limite);
     return conteudo;
@@ -147,21 +149,21 @@ long long MsDesde(std::chrono::steady_clock::time_point inicio) {
 // system's own text.
 std::string DescricaoDoErro(const asio::system_error& erro) {
   const std::pair<std::error_code, const char*> conhecidos[] = {
-      {asio::error::timed_out, "o servidor não respondeu a tempo"},
+      {asio::error::timed_out, N_("the server did not answer in time")},
       {asio::error::connection_refused,
-       "a conexão foi recusada (o servidor não está em execução nesse endereço)"},
-      {asio::error::connection_reset, "o servidor encerrou a conexão"},
-      {asio::error::connection_aborted, "a conexão foi interrompida"},
-      {asio::error::broken_pipe, "o servidor encerrou a conexão"},
-      {asio::error::eof, "o servidor encerrou a conexão"},
-      {asio::error::host_not_found, "o nome do servidor não foi encontrado"},
+       N_("the connection was refused (the server is not running at that address)")},
+      {asio::error::connection_reset, N_("the server closed the connection")},
+      {asio::error::connection_aborted, N_("the connection was broken off")},
+      {asio::error::broken_pipe, N_("the server closed the connection")},
+      {asio::error::eof, N_("the server closed the connection")},
+      {asio::error::host_not_found, N_("the server's name was not found")},
       {asio::error::host_not_found_try_again,
-       "o nome do servidor não pôde ser consultado agora; tente de novo"},
-      {asio::error::network_unreachable, "a rede do servidor não está acessível"},
-      {asio::error::host_unreachable, "o servidor não está acessível pela rede"},
+       N_("the server's name could not be looked up now; try again")},
+      {asio::error::network_unreachable, N_("the server's network cannot be reached")},
+      {asio::error::host_unreachable, N_("the server cannot be reached over the network")},
   };
   for (const auto& [codigo, texto] : conhecidos) {
-    if (erro.code() == codigo) return texto;
+    if (erro.code() == codigo) return _(texto);
   }
   return erro.code().message();
 }

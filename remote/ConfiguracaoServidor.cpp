@@ -6,6 +6,8 @@
 #include <map>
 
 #include "remote/RemoteErrors.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::remote {
 namespace {
@@ -23,7 +25,8 @@ std::uint16_t InterpretaPorta(std::string_view texto, std::string_view endereco)
   const auto [ptr, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
   if (texto.empty() || ec != std::errc() || ptr != texto.data() + texto.size() || valor == 0 ||
       valor > 65535) {
-    throw ERemoteError("porta inválida no endereço do servidor \"" + std::string(endereco) + "\"");
+    throw ERemoteError(
+        platform::FormatText(_("invalid port in the server address \"{0}\""), endereco));
   }
   return static_cast<std::uint16_t>(valor);
 }
@@ -48,9 +51,9 @@ std::map<std::string, std::string, std::less<>> EntradasDoArquivo(
 bool InterpretaSimNao(std::string_view valor) {
   if (valor == "yes" || valor == "true" || valor == "on" || valor == "1") return true;
   if (valor == "no" || valor == "false" || valor == "off" || valor == "0") return false;
-  throw ERemoteError("valor inválido para \"" + std::string(kChaveTls) +
-                     "\" no arquivo de configuração: \"" + std::string(valor) +
-                     "\" (use yes ou no)");
+  throw ERemoteError(platform::FormatText(
+      _("invalid value for \"{0}\" in the configuration file: \"{1}\" (use yes or no)"), kChaveTls,
+      valor));
 }
 
 std::optional<std::string> VariavelDeAmbiente(const char* nome) {
@@ -78,13 +81,13 @@ TConfiguracaoServidor InterpretaEnderecoServidor(std::string_view endereco) {
   if (texto.starts_with('[')) {
     const auto fecha = texto.find(']');
     if (fecha == std::string_view::npos) {
-      throw ERemoteError("endereço do servidor inválido: \"" + std::string(endereco) + "\"");
+      throw ERemoteError(platform::FormatText(_("invalid server address: \"{0}\""), endereco));
     }
     host = texto.substr(1, fecha - 1);
     const auto resto = texto.substr(fecha + 1);
     if (!resto.empty()) {
       if (resto.front() != ':') {
-        throw ERemoteError("endereço do servidor inválido: \"" + std::string(endereco) + "\"");
+        throw ERemoteError(platform::FormatText(_("invalid server address: \"{0}\""), endereco));
       }
       porta = resto.substr(1);
       if (porta.empty()) InterpretaPorta(porta, endereco);

@@ -1,4 +1,6 @@
 #include "remote/LeituraSenha.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -47,7 +49,7 @@ class TEcoDesligado {
 std::string SenhaDoTerminal(const std::string& pergunta) {
   if (!isatty(STDIN_FILENO)) {
     throw std::runtime_error(
-        "nenhuma senha: use --password-file ARQUIVO ou a variável ROTULIX_PASSWORD");
+        _("no password: use --password-file FILE or the ROTULIX_PASSWORD variable"));
   }
   std::cerr << pergunta << std::flush;
   std::string linha;

@@ -3,6 +3,8 @@
 #include "remote/Protocol.h"
 #include "remote/RemoteErrors.h"
 #include "remote/ValorJson.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::remote {
 namespace {
@@ -13,14 +15,14 @@ void VerificaResposta(const json& resposta, std::int64_t id) {
   const auto idResposta = resposta.find("id");
   const auto erro = resposta.find("error");
   if (erro != resposta.end()) {
-    std::string texto = erro->is_string() ? erro->get<std::string>() : "erro do servidor";
+    std::string texto = erro->is_string() ? erro->get<std::string>() : _("server error");
     const auto codigo = resposta.find("code");
     if (codigo != resposta.end() && *codigo == kCodigoSemSessao) throw ESessaoEncerrada(texto);
     throw EServerError(std::move(texto));
   }
   if (idResposta == resposta.end() || !idResposta->is_number_integer() ||
       idResposta->get<std::int64_t>() != id) {
-    throw EProtocolError("resposta fora de ordem do servidor");
+    throw EProtocolError(_("answer out of order from the server"));
   }
 }
 
@@ -107,7 +109,7 @@ json SaudacaoDoServidor(std::string_view programa) {
 
 void ValidaSaudacao(const json& saudacao) {
   if (const auto erro = saudacao.find("error"); erro != saudacao.end()) {
-    throw EProtocolError(erro->is_string() ? erro->get<std::string>() : "saudação recusada");
+    throw EProtocolError(erro->is_string() ? erro->get<std::string>() : _("greeting refused"));
   }
   const auto protocolo = saudacao.find("protocol");
   const auto versao = saudacao.find("version");

@@ -35,7 +35,21 @@ const CLI::Option* ValuedOptionNamed(const CLI::App& command, const std::string&
   return nullptr;
 }
 
+// The flag an "--name=value" argument gives a value to, when it names one.
+const CLI::Option* FlagGivenAValue(const CLI::App& command, const std::string& arg) {
+  const std::size_t equals = arg.find('=');
+  if (!LooksLikeOption(arg) || equals == std::string::npos) return nullptr;
+  for (const CLI::Option* option : command.get_options()) {
+    if (!option->nonpositional() || option->get_expected_max() > 0) continue;
+    if (option->check_name(arg.substr(0, equals))) return option;
+  }
+  return nullptr;
+}
+
 std::string MissingValueText(const CLI::App& command, const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (FlagGivenAValue(command, arg)) return Shown(arg.substr(0, arg.find('='))) + " takes no value";
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const CLI::Option* option = ValuedOptionNamed(command, args[i]);
     if (option && (i + 1 == args.size() || LooksLikeOption(args[i + 1]))) {

@@ -46,10 +46,10 @@ TEST(ArquivoDeOpcoesTest, RefusesWhatItCannotTakeNamingTheLine) {
     std::string conteudo;
     std::string mensagem;
   } casos[] = {
-      {"listen = 127.0.0.1\nthreads = 4\n", "rotulix-server.conf:2: unknown setting \"threads\""},
-      {"# settings\nlisten 127.0.0.1\n", "rotulix-server.conf:2: expected \"name = value\""},
-      {"config = /etc/passwd\n", "rotulix-server.conf:1: unknown setting \"config\""},
-      {"--db = x\n", "unknown setting \"--db\""},
+      {"listen = 127.0.0.1\nthreads = 4\n", "rotulix-server.conf:2: configuração desconhecida \"threads\""},
+      {"# settings\nlisten 127.0.0.1\n", "rotulix-server.conf:2: esperado \"nome = valor\""},
+      {"config = /etc/passwd\n", "rotulix-server.conf:1: configuração desconhecida \"config\""},
+      {"--db = x\n", "configuração desconhecida \"--db\""},
   };
   for (const auto& caso : casos) {
     test::TempDir pasta;
@@ -95,7 +95,7 @@ TEST(ArquivoDeOpcoesTest, ServeReadsTheFileAndTheCommandLineWins) {
   std::ofstream(arquivo, std::ios::app) << "idle-timeout = 0\n";
   const auto recusa = Executa({ProgramaServidor().string(), "serve", "--config", arquivo.string()});
   EXPECT_EQ(recusa.Codigo, 2);
-  EXPECT_NE(recusa.Erros.find("--idle-timeout needs a whole number of at least 1"),
+  EXPECT_NE(recusa.Erros.find("--idle-timeout precisa de um número inteiro de pelo menos 1"),
             std::string::npos)
       << recusa.Erros;
 }

@@ -76,13 +76,13 @@ TEST_P(Esquema, AnOlderSchemaIsUpgradedKeepingEveryRow) {
 
   const auto migracao = Executa({ProgramaServidor().string(), "migrate", "--db", FBanco});
   ASSERT_EQ(migracao.Codigo, 0) << migracao.Erros;
-  EXPECT_NE(migracao.Saida.find("from version 1 to " + std::to_string(appserver::kVersaoEsquema)),
+  EXPECT_NE(migracao.Saida.find("da versão 1 para a " + std::to_string(appserver::kVersaoEsquema)),
             std::string::npos)
       << migracao.Saida;
   EXPECT_EQ(Versao(FBanco), appserver::kVersaoEsquema);
   EXPECT_EQ(Contagens(FBanco), antes);
   const auto outra = Executa({ProgramaServidor().string(), "migrate", "--db", FBanco});
-  EXPECT_NE(outra.Saida.find("already"), std::string::npos) << outra.Saida;
+  EXPECT_NE(outra.Saida.find("já está na versão"), std::string::npos) << outra.Saida;
 
   // serve upgrades an older schema of its own too, and then signs users in.
   PoeVersao(GetParam(), FBanco, 1);

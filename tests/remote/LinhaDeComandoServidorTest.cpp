@@ -7,9 +7,11 @@
 #include <set>
 
 #include "appserver/LinhaDeComando.h"
+#include "platform/cmdline/CommandTable.h"
 #include "rotulix/Version.h"
 #include "tests/remote/support/Processo.h"
 #include "tests/remote/support/ServidorDeTeste.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::test {
@@ -27,6 +29,14 @@ TResultadoProcesso Servidor(std::vector<std::string> argumentos) {
   return Executa(argumentos);
 }
 
+// The server under an English locale: the texts of the shared table tools
+// (platform/cmdline), which the command-line programs share, are read in
+// their English form.
+TResultadoProcesso ServidorEmIngles(std::vector<std::string> argumentos) {
+  argumentos.insert(argumentos.begin(), ProgramaServidor().string());
+  return Executa(argumentos, {{"LANG", "C.UTF-8"}});
+}
+
 // What a refused command line must print: the reason first, then the
 // verb's synopsis and where its help is; nothing on standard output.
 void EsperaErroDeUso(const TResultadoProcesso& resultado, const std::string& verbo,
@@ -35,7 +45,7 @@ void EsperaErroDeUso(const TResultadoProcesso& resultado, const std::string& ver
   EXPECT_EQ(resultado.Saida, "");
   EXPECT_TRUE(resultado.Erros.starts_with("rotulix-server " + verbo + ": " + motivo + "\n"))
       << resultado.Erros;
-  EXPECT_NE(resultado.Erros.find("\nUsage: rotulix-server " + appserver::UsoDoVerbo(verbo) + "\n"),
+  EXPECT_NE(resultado.Erros.find("\nusage: rotulix-server " + appserver::UsoDoVerbo(verbo) + "\n"),
             std::string::npos)
       << resultado.Erros;
   EXPECT_NE(resultado.Erros.find("try 'rotulix-server " + verbo + " --help'"), std::string::npos)
@@ -45,13 +55,13 @@ void EsperaErroDeUso(const TResultadoProcesso& resultado, const std::string& ver
 TEST(LinhaDeComandoServidorTest, EveryVerbRefusesAnUnknownOptionAndHasItsHelp) {
   for (const auto& verbo : NomesDosVerbos()) {
     SCOPED_TRACE(verbo);
-    EsperaErroDeUso(Servidor({verbo, "--no-such-option"}), verbo,
-                    "opção desconhecida: --no-such-option");
+    EsperaErroDeUso(ServidorEmIngles({verbo, "--no-such-option"}), verbo,
+                    "unknown option --no-such-option");
     for (const char* ajuda : {"-h", "--help"}) {
       const auto resultado = Servidor({verbo, ajuda});
       EXPECT_EQ(resultado.Codigo, 0) << ajuda;
       EXPECT_EQ(resultado.Erros, "");
-      EXPECT_TRUE(resultado.Saida.starts_with("Usage: rotulix-server " +
+      EXPECT_TRUE(resultado.Saida.starts_with("usage: rotulix-server " +
                                               appserver::UsoDoVerbo(verbo) + "\n"))
           << resultado.Saida;
       // The help lists every option and positional of the verb's table.
@@ -68,34 +78,38 @@ TEST(LinhaDeComandoServidorTest, EveryVerbRefusesAnUnknownOptionAndHasItsHelp) {
 }
 
 TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
+  // The server's own reasons in Portuguese; those of the shared table tools
+  // and of the shared text decoding in English (ServidorEmIngles).
   const struct {
     std::vector<std::string> argumentos;
     std::string motivo;
+    bool ingles = false;
   } casos[] = {
-      {{"serve"}, "--db DB is required"},
+      {{"serve"}, "--db DB é obrigatório"},
       {{"serve", "--db", "x.db", "--threads", "-1"},
-       "--threads needs a whole number of at least 0"},
+       "--threads precisa de um número inteiro de pelo menos 0"},
       {{"serve", "--db", "x.db", "--idle-timeout", "1s"},
-       "--idle-timeout needs a whole number of at least 1"},
-      {{"serve", "--db"}, "--db precisa de um valor"},
-      {{"init-demo"}, "DB is required"},
-      {{"init-demo", "a.db", "b.db"}, "unexpected argument \"b.db\""},
-      {{"add-user"}, "DB and LOGIN are required"},
-      {{"add-user", "x.db", "ana"}, "--name is required"},
-      {{"add-user", "x.db", "ana", "--name", "Ana"}, "give either --teacher ID or --staff"},
+       "--idle-timeout precisa de um número inteiro de pelo menos 1"},
+      {{"serve", "--db"},
+       "--db needs a value: the database: a SQLite file or a PostgreSQL URL (required)", true},
+      {{"init-demo"}, "the argument DB is missing", true},
+      {{"init-demo", "a.db", "b.db"}, "unexpected argument \"b.db\"", true},
+      {{"add-user"}, "the argument DB is missing", true},
+      {{"add-user", "x.db", "ana"}, "--name é obrigatório"},
+      {{"add-user", "x.db", "ana", "--name", "Ana"}, "informe --teacher ID ou --staff, um dos dois"},
       {{"add-user", "x.db", "ana", "--name", "Ana", "--staff", "--teacher", "1"},
-       "give either --teacher ID or --staff"},
+       "informe --teacher ID ou --staff, um dos dois"},
       {{"add-user", "x.db", "ana", "--name", "Ana", "--teacher", "um"},
-       "--teacher needs a whole number of at least 0"},
-      {{"set-logo", "x.db"}, "FILE.jpg is required"},
-      {{"import", "x.db", "--teachers"}, "--teachers precisa de um valor"},
+       "--teacher precisa de um número inteiro de pelo menos 0"},
+      {{"set-logo", "x.db"}, "the argument FILE.jpg is missing", true},
+      {{"import", "x.db", "--teachers"}, "--teachers needs a value: the CSV of the teachers", true},
       {{"import", "x.db", "--encoding", "ebcdic"},
-       "--encoding must be utf-8, windows-1252 or utf-16"},
-      {{"migrate"}, "--db DB is required"},
-      {{"copy", "--from", "a.db"}, "--to DB is required"},
-      {{"copy", "--from", "a.db", "--to", "a.db"}, "--from and --to name the same database"},
-      {{"copy", "--from", "a.db", "--to", "b.db", "--replace=no"}, "--replace takes no value"},
-      {{"copy", "--from", "a.db", "--to", "b.db", "--bad=\x1b[2J"}, "opção desconhecida: --bad"},
+       "--encoding must be utf-8, windows-1252 or utf-16", true},
+      {{"migrate"}, "--db is required", true},
+      {{"copy", "--from", "a.db"}, "--to is required", true},
+      {{"copy", "--from", "a.db", "--to", "a.db"}, "--from e --to indicam o mesmo banco de dados"},
+      {{"copy", "--from", "a.db", "--to", "b.db", "--replace=no"}, "--replace takes no value", true},
+      {{"copy", "--from", "a.db", "--to", "b.db", "--bad=\x1b[2J"}, "unknown option --bad", true},
   };
   test::TempDir pasta;
   for (const auto& caso : casos) {
@@ -107,7 +121,8 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
     auto motivo = caso.motivo;
     if (motivo.find(".db") != std::string::npos)
       motivo = "unexpected argument \"" + (pasta.Path() / "b.db").string() + "\"";
-    EsperaErroDeUso(Servidor(argumentos), caso.argumentos.front(), motivo);
+    EsperaErroDeUso(caso.ingles ? ServidorEmIngles(argumentos) : Servidor(argumentos),
+                    caso.argumentos.front(), motivo);
   }
   // Nothing was created by a refused command line.
   EXPECT_TRUE(std::filesystem::is_empty(pasta.Path()));
@@ -132,7 +147,7 @@ TEST(LinhaDeComandoServidorTest, TheProgramHasItsVersionAndHelp) {
   EXPECT_NE(nada.Erros.find("rotulix-server init-demo DB"), std::string::npos) << nada.Erros;
   const auto estranho = Servidor({"frobnicate"});
   EXPECT_EQ(estranho.Codigo, 2);
-  EXPECT_TRUE(estranho.Erros.starts_with("rotulix-server: unknown verb \"frobnicate\"\n"))
+  EXPECT_TRUE(estranho.Erros.starts_with("rotulix-server: verbo desconhecido \"frobnicate\"\n"))
       << estranho.Erros;
   EXPECT_NE(estranho.Erros.find("try 'rotulix-server --help'"), std::string::npos);
 }
@@ -144,7 +159,7 @@ TEST(LinhaDeComandoServidorTest, QuietLeavesOutTheReports) {
   const auto banco = (pasta.Path() / "school.db").string();
   const auto demo = Servidor({"init-demo", "-q", banco});
   ASSERT_EQ(demo.Codigo, 0) << demo.Erros;
-  const std::regex usuarios(R"((  \S+ +\S{12,} +(staff|teacher)[^\n]*\n){3})");
+  const std::regex usuarios(R"((  \S+ +\S{12,} +(equipe|professor)[^\n]*\n){3})");
   EXPECT_TRUE(std::regex_match(demo.Saida, usuarios)) << demo.Saida;
 
   const auto csv = pasta.Path() / "professores.csv";
@@ -153,9 +168,9 @@ TEST(LinhaDeComandoServidorTest, QuietLeavesOutTheReports) {
     std::vector<std::string> argumentos;
     std::string relato;
   } casos[] = {
-      {{"import", banco, "--teachers", csv.string()}, "Imported 1 teacher(s)"},
-      {{"migrate", "--db", banco}, "already"},
-      {{"copy", "--from", banco, "--to", (pasta.Path() / "copia.db").string()}, "Copied to"},
+      {{"import", banco, "--teachers", csv.string()}, "Importados 1 professor(es)"},
+      {{"migrate", "--db", banco}, "O esquema já está na versão"},
+      {{"copy", "--from", banco, "--to", (pasta.Path() / "copia.db").string()}, "Copiado para"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.argumentos.front());
@@ -206,55 +221,102 @@ std::map<std::string, std::set<std::string>> OpcoesDoManual(const std::string& p
   return opcoes;
 }
 
-std::set<std::string> Nomes(const CLI::Option& opcao) {
+std::set<std::string> Nomes(const platform::cmdline::TableCommand& comando, bool posicionais) {
   std::set<std::string> nomes;
-  for (const auto& curto : opcao.get_snames()) nomes.insert("-" + curto);
-  for (const auto& longo : opcao.get_lnames()) nomes.insert("--" + longo);
+  for (const auto& entrada : comando.entries)
+    if (entrada.positional == posicionais) nomes.insert(entrada.names.begin(), entrada.names.end());
   return nomes;
 }
 
-// Every option of the table is described under its verb in the manual
-// page, and the page describes no option the verb lacks. The options every
-// verb has are described once, under "Every verb"; the program's own under
-// "rotulix-server".
+// Every option of the table, as the shared walk sees it (options kept out
+// of sight, such as --completion, left out), is described under its verb
+// in the manual page, and the page describes no option the verb lacks. The
+// options every verb has are described once, under "Every verb"; the
+// program's own under "rotulix-server".
 TEST(LinhaDeComandoServidorTest, TheManualPageDescribesEveryOptionUnderItsVerb) {
   const auto pagina = PaginaDoManual();
   ASSERT_FALSE(pagina.empty()) << ROTULIX_SERVER_MAN_PAGE;
   const auto doManual = OpcoesDoManual(pagina);
   const auto linha = appserver::MontaLinhaDeComando();
-  const auto verbos = linha->get_subcommands({});
+  const auto tabela = platform::cmdline::WalkTable(*linha);
+  const std::vector verbos(tabela.begin() + 1, tabela.end());
 
   std::map<std::string, int> emQuantos;
-  for (const auto* verbo : verbos)
-    for (const auto* opcao : verbo->get_options())
-      for (const auto& nome : Nomes(*opcao)) ++emQuantos[nome];
+  for (const auto& verbo : verbos)
+    for (const auto& nome : Nomes(verbo, false)) ++emQuantos[nome];
   std::set<std::string> comuns;
   for (const auto& [nome, quantos] : emQuantos)
     if (quantos == static_cast<int>(verbos.size())) comuns.insert(nome);
 
   std::map<std::string, std::set<std::string>> daTabela;
   daTabela["Every verb"] = comuns;
-  for (const auto* opcao : linha->get_options())
-    for (const auto& nome : Nomes(*opcao)) daTabela["rotulix-server"].insert(nome);
-  for (const auto* verbo : verbos) {
-    auto& opcoes = daTabela[verbo->get_name()];
-    for (const auto* opcao : verbo->get_options())
-      for (const auto& nome : Nomes(*opcao))
-        if (!comuns.contains(nome)) opcoes.insert(nome);
+  daTabela["rotulix-server"] = Nomes(tabela.front(), false);
+  for (const auto& verbo : verbos) {
+    auto& opcoes = daTabela[verbo.name];
+    for (const auto& nome : Nomes(verbo, false))
+      if (!comuns.contains(nome)) opcoes.insert(nome);
   }
   EXPECT_EQ(doManual, daTabela);
 
   // Each verb's positionals appear in its synopsis.
-  for (const auto* verbo : verbos) {
-    for (const auto* opcao : verbo->get_options()) {
-      if (!opcao->get_positional()) continue;
+  for (const auto& verbo : verbos) {
+    for (const auto& nome : Nomes(verbo, true)) {
       EXPECT_TRUE(std::regex_search(
-          pagina, std::regex("\\.B rotulix-server " + verbo->get_name() + "\\n\\.I[^\\n]*" +
-                             std::regex_replace(opcao->get_name(), std::regex(R"(\.)"), "\\.") +
-                             "(\\s|$)")))
-          << verbo->get_name() << " " << opcao->get_name();
+          pagina, std::regex("\\.B rotulix-server " + verbo.name + "\\n\\.I[^\\n]*" +
+                             std::regex_replace(nome, std::regex(R"(\.)"), "\\.") + "(\\s|$)")))
+          << verbo.name << " " << nome;
     }
   }
+}
+
+// What the bash completion script the server writes offers for a command
+// line whose last word is being completed, run by a real bash.
+std::set<std::string> OfertasDoBash(const std::string& script, const std::vector<std::string>& palavras) {
+  std::string lista;
+  for (const auto& palavra : palavras) lista += " " + test::ShellQuote(palavra);
+  const std::string programa = "source " + test::ShellQuote(script) + "; COMP_WORDS=(" + lista +
+                               "); COMP_CWORD=" + std::to_string(palavras.size() - 1) +
+                               "; _rotulix_server; printf '%s\\n' \"${COMPREPLY[@]}\"";
+  const auto resultado = test::RunCommand("bash --norc -c " + test::ShellQuote(programa));
+  EXPECT_EQ(resultado.exitCode, 0);
+  std::set<std::string> ofertas;
+  std::istringstream linhas(resultado.output);
+  for (std::string linha; std::getline(linhas, linha);)
+    if (!linha.empty()) ofertas.insert(linha);
+  return ofertas;
+}
+
+TEST(LinhaDeComandoServidorTest, TheCompletionScriptsOfferVerbsOptionsAndFiles) {
+  test::TempDir pasta;
+  const auto bash = Servidor({"--completion", "bash"});
+  ASSERT_EQ(bash.Codigo, 0) << bash.Erros;
+  const auto script = (pasta.Path() / "rotulix-server.bash").string();
+  std::ofstream(script) << bash.Saida;
+  std::filesystem::create_directories(pasta.Path() / "f" / "sub");
+  std::ofstream(pasta.Path() / "f" / "logo.jpg") << "x";
+  const std::string prefixo = (pasta.Path() / "f" / "").string();
+  const struct {
+    std::vector<std::string> palavras;
+    std::set<std::string> ofertas;
+  } casos[] = {
+      {{"rotulix-server", "i"}, {"init-demo", "import"}},
+      {{"rotulix-server", "copy", "--"}, {"--help", "--quiet", "--from", "--to", "--replace"}},
+      {{"rotulix-server", "serve", "--signin-l"},
+       {"--signin-lockout-failures", "--signin-lockout-seconds", "--signin-login-interval-ms"}},
+      {{"rotulix-server", "serve", "--tls-cert", prefixo}, {prefixo + "logo.jpg", prefixo + "sub"}},
+      {{"rotulix-server", "set-logo", prefixo}, {prefixo + "logo.jpg", prefixo + "sub"}},
+      {{"rotulix-server", "serve", "--listen", ""}, {}},
+      // --completion is for the build, not offered.
+      {{"rotulix-server", "--c"}, {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.palavras.back());
+    EXPECT_EQ(OfertasDoBash(script, caso.palavras), caso.ofertas);
+  }
+  const auto zsh = Servidor({"--completion", "zsh"});
+  ASSERT_EQ(zsh.Codigo, 0) << zsh.Erros;
+  EXPECT_TRUE(zsh.Saida.starts_with("#compdef rotulix-server\n"));
+  EXPECT_EQ(Servidor({"--completion", "fish"}).Codigo, 2);
 }
 
 // A value of the --config file counts unless the command line gives the
@@ -268,7 +330,7 @@ TEST(LinhaDeComandoServidorTest, TheCommandLineWinsOverTheConfigFile) {
   std::ofstream(arquivo) << "db = " << banco.string() << "\nlisten = 127.0.0.1:0\n"
                          << "idle-timeout = 0\nthreads = 1\nthreads = x\n";
   const auto recusa = Servidor({"serve", "--config", arquivo.string(), "--idle-timeout", "5"});
-  EsperaErroDeUso(recusa, "serve", "--threads needs a whole number of at least 0");
+  EsperaErroDeUso(recusa, "serve", "--threads precisa de um número inteiro de pelo menos 0");
 
   TProcessoFilho servidor({ProgramaServidor().string(), "serve", "--config", arquivo.string(),
                            "--idle-timeout", "5", "--threads=2", "-q"});

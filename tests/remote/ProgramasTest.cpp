@@ -164,7 +164,7 @@ TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistin
   const auto criacao = Executa({ProgramaServidor().string(), "init-demo", banco.string()});
   ASSERT_EQ(criacao.Codigo, 0) << criacao.Erros;
   std::map<std::string, std::string> senhas;
-  const std::regex linhaUsuario(R"(^\s+(\S+)\s+(\S{12,})\s+(staff|teacher).*)");
+  const std::regex linhaUsuario(R"(^\s+(\S+)\s+(\S{12,})\s+(equipe|professor).*)");
   for (const auto& linha : Linhas(criacao.Saida)) {
     std::smatch partes;
     if (std::regex_match(linha, partes, linhaUsuario)) senhas[partes[1]] = partes[2];
@@ -173,7 +173,7 @@ TEST(ServidorProgramaTest, InitDemoPrintsWorkingPasswordsOnceAndRefusesAnExistin
 
   const auto segunda = Executa({ProgramaServidor().string(), "init-demo", banco.string()});
   EXPECT_NE(segunda.Codigo, 0);
-  EXPECT_NE(segunda.Erros.find("already exists"), std::string::npos);
+  EXPECT_NE(segunda.Erros.find("já existe"), std::string::npos);
 
   TProcessoFilho servidor(
       {ProgramaServidor().string(), "serve", "--db", banco.string(), "--listen", "127.0.0.1:0"});
