@@ -325,7 +325,7 @@ TEST_P(StampCorpusTest, StampedCopyKeepsItsTextAndShowsTheStamps) {
   const test::RenderedPage source = test::RenderPage(input.string(), 1, password);
   if (source.width < 150 || source.height < 60) {
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("A página 1 mostra só "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Page 1 shows only "), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(output));
     return;
   }
