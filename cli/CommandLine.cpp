@@ -10,7 +10,9 @@
 #include "platform/cmdline/CommandTable.h"
 #include "platform/cmdline/ShellCompletion.h"
 #include "platform/cmdline/UsageErrorText.h"
+#include "platform/text/MessageFormat.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/Translation.h"
 #include "rotulix/Version.h"
 
 namespace rotulix::cli {
@@ -26,16 +28,22 @@ struct ProgramOptions {
 namespace {
 
 constexpr const char* kProgram = "rotulix-cli";
-constexpr const char* kProgramUsage = "VERB [ARGUMENTS]";
+std::string ProgramUsage() {
+  return _("VERB [ARGUMENTS]");
+}
 
 void PrintProgramHelp(std::ostream& out) {
-  out << kProgram << " " << kVersion << " - stamp and merge PDF files for a class of students\n\n"
-      << "usage: " << kProgram << " " << kProgramUsage << "\n"
-      << "       " << kProgram << " VERB --help\n"
-      << "       " << kProgram << " --help | --version\n\n"
-      << "Verbs:\n";
+  out << platform::FormatText(_("{0} {1} - stamp and merge PDF files for a class of students"),
+                              kProgram, kVersion)
+      << "\n\n"
+      << platform::FormatText(_("usage: {0} VERB [ARGUMENTS]\n"
+                                "       {0} VERB --help\n"
+                                "       {0} --help | --version"),
+                              kProgram)
+      << "\n\n"
+      << _("Verbs:") << "\n";
   for (const auto& [name, verb] : Verbs()) {
-    out << "  " << verb.usage << "\n      " << verb.summary << "\n";
+    out << "  " << verb.usage() << "\n      " << _(verb.summary) << "\n";
   }
 }
 
@@ -54,19 +62,19 @@ void PrintOptionTable(const CLI::App& table, std::ostream& out) {
 
 std::unique_ptr<CLI::App> BuildTable(ProgramOptions& options) {
   auto table =
-      std::make_unique<CLI::App>("Stamp and merge PDF files for a class of students", kProgram);
+      std::make_unique<CLI::App>(_("Stamp and merge PDF files for a class of students"), kProgram);
   // Every option may be given again, the last one counting, as before.
   table->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  table->set_help_flag("-h,--help", "Print the usage and the options, and exit");
+  table->set_help_flag("-h,--help", _("Print the usage and the options, and exit"));
   // What the table does not know is said in the program's own words.
   table->allow_extras();
   table->require_subcommand(0, 1);
-  table->add_flag("-V,--version", options.version, "Print the version, and exit");
+  table->add_flag("-V,--version", options.version, _("Print the version, and exit"));
   table->add_option("--completion", options.completion, "Print a shell completion script")
       ->group("");
   table->add_flag("--option-table", options.optionTable, "Print every verb's options")->group("");
   for (const auto& [name, verb] : Verbs()) {
-    CLI::App* command = table->add_subcommand(name, verb.summary);
+    CLI::App* command = table->add_subcommand(name, _(verb.summary));
     command->allow_extras();
     options.runs[name] = verb.declare(*command);
   }
@@ -86,10 +94,10 @@ CommandLine::~CommandLine() = default;
 
 int CommandLine::UsageFailure(const std::string& reason) const {
   const std::string who = FVerb.empty() ? kProgram : std::string(kProgram) + " " + FVerb;
-  const std::string usage = FVerb.empty() ? kProgramUsage : Verbs().at(FVerb).usage;
+  const std::string usage = FVerb.empty() ? ProgramUsage() : Verbs().at(FVerb).usage();
   std::cerr << who << ": " << platform::EscapeLinesForTerminal(reason, '\n') << "\n"
-            << "usage: " << kProgram << " " << usage << "\n"
-            << "try '" << who << " --help'\n";
+            << platform::FormatText(_("usage: {0} {1}"), kProgram, usage) << "\n"
+            << platform::FormatText(_("try '{0} --help'"), who) << "\n";
   return kExitUsage;
 }
 
@@ -103,7 +111,7 @@ std::optional<int> CommandLine::Parse(const std::vector<std::string>& args) {
       PrintProgramHelp(std::cout);
     } else {
       platform::cmdline::WriteCommandHelp(*verbs.front(), kProgram,
-                                          Verbs().at(verbs.front()->get_name()).usage, std::cout);
+                                          Verbs().at(verbs.front()->get_name()).usage(), std::cout);
     }
     return kExitOk;
   } catch (const CLI::ParseError& error) {
@@ -140,7 +148,7 @@ int CommandLine::RunProgramOption() const {
     platform::cmdline::WriteZshCompletion(*FTable, kProgram, std::cout);
     return kExitOk;
   }
-  if (!FOptions->completion.empty()) return UsageFailure("--completion takes bash or zsh");
+  if (!FOptions->completion.empty()) return UsageFailure(_("--completion takes bash or zsh"));
   PrintProgramHelp(std::cerr);
   return kExitUsage;
 }
@@ -169,7 +177,7 @@ int CommandLine::Run(const std::vector<std::string>& args) {
   if (const std::vector<std::string> left = FTable->remaining(); !left.empty()) {
     FVerb.clear();
     if (left.front().empty() || left.front()[0] != '-') {
-      return UsageFailure("unknown verb \"" + left.front().substr(0, 40) + "\"");
+      return UsageFailure(platform::FormatText(_("unknown verb \"{0}\""), left.front().substr(0, 40)));
     }
     return UsageFailure(*platform::cmdline::UnexpectedArgumentText(*FTable));
   }

@@ -1,4 +1,6 @@
 #include "cli/InputFileFailure.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,17 +33,23 @@ std::string SystemReason(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
+// {0}: what could not be done ("cannot open"), {1}: the system's reason.
+std::string Reason(const std::string& cannotOpen, const std::string& why) {
+  return platform::FormatText(_("{0}: {1}"), cannotOpen.empty() ? _("cannot open") : cannotOpen,
+                              why);
+}
+
 }  // namespace
 
 void RefuseUnopenableInput(const std::filesystem::path& shown,
                            const std::filesystem::path& readable, const std::string& cannotOpen) {
   const OpenedForReading file(readable);
   if (file.Descriptor() < 0) {
-    throw InputFileFailure(shown, cannotOpen + ": " + SystemReason(errno));
+    throw InputFileFailure(shown, Reason(cannotOpen, SystemReason(errno)));
   }
   struct stat status {};
   if (::fstat(file.Descriptor(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    throw InputFileFailure(shown, cannotOpen + ": " + SystemReason(EISDIR));
+    throw InputFileFailure(shown, Reason(cannotOpen, SystemReason(EISDIR)));
   }
 }
 
@@ -57,7 +65,7 @@ bool HasPdfHeader(const std::filesystem::path& readable) {
 
 void ThrowPdfLoadFailure(const std::filesystem::path& shown, const std::filesystem::path& readable,
                          const std::exception& cause) {
-  if (!HasPdfHeader(readable)) throw InputFileFailure(shown, "not a PDF (no %PDF header)");
+  if (!HasPdfHeader(readable)) throw InputFileFailure(shown, _("not a PDF (no %PDF header)"));
   throw InputFileFailure(shown, cause.what());
 }
 

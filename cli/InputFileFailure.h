@@ -22,10 +22,11 @@ class InputFileFailure : public std::runtime_error {
 
 // Raises InputFileFailure for shown when readable (where its bytes are)
 // cannot be opened for reading, with the system's reason, or is a folder;
-// cannotOpen is the reason's start in the verb's language.
+// cannotOpen is the reason's start (translated; empty: "cannot open" in
+// the reader's language).
 void RefuseUnopenableInput(const std::filesystem::path& shown,
                            const std::filesystem::path& readable,
-                           const std::string& cannotOpen = "cannot open");
+                           const std::string& cannotOpen = {});
 
 // True when the first KiB of readable holds the "%PDF-" header.
 bool HasPdfHeader(const std::filesystem::path& readable);

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 #include "app/job/Etiquetagem.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 
@@ -18,17 +21,26 @@ static_assert(std::atomic<app::TGeradorPdfEtiquetado*>::is_always_lock_free);
 std::atomic<bool> gInterrupted{false};
 std::atomic<app::TGeradorPdfEtiquetado*> gJob{nullptr};
 
+// What the handler writes, translated before it is installed: a handler
+// may not look texts up.
+std::string gNotice;
+std::atomic<const std::string*> gNoticeReady{nullptr};
+
 extern "C" void CancelJob(int) {
   gInterrupted.store(true);
   if (app::TGeradorPdfEtiquetado* job = gJob.load()) job->Cancela();
-  constexpr char kNotice[] = "\nCancelando... (Ctrl-C de novo encerra sem limpar)\n";
-  [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, kNotice, sizeof kNotice - 1);
+  if (const std::string* notice = gNoticeReady.load()) {
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, notice->data(), notice->size());
+  }
 }
 
 }  // namespace
 
 InterruptCancel::InterruptCancel(app::TGeradorPdfEtiquetado& job) {
   gInterrupted.store(false);
+  gNoticeReady.store(nullptr);
+  gNotice = std::string("\n") + _("Cancelling... (Ctrl-C again ends without cleaning up)") + "\n";
+  gNoticeReady.store(&gNotice);
   gJob.store(&job);
   struct sigaction action {};
   action.sa_handler = CancelJob;

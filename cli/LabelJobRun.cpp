@@ -19,33 +19,35 @@
 #include "cli/VerbRegistry.h"
 #include "pdf/bytes/PDExceptions.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 
 void DeclareJobOptions(CLI::App& verb, TJobOptions& options) {
-  verb.add_option("--source", options.source, "The exam to label (\"-\": standard input)")
+  verb.add_option("--source", options.source, _("The exam to label (\"-\": standard input)"))
       ->required()
-      ->type_name("EXAM.pdf");
+      ->type_name(N_("EXAM.pdf"));
   verb.add_option("--out", options.out,
-                  "Where to write the labelled copies, merged (\"-\": standard output)")
+                  _("Where to write the labelled copies, merged (\"-\": standard output)"))
       ->required()
-      ->type_name("OUT.pdf");
-  verb.add_flag("--teacher-copy", options.teacherCopy, "Add the teacher's copy last");
-  verb.add_flag("--duplex", options.duplex, "Start every copy on a front side");
+      ->type_name(N_("OUT.pdf"));
+  verb.add_flag("--teacher-copy", options.teacherCopy, _("Add the teacher's copy last"));
+  verb.add_flag("--duplex", options.duplex, _("Start every copy on a front side"));
   verb.add_option_function<std::string>(
           "--per-student", [&options](const std::string& dir) { options.perStudent = dir; },
-          "Also write each student's copy into DIR")
-      ->type_name("DIR");
+          _("Also write each student's copy into DIR"))
+      ->type_name(N_("DIR"));
   verb.add_option_function<std::string>(
           "--source-password-file",
           [&options](const std::string& file) { options.sourcePasswordFile = file; },
-          "Read the password of a protected exam from FILE")
-      ->type_name("FILE");
-  verb.add_flag("--open", options.open, "Open the result with the desktop's viewer");
+          _("Read the password of a protected exam from FILE"))
+      ->type_name(N_("FILE"));
+  verb.add_flag("--open", options.open, _("Open the result with the desktop's viewer"));
   verb.add_flag("--no-compact", options.noCompact,
-                "Store every copy whole instead of sharing what the copies have in common");
+                _("Store every copy whole instead of sharing what the copies have in common"));
   options.margin.Declare(verb);
-  DeclareQuiet(verb, options.quiet, "Show no progress");
+  DeclareQuiet(verb, options.quiet, _("Show no progress"));
 }
 
 app::TEntradaEtiquetagem JobInput(const TJobOptions& options) {
@@ -85,20 +87,20 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
   const std::filesystem::path source = input.pdfOrigem;
   const std::filesystem::path output = input.arquivoSaida;
   const bool toStandardOutput = IsStandardStream(output);
-  if (toStandardOutput && open) throw UsageError("--open cannot open standard output");
+  if (toStandardOutput && open) throw UsageError(_("--open cannot open standard output"));
   // Said as the window says it, but as a usage error, before anything is read.
   try {
     RefuseUnsafeOutput(output, {source}, true);
   } catch (const UsageError&) {
-    throw UsageError(ForTerminal(app::kTextoSaidaEhOrigem));
+    throw UsageError(ForTerminal(_(app::kTextoSaidaEhOrigem)));
   }
   const PdfPasswords passwords(sourcePasswordFile, {source});
   std::optional<StandardInputCopy> standardInput;
   if (IsStandardStream(source)) standardInput.emplace();
   if (standardInput) input.pdfOrigem = standardInput->Path();
-  RefuseUnopenableInput(source, input.pdfOrigem, kCannotOpen);
+  RefuseUnopenableInput(source, input.pdfOrigem, _(kCannotOpen));
   if (!HasPdfHeader(input.pdfOrigem)) {
-    throw InputFileFailure(source, "não é um PDF (sem o cabeçalho %PDF)");
+    throw InputFileFailure(source, _("not a PDF (no %PDF header)"));
   }
   input.senhaOrigem = passwords.For(source, input.pdfOrigem);
   std::optional<PrivateTemporaryFolder> finished;
@@ -124,7 +126,7 @@ int RunLabellingJob(app::TGeradorPdfEtiquetado& job,
     job.GerarPDFEtiquetado(students, input);
   } catch (const app::ECancelado& cancelled) {
     progress.Clear();
-    std::cerr << cancelled.what() << "\n";
+    std::cerr << _("Operation cancelled") << "\n";
     return kExitInterrupted;
   } catch (const std::exception& error) {
     progress.Clear();

@@ -8,6 +8,7 @@
 
 #include "app/job/Etiquetagem.h"
 #include "cli/MarginOption.h"
+#include "platform/text/Translation.h"
 
 namespace CLI {
 class App;
@@ -34,12 +35,13 @@ struct TJobOptions {
 // Declares the job's options on label's subcommand of the table.
 void DeclareJobOptions(CLI::App& verb, TJobOptions& options);
 
+// The job's part of label's usage lines (a message id).
 inline constexpr const char* kJobUsage =
-    "--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
-    " [--source-password-file FILE] [--open] [--no-compact] [--margin MM] [-q|--quiet]";
+    N_("--source EXAM.pdf --out OUT.pdf [--teacher-copy] [--duplex] [--per-student DIR]"
+       " [--source-password-file FILE] [--open] [--no-compact] [--margin MM] [-q|--quiet]");
 
-// How label says that a file it was given cannot be opened.
-inline constexpr const char* kCannotOpen = "não foi possível abrir";
+// How label says that a file it was given cannot be opened (a message id).
+inline constexpr const char* kCannotOpen = N_("could not open");
 
 // Exit code of a job stopped by Ctrl-C (128 + SIGINT, as shells report it).
 inline constexpr int kExitInterrupted = 130;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
+
 namespace rotulix::cli {
 namespace {
 
@@ -34,7 +37,8 @@ std::string FirstColumns(const std::string& text, std::size_t columns) {
 }
 
 std::string Counted(const std::string& phase, int position, int total) {
-  return PhaseName(phase) + " " + std::to_string(position) + " de " + std::to_string(total);
+  // {0}: what the phase does, {1} of {2} the rows it reached.
+  return platform::FormatText(_("{0} {1} of {2}"), PhaseName(phase), position, total);
 }
 
 }  // namespace
@@ -45,9 +49,9 @@ ProgressStyle ProgressStyleFor(bool quiet) {
 }
 
 std::string PhaseName(const std::string& jobPhaseText) {
-  if (jobPhaseText == app::kTextoFaseCopia) return "Copiando";
-  if (jobPhaseText == app::kTextoFaseEtiqueta) return "Etiquetando";
-  if (jobPhaseText == app::kTextoFaseSaida) return "Gravando";
+  if (jobPhaseText == _(app::kTextoFaseCopia)) return _("Copying");
+  if (jobPhaseText == _(app::kTextoFaseEtiqueta)) return _("Labelling");
+  if (jobPhaseText == _(app::kTextoFaseSaida)) return _("Writing");
   return jobPhaseText;
 }
 

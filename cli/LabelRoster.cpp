@@ -14,6 +14,8 @@
 #include "cli/VerbRegistry.h"
 #include "platform/text/SpreadsheetText.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 
@@ -30,19 +32,21 @@ int RunLabelFromRoster(const TLabelRoster& options, const TJobOptions& job) {
     throw UsageError(error.what());
   }
 
-  RefuseUnopenableInput(roster, roster, kCannotOpen);
-  RefuseUnopenableInput(logoPath, logoPath, kCannotOpen);
+  RefuseUnopenableInput(roster, roster, _(kCannotOpen));
+  RefuseUnopenableInput(logoPath, logoPath, _(kCannotOpen));
   std::vector<app::TAlunoDaLista> rows;
   try {
     app::TListaDeAlunos list = app::LeArquivoListaDeAlunos(roster, encoding);
     if (list.codificacao != platform::TextEncoding::Utf8) {
-      std::cerr << "rotulix-cli label: lista de alunos lida como "
-                << platform::EncodingName(list.codificacao) << "\n";
+      std::cerr << "rotulix-cli label: "
+                << platform::FormatText(_("roster read as {0}"),
+                                        platform::EncodingName(list.codificacao))
+                << "\n";
     }
     rows = std::move(list.alunos);
   } catch (const app::EListaDeAlunos& error) {
-    std::cerr << "rotulix-cli label: " << platform::EscapeForTerminal(roster)
-              << ": a lista de alunos não pode ser usada:\n";
+    std::cerr << "rotulix-cli label: " << platform::EscapeForTerminal(roster) << ": "
+              << _("the roster cannot be used:") << "\n";
     for (const std::string& message : error.Mensagens()) {
       std::cerr << "  " << platform::EscapeForTerminal(message) << "\n";
     }
@@ -53,7 +57,7 @@ int RunLabelFromRoster(const TLabelRoster& options, const TJobOptions& job) {
     table.Insere({row.RM, row.Nome, turma, disciplina, row.Linha});
   }
   if (!app::PodeContinuar(input.pdfOrigem.string(), turma, disciplina, table.Quantidade())) {
-    std::cerr << app::kTextoRequisitos << "\n";
+    std::cerr << _(app::kTextoRequisitos) << "\n";
     return kExitFailure;
   }
 

@@ -7,6 +7,8 @@
 
 #include "app/job/LayoutDaEtiqueta.h"
 #include "cli/UsageError.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -21,10 +23,12 @@ std::string Millimetres(double value) {
   return std::string(text, written.ptr);
 }
 
-UsageError MarginError(const std::string& what) {
-  return UsageError(std::string(kName) + " " + what + ": it takes millimetres from 0 to " +
-                    Millimetres(app::kMargemMaximaMm) + " (" + Millimetres(app::kMargemPadraoMm) +
-                    " by default), such as 2.5 or 2,5");
+UsageError MarginError(const std::string& given) {
+  // {0}: the option, {1}: the value given, {2}: the largest margin, {3}: the default one.
+  return UsageError(platform::FormatText(
+      _("{0} cannot be \"{1}\": it takes millimetres from 0 to {2} ({3} by default), such as "
+        "2.5 or 2,5"),
+      kName, given, Millimetres(app::kMargemMaximaMm), Millimetres(app::kMargemPadraoMm)));
 }
 
 bool IsDigit(char c) {
@@ -56,17 +60,17 @@ std::optional<double> ParseMarginMm(const std::string& text) {
 void MarginOption::Declare(CLI::App& verb) {
   verb.add_option_function<std::string>(
           kName, [this](const std::string& text) { FText = text; },
-          "The printable margin the label, the rule and the logo keep from the page's edges, in "
-          "millimetres from 0 to " +
-              Millimetres(app::kMargemMaximaMm) + " (" + Millimetres(app::kMargemPadraoMm) +
-              " by default), such as 2.5 or 2,5")
+          platform::FormatText(
+              _("The printable margin the label, the rule and the logo keep from the page's "
+                "edges, in millimetres from 0 to {0} ({1} by default), such as 2.5 or 2,5"),
+              Millimetres(app::kMargemMaximaMm), Millimetres(app::kMargemPadraoMm)))
       ->type_name("MM");
 }
 
 double MarginOption::MarginMm() const {
   if (!FText) return app::kMargemPadraoMm;
   const std::optional<double> parsed = ParseMarginMm(*FText);
-  if (!parsed) throw MarginError("cannot be \"" + FText->substr(0, kLongestValue) + "\"");
+  if (!parsed) throw MarginError(FText->substr(0, kLongestValue));
   return *parsed;
 }
 

@@ -5,6 +5,8 @@
 
 #include "cli/StandardStreams.h"
 #include "cli/UsageError.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace fs = std::filesystem;
@@ -24,13 +26,14 @@ void RefuseUnsafeOutput(const fs::path& output, const std::vector<fs::path>& inp
   if (IsStandardStream(output)) return;
   for (const fs::path& input : inputs) {
     if (!IsStandardStream(input) && SameFile(input, output)) {
-      throw UsageError("the output " + output.string() + " is also an input; nothing was read");
+      throw UsageError(platform::FormatText(_("the output {0} is also an input; nothing was read"),
+                                            output.string()));
     }
   }
   std::error_code error;
   if (!namedByOut && fs::exists(output, error)) {
-    throw UsageError(output.string() +
-                     " exists; to replace it, name it with --out FILE; nothing was read");
+    throw UsageError(platform::FormatText(
+        _("{0} exists; to replace it, name it with --out FILE; nothing was read"), output.string()));
   }
 }
 

@@ -13,6 +13,8 @@
 #include "cli/UsageError.h"
 #include "pdf/bytes/PDExceptions.h"
 #include "pdf/document/PDDocument.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace fs = std::filesystem;
@@ -31,7 +33,7 @@ std::string ReadBounded(std::istream& in, const std::string& name) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kMaxPasswordFileBytes) {
-    throw UsageError("the password file " + name + " is larger than 64 KiB");
+    throw UsageError(platform::FormatText(_("the password file {0} is larger than 64 KiB"), name));
   }
   return text;
 }
@@ -39,7 +41,7 @@ std::string ReadBounded(std::istream& in, const std::string& name) {
 std::string ReadPasswordFile(const std::string& name) {
   if (IsStandardStream(name)) return ReadBounded(std::cin, "-");
   std::ifstream file(name, std::ios::binary);
-  if (!file) throw UsageError("cannot read the password file " + name);
+  if (!file) throw UsageError(platform::FormatText(_("cannot read the password file {0}"), name));
   return ReadBounded(file, name);
 }
 
@@ -105,7 +107,7 @@ class EchoOff {
 };
 
 std::string AskOnTerminal(const fs::path& input) {
-  std::cerr << "Password for " << input.string() << ": " << std::flush;
+  std::cerr << platform::FormatText(_("Password for {0}: "), input.string()) << std::flush;
   std::string line;
   {
     const EchoOff echo;
@@ -121,12 +123,12 @@ void RefuseCommandLinePasswords(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     const std::string name = arg.substr(0, arg.find('='));
     if (name == "--password" || name == "--source-password" || name == "--password-for") {
-      throw UsageError(name +
-                       " is no longer taken: a password on the command line can be read by "
-                       "every user of the machine; give PDF passwords with --password-file FILE "
-                       "(--source-password-file for label), in the environment variable " +
-                       std::string(kPdfPasswordEnvironment) +
-                       ", or type them when asked on the terminal");
+      throw UsageError(platform::FormatText(
+          _("{0} is no longer taken: a password on the command line can be read by every user "
+            "of the machine; give PDF passwords with --password-file FILE "
+            "(--source-password-file for label), in the environment variable {1}, or type them "
+            "when asked on the terminal"),
+          name, kPdfPasswordEnvironment));
     }
   }
 }
@@ -139,7 +141,7 @@ PdfPasswords::PdfPasswords(const std::optional<std::string>& file,
   }
   for (const fs::path& input : inputs) {
     if (IsStandardStream(*file) && IsStandardStream(input)) {
-      throw UsageError("standard input cannot hold both a PDF and its password file");
+      throw UsageError(_("standard input cannot hold both a PDF and its password file"));
     }
   }
   const std::vector<std::string> lines = Lines(ReadPasswordFile(*file));
@@ -153,8 +155,8 @@ PdfPasswords::PdfPasswords(const std::optional<std::string>& file,
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     if (lines[i].find('=') == std::string::npos || lines[i].front() == '=') {
-      throw UsageError("line " + std::to_string(i + 1) + " of the password file " + *file +
-                       " is not FILE=PASSWORD");
+      throw UsageError(platform::FormatText(
+          _("line {0} of the password file {1} is not FILE=PASSWORD"), i + 1, *file));
     }
     if (const std::optional<fs::path> input = NamedInput(lines[i], inputs)) {
       FByInput[*input] = lines[i].substr(lines[i].find('=') + 1);

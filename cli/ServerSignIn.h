@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Translation.h"
 #include "remote/DataModulo.h"
 
 namespace CLI {
@@ -40,8 +41,8 @@ void RecusaSenhaNaLinha(const std::vector<std::string>& args);
 // --user.
 std::unique_ptr<remote::TDataModulo> EntraNoServidor(const TOpcoesServidorCli& opcoes);
 
-// The common part of the verbs' usage lines.
+// The common part of the verbs' usage lines (a message id).
 inline constexpr const char* kUsoServidor =
-    "[--server HOST:PORT] [--tls] --user LOGIN [--password-file FILE]";
+    N_("[--server HOST:PORT] [--tls] --user LOGIN [--password-file FILE]");
 
 }  // namespace rotulix::cli

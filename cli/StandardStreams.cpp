@@ -11,6 +11,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ fs::path MakePrivateFolder() {
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
+    throw std::system_error(errno, std::generic_category(), _("cannot make a temporary folder"));
   }
   return fs::path(name.data());
 }
@@ -32,7 +34,7 @@ void WriteAll(int descriptor, const char* data, std::size_t size) {
     const ssize_t written = ::write(descriptor, data, size);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      throw std::system_error(errno, std::generic_category(), "cannot write standard output");
+      throw std::system_error(errno, std::generic_category(), _("cannot write standard output"));
     }
     data += written;
     size -= static_cast<std::size_t>(written);
@@ -57,7 +59,7 @@ StandardInputCopy::StandardInputCopy()
   try {
     std::FILE* copy = std::fopen(FFile.c_str(), "wb");
     if (copy == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "cannot keep standard input");
+      throw std::system_error(errno, std::generic_category(), _("cannot keep standard input"));
     }
     platform::InterruptCleanup cleanup(FFile);
     std::vector<char> buffer(1 << 16);
@@ -67,7 +69,7 @@ StandardInputCopy::StandardInputCopy()
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         std::fclose(copy);
-        throw std::system_error(errno, std::generic_category(), "cannot read standard input");
+        throw std::system_error(errno, std::generic_category(), _("cannot read standard input"));
       }
       if (got == 0) break;
       total += static_cast<std::uintmax_t>(got);
@@ -75,11 +77,11 @@ StandardInputCopy::StandardInputCopy()
                                    static_cast<std::size_t>(got)) {
         std::fclose(copy);
         throw std::runtime_error(total > kMaxBytes
-                                     ? "standard input holds more than 2 GiB; give a file instead"
-                                     : "cannot keep standard input");
+                                     ? _("standard input holds more than 2 GiB; give a file instead")
+                                     : _("cannot keep standard input"));
       }
     }
-    if (std::fclose(copy) != 0) throw std::runtime_error("cannot keep standard input");
+    if (std::fclose(copy) != 0) throw std::runtime_error(_("cannot keep standard input"));
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(FFolder, ignored);
@@ -94,7 +96,9 @@ StandardInputCopy::~StandardInputCopy() {
 
 void CopyToStandardOutput(const fs::path& file) {
   std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) throw std::runtime_error("cannot read back " + file.string());
+  if (in == nullptr) {
+    throw std::runtime_error(platform::FormatText(_("cannot read back {0}"), file.string()));
+  }
   std::vector<char> buffer(1 << 16);
   try {
     for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) {

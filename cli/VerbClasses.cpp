@@ -8,6 +8,8 @@
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/SMRotulixClient.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -54,21 +56,25 @@ VerbRun DeclareClasses(CLI::App& verbo) {
                                const char* ajuda) {
     verbo.add_option_function<std::string>(
              nome, [&valor](const std::string& texto) { valor = texto; }, ajuda)
-        ->type_name("TEXT");
+        ->type_name(N_("TEXT"));
   };
-  filtro("--course", opcoes->curso, "Only classes whose course holds TEXT");
-  filtro("--shift", opcoes->turno, "Only classes of this shift");
-  filtro("--grade", opcoes->serie, "Only classes of this grade");
-  filtro("--group", opcoes->grupo, "Only classes of this group");
-  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines");
+  filtro("--course", opcoes->curso, _("Only classes whose course holds TEXT"));
+  filtro("--shift", opcoes->turno, _("Only classes of this shift"));
+  filtro("--grade", opcoes->serie, _("Only classes of this grade"));
+  filtro("--group", opcoes->grupo, _("Only classes of this group"));
+  DeclareQuiet(verbo, opcoes->quieto, _("Print no warning lines"));
   return [opcoes] { return RunClasses(*opcoes); };
 }
 
 const VerbRegistration kClasses{{"classes",
-                                 std::string("classes ") + kUsoServidor +
-                                     " [--course TEXT] [--shift TEXT] [--grade TEXT] [--group TEXT]"
-                                     " [-q|--quiet]",
-                                 "List the classes the user may label, from the application server.",
+                                 [] {
+                                   return platform::FormatText(
+                                       _("classes {0} [--course TEXT] [--shift TEXT] "
+                                         "[--grade TEXT] [--group TEXT] [-q|--quiet]"),
+                                       _(kUsoServidor));
+                                 },
+                                 N_("List the classes the user may label, from the application "
+                                    "server."),
                                  DeclareClasses, RecusaSenhaNaLinha}};
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "pdf/document/PDDocument.h"
 #include "platform/text/TerminalText.h"
 #include "platform/text/Utf8Sequence.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -132,17 +134,17 @@ int RunInfo(const PdfOptions& options) {
 
 VerbRun DeclareInfo(CLI::App& verb) {
   auto options = std::make_shared<PdfOptions>();
-  verb.add_option("FILE", options->input, "The PDF file (\"-\": standard input)")
+  verb.add_option(N_("FILE"), options->input, _("The PDF file (\"-\": standard input)"))
       ->required()
-      ->type_name("FILE");
+      ->type_name(N_("FILE"));
   DeclarePasswordFileOption(verb, options->passwordFile);
   DeclareQuiet(verb, options->quiet,
-               "Print no warning lines on standard error (the report still lists the mends)");
+               _("Print no warning lines on standard error (the report still lists the mends)"));
   return [options] { return RunInfo(*options); };
 }
 
-const VerbRegistration kInfo({"info", "info FILE [--password-file FILE] [-q|--quiet]",
-                              "Version, pages, encryption, permissions, ID and repair state of a PDF",
+const VerbRegistration kInfo({"info", [] { return std::string(_("info FILE [--password-file FILE] [-q|--quiet]")); },
+                              N_("Version, pages, encryption, permissions, ID and repair state of a PDF"),
                               DeclareInfo, RefuseCommandLinePasswords});
 
 }  // namespace

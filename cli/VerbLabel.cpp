@@ -18,6 +18,8 @@
 #include "cli/ServerSignIn.h"
 #include "cli/UsageError.h"
 #include "cli/VerbRegistry.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -46,18 +48,22 @@ void RefuseOtherRoad(const TLabelOptions& options) {
   const char* const rosterOnly[] = {"--logo", "--encoding"};
   if (roster) {
     for (const char* name : serverOnly) {
-      if (options.verb->count(name) > 0) throw UsageError(std::string(name) + " is not used with --roster");
+      if (options.verb->count(name) > 0) {
+        throw UsageError(platform::FormatText(_("{0} is not used with --roster"), name));
+      }
     }
   } else {
     for (const char* name : rosterOnly) {
-      if (options.verb->count(name) > 0) throw UsageError(std::string(name) + " is used only with --roster");
+      if (options.verb->count(name) > 0) {
+        throw UsageError(platform::FormatText(_("{0} is used only with --roster"), name));
+      }
     }
   }
   for (const auto& [value, name] : {std::pair{&options.roster.turma, "--class"},
                                     std::pair{&options.roster.disciplina, "--subject"}}) {
-    if (value->empty()) throw UsageError(std::string(name) + " is required");
+    if (value->empty()) throw UsageError(platform::FormatText(_("{0} is required"), name));
   }
-  if (roster && options.roster.logo.empty()) throw UsageError("--logo is required with --roster");
+  if (roster && options.roster.logo.empty()) throw UsageError(_("--logo is required with --roster"));
 }
 
 int RunLabel(const TLabelOptions& options) {
@@ -67,7 +73,9 @@ int RunLabel(const TLabelOptions& options) {
   const std::string& idDisciplina = options.roster.disciplina;
   const app::TEntradaEtiquetagem entrada = JobInput(options.job);
   const std::string alunos = options.alunos.value_or("all");
-  if (options.servidor.usuario.empty()) throw UsageError("--user is required");
+  if (options.servidor.usuario.empty()) {
+    throw UsageError(platform::FormatText(_("{0} is required"), "--user"));
+  }
 
   auto dataModulo = EntraNoServidor(options.servidor);
   app::TServicoEscola escola(*dataModulo);
@@ -90,14 +98,15 @@ int RunLabel(const TLabelOptions& options) {
     selecao.AdicionaMarcados(rms);
     for (const std::string& rm : rms) {
       if (!selecao.Selecionados().ContemRM(rm)) {
-        throw std::runtime_error("o RM " + rm.substr(0, 20) + " não está nessa turma");
+        throw std::runtime_error(
+            platform::FormatText(_("the RM {0} is not in this class"), rm.substr(0, 20)));
       }
     }
   }
 
   if (!app::PodeContinuar(entrada.pdfOrigem.string(), idTurma, idDisciplina,
                           selecao.Selecionados().Quantidade())) {
-    std::cerr << app::kTextoRequisitos << "\n";
+    std::cerr << _(app::kTextoRequisitos) << "\n";
     return kExitFailure;
   }
 
@@ -112,39 +121,42 @@ VerbRun DeclareLabel(CLI::App& verb) {
   options->verb = &verb;
   DeclaraOpcoesServidor(verb, options->servidor, false);
   verb.add_option("--class,--turma", options->roster.turma,
-                  "The class: its ID on the server, or the text of the label's class line with "
-                  "--roster")
-      ->type_name("ID|TEXT");
+                  _("The class: its ID on the server, or the text of the label's class line with "
+                    "--roster"))
+      ->type_name(N_("ID|TEXT"));
   verb.add_option("--subject,--disciplina", options->roster.disciplina,
-                  "The subject: its ID on the server, or the text of the label's subject line "
-                  "with --roster")
-      ->type_name("ID|TEXT");
+                  _("The subject: its ID on the server, or the text of the label's subject line "
+                    "with --roster"))
+      ->type_name(N_("ID|TEXT"));
   verb.add_option_function<std::string>(
           "--students", [options](const std::string& which) { options->alunos = which; },
-          "The students to label: all (the default), odd, even, or their RMs, RM,RM,...")
+          _("The students to label: all (the default), odd, even, or their RMs, RM,RM,..."))
       ->type_name("all|odd|even|RM,...");
   verb.add_option("--roster", options->roster.roster,
-                  "Label every student of this roster file instead of asking the server")
-      ->type_name("STUDENTS.csv");
+                  _("Label every student of this roster file instead of asking the server"))
+      ->type_name(N_("STUDENTS.csv"));
   verb.add_option_function<std::string>(
           "--encoding", [options](const std::string& name) { options->roster.encoding = name; },
-          "The roster's encoding (detected when not given)")
+          _("The roster's encoding (detected when not given)"))
       ->type_name("utf-8|windows-1252|utf-16");
-  verb.add_option("--logo", options->roster.logo, "The school's logo, a JPEG file (with --roster)")
-      ->type_name("LOGO.jpg");
+  verb.add_option("--logo", options->roster.logo, _("The school's logo, a JPEG file (with --roster)"))
+      ->type_name(N_("LOGO.jpg"));
   DeclareJobOptions(verb, options->job);
   return [options] { return RunLabel(*options); };
 }
 
 const VerbRegistration kLabel{
     {"label",
-     std::string("label ") + kUsoServidor +
-         " --class ID --subject ID [--students all|odd|even|RM,RM,...] " + kJobUsage +
-         "\n  label --roster STUDENTS.csv [--encoding utf-8|windows-1252|utf-16] --class TEXT "
-         "--subject TEXT --logo LOGO.jpg " +
-         kJobUsage,
-     "Stamp the source PDF for the selected students of a class (from the server, or every "
-     "student of a roster file) and merge the copies into OUT.",
+     [] {
+       // {0}: the server's options, {1}: the job's.
+       return platform::FormatText(
+           _("label {0} --class ID --subject ID [--students all|odd|even|RM,RM,...] {1}\n"
+             "  label --roster STUDENTS.csv [--encoding utf-8|windows-1252|utf-16] --class TEXT "
+             "--subject TEXT --logo LOGO.jpg {1}"),
+           _(kUsoServidor), _(kJobUsage));
+     },
+     N_("Stamp the source PDF for the selected students of a class (from the server, or every "
+        "student of a roster file) and merge the copies into OUT."),
      DeclareLabel, RefuseCommandLinePasswords}};
 
 }  // namespace

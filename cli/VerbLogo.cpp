@@ -8,6 +8,8 @@
 #include "cli/ServerSignIn.h"
 #include "cli/VerbRegistry.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -22,28 +24,35 @@ int RunLogo(const TOpcoesLogo& opcoes) {
   const std::string& saida = opcoes.saida;
   auto dataModulo = EntraNoServidor(opcoes.servidor);
   const auto bytes = app::TServicoEscola(*dataModulo).Logotipo();
-  if (bytes.empty()) throw std::runtime_error("o servidor não tem logotipo");
+  if (bytes.empty()) throw std::runtime_error(_("the server has no logo"));
   std::ofstream destino(saida, std::ios::binary | std::ios::trunc);
   destino.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!destino.flush()) throw std::runtime_error("não foi possível gravar " + saida);
-  std::cout << "Logo written to " << platform::EscapeForTerminal(saida) << " (" << bytes.size()
-            << " bytes).\n";
+  if (!destino.flush()) {
+    throw std::runtime_error(platform::FormatText(_("could not write {0}"), saida));
+  }
+  std::cout << platform::FormatText(P_("Logo written to {0} ({1} byte).",
+                                       "Logo written to {0} ({1} bytes).", bytes.size()),
+                                    platform::EscapeForTerminal(saida), bytes.size())
+            << "\n";
   return kExitOk;
 }
 
 VerbRun DeclareLogo(CLI::App& verbo) {
   auto opcoes = std::make_shared<TOpcoesLogo>();
   DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
-  verbo.add_option("--out", opcoes->saida, "Where to write the logo")
+  verbo.add_option("--out", opcoes->saida, _("Where to write the logo"))
       ->required()
-      ->type_name("FILE.jpg");
-  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines");
+      ->type_name(N_("FILE.jpg"));
+  DeclareQuiet(verbo, opcoes->quieto, _("Print no warning lines"));
   return [opcoes] { return RunLogo(*opcoes); };
 }
 
 const VerbRegistration kLogo{{"logo",
-                              std::string("logo ") + kUsoServidor + " --out FILE.jpg [-q|--quiet]",
-                              "Save the institution's logo from the application server.",
+                              [] {
+                                return platform::FormatText(
+                                    _("logo {0} --out FILE.jpg [-q|--quiet]"), _(kUsoServidor));
+                              },
+                              N_("Save the institution's logo from the application server."),
                               DeclareLogo, RecusaSenhaNaLinha}};
 
 }  // namespace

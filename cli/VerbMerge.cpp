@@ -41,6 +41,8 @@
 #include "pdf/security/ProtectionFingerprint.h"
 #include "platform/AtomicFile.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -48,9 +50,10 @@ namespace {
 using namespace rotulix::pdf;
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "merge --out OUT IN1 IN2 ... [--outlines] [--password-file FILE] "
-    "[--protection-from FILE | --unprotected] [-q|--quiet]";
+std::string Usage() {
+  return _("merge --out OUT IN1 IN2 ... [--outlines] [--password-file FILE] "
+           "[--protection-from FILE | --unprotected] [-q|--quiet]");
+}
 
 struct MergeOptions {
   fs::path output;
@@ -67,14 +70,14 @@ struct MergeOptions {
 void CheckMergeOptions(const MergeOptions& options) {
   if (options.output.empty()) {
     throw UsageError(
-        "the output is named with --out OUT (merge --out OUT IN1 IN2 ...); "
-        "nothing was read or written");
+        _("the output is named with --out OUT (merge --out OUT IN1 IN2 ...); "
+          "nothing was read or written"));
   }
   if (std::count_if(options.inputs.begin(), options.inputs.end(), IsStandardStream) > 1) {
-    throw UsageError("standard input (-) can be only one of the inputs");
+    throw UsageError(_("standard input (-) can be only one of the inputs"));
   }
   if (options.unprotected && options.protectionFrom) {
-    throw UsageError("--protection-from and --unprotected cannot be given together");
+    throw UsageError(_("--protection-from and --unprotected cannot be given together"));
   }
 }
 
@@ -88,8 +91,8 @@ bool SayWhatWasMended(TgtPDDocument& document, const fs::path& file, bool quiet)
   if (!base.WasRepaired()) return false;
   if (quiet) return true;
   const std::string prefix =
-      "rotulix-cli merge: " + platform::EscapeForTerminal(file.string()) + ": mended: ";
-  PrintWarnings(base.GetWarnings(), prefix.c_str(), std::cerr);
+      "rotulix-cli merge: " + platform::EscapeForTerminal(file.string()) + ": ";
+  PrintMendedLines(base.GetWarnings(), prefix, std::cerr);
   return true;
 }
 
@@ -132,15 +135,18 @@ const OpenedInput* ProtectionSource(const MergeOptions& options,
     for (const OpenedInput& input : inputs) {
       if (SameFile(input.file, *options.protectionFrom)) return &input;
     }
-    refusal = options.protectionFrom->string() + ": --protection-from names no input";
+    refusal = platform::FormatText(_("{0}: --protection-from names no input"),
+                                   options.protectionFrom->string());
     return nullptr;
   }
   const OpenedInput& first = inputs.front();
   for (const OpenedInput& input : inputs) {
     if (input.protection.empty() || input.protection == first.protection) continue;
-    refusal = input.file.string() + ": its protection differs from the first input's, which " +
-              "the output takes; name the input to take it from with --protection-from FILE, " +
-              "or ask for a plain output with --unprotected";
+    refusal = platform::FormatText(
+        _("{0}: its protection differs from the first input's, which the output takes; name the "
+          "input to take it from with --protection-from FILE, or ask for a plain output with "
+          "--unprotected"),
+        input.file.string());
     return nullptr;
   }
   return &first;
@@ -225,24 +231,25 @@ int RunMerge(const MergeOptions& options) {
 
 VerbRun DeclareMerge(CLI::App& verb) {
   auto options = std::make_shared<MergeOptions>();
-  verb.add_option("IN", options->inputs, "The PDF files to join, in order (\"-\": standard input)")
+  verb.add_option(N_("IN"), options->inputs,
+                  _("The PDF files to join, in order (\"-\": standard input)"))
       ->required()
-      ->type_name("FILE");
+      ->type_name(N_("FILE"));
   verb.add_option("--out", options->output,
-                  "Where to write the joined file, replacing it (\"-\": standard output)")
-      ->type_name("FILE");
-  verb.add_flag("--outlines", options->outlines, "Keep the inputs' bookmarks");
+                  _("Where to write the joined file, replacing it (\"-\": standard output)"))
+      ->type_name(N_("FILE"));
+  verb.add_flag("--outlines", options->outlines, _("Keep the inputs' bookmarks"));
   DeclarePasswordFileOption(verb, options->passwordFile);
   verb.add_option_function<std::string>(
           "--protection-from", [options](const std::string& file) { options->protectionFrom = file; },
-          "The input whose protection the output takes")
-      ->type_name("FILE");
-  verb.add_flag("--unprotected", options->unprotected, "Write the output without protection");
+          _("The input whose protection the output takes"))
+      ->type_name(N_("FILE"));
+  verb.add_flag("--unprotected", options->unprotected, _("Write the output without protection"));
   DeclareQuiet(verb, options->quiet);
   return [options] { return RunMerge(*options); };
 }
 
-const VerbRegistration kMerge({"merge", kUsage, "Join the pages of PDF files, in order, into one file",
+const VerbRegistration kMerge({"merge", Usage, N_("Join the pages of PDF files, in order, into one file"),
                                DeclareMerge, RefuseCommandLinePasswords});
 
 }  // namespace

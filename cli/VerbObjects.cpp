@@ -15,6 +15,8 @@
 #include "pdf/core/PDParser.h"
 #include "pdf/core/PDStream.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -94,13 +96,13 @@ VerbRun DeclareObjects(CLI::App& verb) {
     bool quiet = false;
   };
   auto options = std::make_shared<Options>();
-  verb.add_option("FILE", options->file, "The PDF file")->required()->type_name("FILE");
-  DeclareQuiet(verb, options->quiet, "Accepted for every verb: objects prints no warning lines");
+  verb.add_option(N_("FILE"), options->file, _("The PDF file"))->required()->type_name(N_("FILE"));
+  DeclareQuiet(verb, options->quiet, _("Accepted for every verb: objects prints no warning lines"));
   return [options] { return RunObjects(options->file); };
 }
 
-const VerbRegistration kObjects({"objects", "objects FILE [-q|--quiet]",
-                                 "List every object of a PDF file with its kind and stream sizes",
+const VerbRegistration kObjects({"objects", [] { return std::string(_("objects FILE [-q|--quiet]")); },
+                                 N_("List every object of a PDF file with its kind and stream sizes"),
                                  DeclareObjects, nullptr});
 
 }  // namespace

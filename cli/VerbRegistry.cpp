@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/text/Translation.h"
+
 namespace rotulix::cli {
 
 std::map<std::string, Verb>& Verbs() {
@@ -17,8 +19,8 @@ VerbRegistration::VerbRegistration(Verb verb) {
 void DeclareQuiet(CLI::App& verb, bool& quiet, const char* help) {
   verb.add_flag("-q,--quiet", quiet,
                 help ? help
-                     : "Print no progress and no warning lines (the exit code still says "
-                       "that the input was repaired)");
+                     : _("Print no progress and no warning lines (the exit code still says "
+                         "that the input was repaired)"));
 }
 
 }  // namespace rotulix::cli

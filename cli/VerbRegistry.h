@@ -15,15 +15,18 @@ namespace rotulix::cli {
 // its declaration bound; returns the exit code.
 using VerbRun = std::function<int()>;
 
-// A rotulix-cli verb: its name, a one-line usage, a summary, and the
+// A rotulix-cli verb: its name, its usage (the command line after the
+// program's name, in the reader's language), a summary, and the
 // declaration of its options and arguments on its subcommand of the option
 // table (CommandLine), which binds them to the values its run reads. Each
 // verb lives in its own file and registers itself with a static
-// VerbRegistration.
+// VerbRegistration, before the language is applied: the summary is a
+// message id (N_) that its readers translate, and usage is asked for when
+// shown.
 struct Verb {
   std::string name;
-  std::string usage;
-  std::string summary;
+  std::function<std::string()> usage;
+  const char* summary;
   std::function<VerbRun(CLI::App&)> declare;
   // Refuses (UsageError) the arguments the verb no longer takes, before the
   // table reads them, with the text that says what replaces them.

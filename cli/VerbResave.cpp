@@ -30,6 +30,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -45,8 +47,11 @@ bool ReadsWithoutMending(TgtPDDocument& doc, const fs::path& input) {
   base.ReadEveryObject();
   PagesWithUnusableContents(doc);
   if (!base.WasRepaired()) return true;
-  std::cerr << "rotulix-cli resave: " << platform::EscapeForTerminal(input.string())
-            << " is damaged and reading it had to mend it; --strict writes nothing:\n";
+  std::cerr << "rotulix-cli resave: "
+            << platform::FormatText(
+                   _("{0} is damaged and reading it had to mend it; --strict writes nothing:"),
+                   platform::EscapeForTerminal(input.string()))
+            << "\n";
   PrintWarnings(base.GetWarnings(), "  ", std::cerr);
   return false;
 }
@@ -60,12 +65,14 @@ void SayWhatWasMended(TgtPDDocument& doc, const fs::path& input, bool quiet) {
   PagesWithUnusableContents(doc);
   if (!base.WasRepaired() || quiet) return;
   const std::string prefix =
-      "rotulix-cli resave: " + platform::EscapeForTerminal(input.string()) + ": mended: ";
-  PrintWarnings(base.GetWarnings(), prefix.c_str(), std::cerr);
+      "rotulix-cli resave: " + platform::EscapeForTerminal(input.string()) + ": ";
+  PrintMendedLines(base.GetWarnings(), prefix, std::cerr);
 }
 
-constexpr const char* kUsage =
-    "resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict] [-q|--quiet]";
+std::string Usage() {
+  return _("resave IN OUT | IN --out OUT [--password-file FILE] [--incremental] [--strict] "
+           "[-q|--quiet]");
+}
 
 int RunResave(const PdfOptions& options) {
   const fs::path input = options.input;
@@ -95,8 +102,10 @@ int RunResave(const PdfOptions& options) {
   flags.AllowNoPages = true;
   if (options.incremental && doc.GetBaseDoc()->XRefWasRebuilt() && !options.quiet) {
     // An update would keep pointing at the damaged cross-reference data.
-    std::cerr << "rotulix-cli resave: the input had to be repaired; writing a full save instead "
-                 "of an incremental update\n";
+    std::cerr << "rotulix-cli resave: "
+              << _("the input had to be repaired; writing a full save instead of an incremental "
+                   "update")
+              << "\n";
   }
   const int pages = doc.GetPageCount();
   // The save keeps the protection as read.
@@ -125,24 +134,25 @@ int RunResave(const PdfOptions& options) {
 
 VerbRun DeclareResave(CLI::App& verb) {
   auto options = std::make_shared<PdfOptions>();
-  verb.add_option("IN", options->input, "The PDF file to read (\"-\": standard input)")
+  verb.add_option(N_("IN"), options->input, _("The PDF file to read (\"-\": standard input)"))
       ->required()
-      ->type_name("FILE");
-  verb.add_option("OUT", options->outArgument,
-                  "Where to write it, a file that does not exist yet (\"-\": standard output)")
-      ->type_name("FILE");
-  DeclareOutOption(verb, options->out, "Where to write it, replacing the file (\"-\": standard output)");
+      ->type_name(N_("FILE"));
+  verb.add_option(N_("OUT"), options->outArgument,
+                  _("Where to write it, a file that does not exist yet (\"-\": standard output)"))
+      ->type_name(N_("FILE"));
+  DeclareOutOption(verb, options->out,
+                   _("Where to write it, replacing the file (\"-\": standard output)"));
   DeclarePasswordFileOption(verb, options->passwordFile);
   verb.add_flag("--incremental", options->incremental,
-                "Append an incremental update instead of writing the file whole");
+                _("Append an incremental update instead of writing the file whole"));
   verb.add_flag("--strict", options->strict,
-                "Refuse an input that reading had to mend, and write nothing");
+                _("Refuse an input that reading had to mend, and write nothing"));
   DeclareQuiet(verb, options->quiet);
   return [options] { return RunResave(*options); };
 }
 
-const VerbRegistration kResave({"resave", kUsage,
-                                "Load a PDF and write it back (full save, or an incremental update)",
+const VerbRegistration kResave({"resave", Usage,
+                                N_("Load a PDF and write it back (full save, or an incremental update)"),
                                 DeclareResave, RefuseCommandLinePasswords});
 
 }  // namespace

@@ -43,6 +43,8 @@
 #include "pdf/text/FontChain.h"
 #include "platform/AtomicFile.h"
 #include "platform/JPEGImage.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -50,9 +52,10 @@ namespace {
 using namespace rotulix::pdf;
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "stamp IN OUT|--out OUT --student TEXT --class TEXT --subject TEXT --logo FILE.jpg "
-    "[--teacher] [--password-file FILE] [--margin MM] [-q|--quiet]";
+std::string Usage() {
+  return _("stamp IN OUT|--out OUT --student TEXT --class TEXT --subject TEXT --logo FILE.jpg "
+           "[--teacher] [--password-file FILE] [--margin MM] [-q|--quiet]");
+}
 
 struct StampOptions {
   PdfOptions pdf;
@@ -69,7 +72,8 @@ void CheckLabels(const StampOptions& options) {
                                     std::pair{&options.turma, "--class"},
                                     std::pair{&options.subject, "--subject"}}) {
     if (value->empty()) {
-      throw UsageError(std::string(name) + " is required (or --teacher for the teacher's copy)");
+      throw UsageError(
+          platform::FormatText(_("{0} is required (or --teacher for the teacher's copy)"), name));
     }
   }
 }
@@ -78,7 +82,7 @@ void CheckLabels(const StampOptions& options) {
 std::string ReadLogo(const fs::path& path) {
   RefuseUnopenableInput(path, path);
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw InputFileFailure(path, "cannot read");
+  if (!file) throw InputFileFailure(path, _("cannot read"));
   std::ostringstream bytes;
   bytes << file.rdbuf();
   try {
@@ -119,8 +123,9 @@ int RunStamp(const StampOptions* options) {
   layout.OnAviso = [quiet](const std::string& warning) {
     if (!quiet) std::cerr << ForTerminal(warning) << "\n";
   };
-  const std::string who =
-      options->teacher ? app::kQuemEProfessor : "o aluno " + options->student;
+  const std::string who = options->teacher
+                              ? std::string(_(app::kQuemEProfessor))
+                              : platform::FormatText(_("the student {0}"), options->student);
   layout.VerificaFontes(lines, who);
   const std::string inputPassword = passwords.For(input, readable);
 
@@ -128,8 +133,8 @@ int RunStamp(const StampOptions* options) {
     fs::copy_file(readable, copy, fs::copy_options::overwrite_existing);
     TgtPDFDocument document;
     if (!document.LoadFromFile(copy, inputPassword)) {
-      if (!HasPdfHeader(readable)) throw InputFileFailure(input, "not a PDF (no %PDF header)");
-      throw InputFileFailure(input, "the document could not be opened");
+      if (!HasPdfHeader(readable)) throw InputFileFailure(input, _("not a PDF (no %PDF header)"));
+      throw InputFileFailure(input, _("the document could not be opened"));
     }
     app::RecusaPaginasDanificadas(*document.GetPDDocument(), input);
     const std::string protection =
@@ -154,35 +159,37 @@ int RunStamp(const StampOptions* options) {
 
 VerbRun DeclareStamp(CLI::App& verb) {
   auto options = std::make_shared<StampOptions>();
-  verb.add_option("IN", options->pdf.input, "The PDF file to stamp (\"-\": standard input)")
+  verb.add_option(N_("IN"), options->pdf.input, _("The PDF file to stamp (\"-\": standard input)"))
       ->required()
-      ->type_name("FILE");
-  verb.add_option("OUT", options->pdf.outArgument,
-                  "Where to write the stamped copy, a file that does not exist yet (\"-\": "
-                  "standard output)")
-      ->type_name("FILE");
+      ->type_name(N_("FILE"));
+  verb.add_option(N_("OUT"), options->pdf.outArgument,
+                  _("Where to write the stamped copy, a file that does not exist yet (\"-\": "
+                    "standard output)"))
+      ->type_name(N_("FILE"));
   DeclareOutOption(verb, options->pdf.out,
-                   "Where to write the stamped copy, replacing the file (\"-\": standard output)");
-  verb.add_option("--student,--aluno", options->student, "The student's line (after \"Aluno: \")")
-      ->type_name("TEXT");
-  verb.add_option("--class,--turma", options->turma, "The class line (after \"Turma: \")")
-      ->type_name("TEXT");
+                   _("Where to write the stamped copy, replacing the file (\"-\": standard "
+                     "output)"));
+  verb.add_option("--student,--aluno", options->student,
+                  _("The student's line (after \"Aluno: \")"))
+      ->type_name(N_("TEXT"));
+  verb.add_option("--class,--turma", options->turma, _("The class line (after \"Turma: \")"))
+      ->type_name(N_("TEXT"));
   verb.add_option("--subject,--disciplina", options->subject,
-                  "The subject line (after \"Disciplina: \")")
-      ->type_name("TEXT");
-  verb.add_option("--logo", options->logo, "The school's logo, a JPEG file")
+                  _("The subject line (after \"Disciplina: \")"))
+      ->type_name(N_("TEXT"));
+  verb.add_option("--logo", options->logo, _("The school's logo, a JPEG file"))
       ->required()
-      ->type_name("FILE.jpg");
-  verb.add_flag("--teacher", options->teacher, "Stamp the teacher's line instead of the three");
+      ->type_name(N_("FILE.jpg"));
+  verb.add_flag("--teacher", options->teacher, _("Stamp the teacher's line instead of the three"));
   DeclarePasswordFileOption(verb, options->pdf.passwordFile);
   options->margin.Declare(verb);
   DeclareQuiet(verb, options->pdf.quiet);
   return [options] { return RunStamp(options.get()); };
 }
 
-const VerbRegistration kStamp({"stamp", kUsage,
-                               "Stamp one PDF as a labelled copy: label lines and rule on page 1, "
-                               "the logo on every page",
+const VerbRegistration kStamp({"stamp", Usage,
+                               N_("Stamp one PDF as a labelled copy: label lines and rule on page "
+                                  "1, the logo on every page"),
                                DeclareStamp, RefuseCommandLinePasswords});
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "remote/ClientDataSet.h"
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -32,7 +34,7 @@ int RunStudents(const TOpcoesStudents& opcoes) {
   std::cout << "# Turma: " << platform::EscapeForTerminal(descricoes.turma)
             << "\n# Disciplina: " << platform::EscapeForTerminal(descricoes.disciplina) << "\n";
   if (cdsAlunosDaTurma.IsEmpty()) {
-    if (!opcoes.quieto) std::cerr << "Nenhum aluno matriculado nessa turma!\n";
+    if (!opcoes.quieto) std::cerr << _("No student is enrolled in this class!") << "\n";
     return kExitOk;
   }
   std::cout << "NUM_LINHA\tRM\tALUNO\n";
@@ -48,19 +50,23 @@ int RunStudents(const TOpcoesStudents& opcoes) {
 VerbRun DeclareStudents(CLI::App& verbo) {
   auto opcoes = std::make_shared<TOpcoesStudents>();
   DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
-  verbo.add_option("--class,--turma", opcoes->turma, "The class's number")
+  verbo.add_option("--class,--turma", opcoes->turma, _("The class's number"))
       ->required()
       ->type_name("N");
-  verbo.add_option("--subject,--disciplina", opcoes->disciplina, "The subject's number")
+  verbo.add_option("--subject,--disciplina", opcoes->disciplina, _("The subject's number"))
       ->required()
       ->type_name("M");
-  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines (such as a class without students)");
+  DeclareQuiet(verbo, opcoes->quieto, _("Print no warning lines (such as a class without students)"));
   return [opcoes] { return RunStudents(*opcoes); };
 }
 
 const VerbRegistration kStudents{
-    {"students", std::string("students ") + kUsoServidor + " --class N --subject M [-q|--quiet]",
-     "List the students of a class and subject, from the application server.", DeclareStudents,
+    {"students",
+     [] {
+       return platform::FormatText(_("students {0} --class N --subject M [-q|--quiet]"),
+                                   _(kUsoServidor));
+     },
+     N_("List the students of a class and subject, from the application server."), DeclareStudents,
      RecusaSenhaNaLinha}};
 
 }  // namespace

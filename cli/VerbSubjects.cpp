@@ -11,6 +11,8 @@
 #include "remote/DataSets.h"
 #include "remote/DigitosIniciais.h"
 #include "remote/SMRotulixClient.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 namespace {
@@ -49,21 +51,25 @@ int RunSubjects(const TOpcoesSubjects& opcoes) {
 VerbRun DeclareSubjects(CLI::App& verbo) {
   auto opcoes = std::make_shared<TOpcoesSubjects>();
   DeclaraOpcoesServidor(verbo, opcoes->servidor, true);
-  verbo.add_option("--class,--turma", opcoes->turma, "The class's number")
+  verbo.add_option("--class,--turma", opcoes->turma, _("The class's number"))
       ->required()
       ->type_name("N");
   verbo
       .add_option_function<std::string>(
           "--name", [opcoes](const std::string& texto) { opcoes->nome = texto; },
-          "Only subjects whose name holds TEXT")
-      ->type_name("TEXT");
-  DeclareQuiet(verbo, opcoes->quieto, "Print no warning lines");
+          _("Only subjects whose name holds TEXT"))
+      ->type_name(N_("TEXT"));
+  DeclareQuiet(verbo, opcoes->quieto, _("Print no warning lines"));
   return [opcoes] { return RunSubjects(*opcoes); };
 }
 
 const VerbRegistration kSubjects{
-    {"subjects", std::string("subjects ") + kUsoServidor + " --class N [--name TEXT] [-q|--quiet]",
-     "List the subjects of a class, from the application server.", DeclareSubjects,
+    {"subjects",
+     [] {
+       return platform::FormatText(_("subjects {0} --class N [--name TEXT] [-q|--quiet]"),
+                                   _(kUsoServidor));
+     },
+     N_("List the subjects of a class, from the application server."), DeclareSubjects,
      RecusaSenhaNaLinha}};
 
 }  // namespace

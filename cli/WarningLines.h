@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "pdf/core/PDWarning.h"
 
@@ -10,5 +11,11 @@ namespace rotulix::cli {
 // shown escaped), and a last line when the list was full and some were not
 // kept.
 void PrintWarnings(const pdf::TgtPDWarnings& warnings, const char* prefix, std::ostream& out);
+
+// The same as "mended: WHAT" lines in the reader's language, each after
+// prefix ("rotulix-cli merge: FILE: "): what a verb that goes on writing
+// says of its input.
+void PrintMendedLines(const pdf::TgtPDWarnings& warnings, const std::string& prefix,
+                      std::ostream& out);
 
 }  // namespace rotulix::cli

@@ -4,6 +4,8 @@
 
 #include "pdf/document/PDDocument.h"
 #include "pdf/security/ProtectionFingerprint.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::cli {
 
@@ -13,14 +15,17 @@ void ReadBackWritten(const std::filesystem::path& file, const std::string& passw
   written.SetPassword(password);
   written.LoadDocument(file);
   if (written.GetPageCount() != pages) {
-    throw std::runtime_error("the written file does not read back with its " +
-                             std::to_string(pages) + " pages; nothing was written");
+    throw std::runtime_error(platform::FormatText(
+        P_("the written file does not read back with its {0} page; nothing was written",
+           "the written file does not read back with its {0} pages; nothing was written",
+           static_cast<unsigned long>(pages)),
+        pages));
   }
   // One password opening it says nothing of the other: the entries both
   // are checked against must be the input's.
   if (pdf::ProtectionFingerprint(*written.GetBaseDoc()) != protection) {
     throw std::runtime_error(
-        "the written file would not open with the input's passwords; nothing was written");
+        _("the written file would not open with the input's passwords; nothing was written"));
   }
   written.CloseDocument();
 }

@@ -6,6 +6,7 @@
 
 #include "app/job/VerificacaoDaSaida.h"
 #include "app/selecao/TabelaSelecionados.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::pdf {
 class TgtPDFDocument;
@@ -19,7 +20,7 @@ class TLayoutDaEtiqueta;
 std::vector<std::string> LinhasDoAluno(const TAlunoSelecionado& aluno);
 // How warnings and errors name the student: "aluno RM - Nome".
 std::string QuemEAluno(const TAlunoSelecionado& aluno);
-inline constexpr const char* kQuemEProfessor = "a cópia do professor";
+inline constexpr const char* kQuemEProfessor = N_("the teacher's copy");
 
 // Loads copia into documento, draws the label (lines, rule and logo, JPEG
 // bytes) as layout places it, then saves the copy in place. senha opens a

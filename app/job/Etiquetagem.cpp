@@ -90,7 +90,7 @@ void TGeradorPdfEtiquetado::GerarPDFEtiquetado(const std::vector<TAlunoSeleciona
   // Under any name (a link, another path): the exam is never the output.
   if (fs::exists(entrada.arquivoSaida, erro) &&
       fs::equivalent(entrada.pdfOrigem, entrada.arquivoSaida, erro)) {
-    throw std::runtime_error(kTextoSaidaEhOrigem);
+    throw std::runtime_error(_(kTextoSaidaEhOrigem));
   }
   TPastaTemporaria::RemoveSobras();
   // The label's text is drawn in Calibri (Carlito) and, for what it lacks,
@@ -141,8 +141,8 @@ void TGeradorPdfEtiquetado::VerificaAntesDasCopias(const std::vector<TAlunoSelec
     layout.VerificaEspaco(quadro, LinhasDoAluno(aluno), QuemEAluno(aluno));
   }
   if (entrada.copiaDoProfessor) {
-    layout.VerificaFontes({kTextoCopiaProfessor}, kQuemEProfessor);
-    layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, kQuemEProfessor);
+    layout.VerificaFontes({kTextoCopiaProfessor}, _(kQuemEProfessor));
+    layout.VerificaEspaco(quadro, {kTextoCopiaProfessor}, _(kQuemEProfessor));
   }
   if (!OnAviso) return;
   if (entrada.avisaConteudoCoberto) {
@@ -164,7 +164,7 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
 
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's; the logo is asked for each.
-  IniciaFase(kTextoFaseCopia, total);
+  IniciaFase(_(kTextoFaseCopia), total);
   // The copies, kept for LiberaRetidos however the road ends.
   auto copiasCompartilhadas = std::make_unique<TCopiasCompartilhadas>(
       entrada.pdfOrigem, entrada.senhaOrigem, layout, [this] { return CancelamentoPedido(); });
@@ -179,7 +179,7 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
   }
 
   // Phase 2: the label on each copy's first page.
-  IniciaFase(kTextoFaseEtiqueta, total);
+  IniciaFase(_(kTextoFaseEtiqueta), total);
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
     documento.Etiqueta(i, LinhasDoAluno(alunos[i]), QuemEAluno(alunos[i]));
@@ -187,11 +187,11 @@ void TGeradorPdfEtiquetado::GeraCompacto(const std::vector<TAlunoSelecionado>& a
   }
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
-    documento.Etiqueta(total, {kTextoCopiaProfessor}, kQuemEProfessor);
+    documento.Etiqueta(total, {kTextoCopiaProfessor}, _(kQuemEProfessor));
   }
 
   // Phase 3: the students' own files when asked for, then the output.
-  IniciaFase(kTextoFaseSaida, total);
+  IniciaFase(_(kTextoFaseSaida), total);
   GravaSaidas(
       alunos, entrada, layout,
       [&](std::size_t i, const fs::path& arquivo) {
@@ -233,7 +233,7 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
 
   // Phase 1: one copy of the source per row (rows that share an RM get
   // copies of their own), then the teacher's.
-  IniciaFase(kTextoFaseCopia, total);
+  IniciaFase(_(kTextoFaseCopia), total);
   std::vector<fs::path> copias;
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
@@ -248,7 +248,7 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   }
 
   // Phase 2: stamp every copy in place, remembering each label as drawn.
-  IniciaFase(kTextoFaseEtiqueta, total);
+  IniciaFase(_(kTextoFaseEtiqueta), total);
   std::vector<TCopiaGravada> gravadas;
   for (int i = 0; i < total; ++i) {
     VerificaCancelamento();
@@ -260,13 +260,13 @@ void TGeradorPdfEtiquetado::GeraPorArquivos(const std::vector<TAlunoSelecionado>
   if (entrada.copiaDoProfessor) {
     VerificaCancelamento();
     gravadas.push_back(EtiquetaCopia(documento, copiaProfessor, {kTextoCopiaProfessor},
-                                     Logotipo ? Logotipo() : "", layout, kQuemEProfessor,
+                                     Logotipo ? Logotipo() : "", layout, _(kQuemEProfessor),
                                      entrada.senhaOrigem));
   }
   documento.Reset();
 
   // Phase 3: merge the copies in order into the output.
-  IniciaFase(kTextoFaseSaida, total);
+  IniciaFase(_(kTextoFaseSaida), total);
   std::vector<std::string> lista;
   for (int i = 0; i < total; ++i) {
     lista.push_back(copias[i].string());

@@ -10,6 +10,7 @@
 #include "app/job/DocumentosRetidos.h"
 #include "app/job/VerificacaoDaSaida.h"
 #include "app/selecao/TabelaSelecionados.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::app {
 
@@ -59,15 +60,18 @@ class ECancelado : public std::runtime_error {
   ECancelado() : std::runtime_error("Operação cancelada") {}
 };
 
-// Texts the job's callers show.
+// Texts the job's callers show: message ids, read through _(). The job
+// reports its phases (TProgressoEtiquetagem::texto) and the output that is
+// its source (the error's text) already translated.
 inline constexpr const char* kTextoRequisitos =
-    "Existem requisitos necessários que não foram preenchidos, por favor verificar!";
-inline constexpr const char* kTextoFaseCopia = "Importando o arquivo original!";
-inline constexpr const char* kTextoFaseEtiqueta = "Etiquetando arquivo!";
-inline constexpr const char* kTextoFaseSaida = "Gerando arquivo de saída!";
+    N_("Some requirements were not filled in; please check them!");
+inline constexpr const char* kTextoFaseCopia = N_("Importing the original file!");
+inline constexpr const char* kTextoFaseEtiqueta = N_("Labelling the file!");
+inline constexpr const char* kTextoFaseSaida = N_("Making the output file!");
+// Printed on the teacher's copy, as the label's lines are: not translated.
 inline constexpr const char* kTextoCopiaProfessor = "CÓPIA DO PROFESSOR";
 inline constexpr const char* kTextoSaidaEhOrigem =
-    "O arquivo de saída é o próprio PDF de origem: escolha outro nome para a saída.";
+    N_("The output file is the source PDF itself: choose another name for the output.");
 // The family the label is printed in.
 inline constexpr const char* kFonteDaEtiqueta = "Calibri";
 std::string TextoSucesso(const std::filesystem::path& arquivoSaida);

@@ -43,7 +43,7 @@ TFalhaExplicada ExplicaFalha(const fs::path& pdfOrigem, const std::string& senha
                              const fs::path& arquivoSaida, const std::string& erroDoJob,
                              bool doServidor) {
   TCausa causa;
-  if (erroDoJob == kTextoSaidaEhOrigem) {
+  if (erroDoJob == _(kTextoSaidaEhOrigem)) {
     causa.texto =
         _("The output PDF cannot be the exam's own PDF. Choose another name for the "
           "labelled PDF.");

@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 
+#include "platform/text/MessageFormat.h"
 #include "platform/text/TerminalText.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::platform::cmdline {
 namespace {
@@ -57,20 +59,21 @@ std::string MissingValueText(const CLI::App& command, const std::vector<std::str
       std::string what = option->get_description();
       if (!what.empty())
         what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
-      return Shown(args[i]) + " needs a value" + (what.empty() ? "" : ": " + what);
+      if (what.empty()) return FormatText(_("{0} needs a value"), Shown(args[i]));
+      return FormatText(_("{0} needs a value: {1}"), Shown(args[i]), what);
     }
   }
-  return "an option is missing its value";
+  return _("an option is missing its value");
 }
 
 std::string MissingRequiredText(const CLI::App& command) {
   for (const CLI::Option* option : command.get_options()) {
     if (!option->get_required() || option->count() > 0) continue;
     if (!option->nonpositional())
-      return "the argument " + option->get_name(true, false) + " is missing";
-    return LongestName(*option) + " is required";
+      return FormatText(_("the argument {0} is missing"), _(option->get_name(true, false).c_str()));
+    return FormatText(_("{0} is required"), LongestName(*option));
   }
-  return "a required argument is missing";
+  return _("a required argument is missing");
 }
 
 }  // namespace
@@ -81,21 +84,23 @@ std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& command
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return MissingValueText(command, args);
   if (dynamic_cast<const CLI::ConversionError*>(&error) ||
       dynamic_cast<const CLI::ValidationError*>(&error)) {
-    return "a value cannot be used where it was given";
+    return _("a value cannot be used where it was given");
   }
   if (dynamic_cast<const CLI::ExcludesError*>(&error)) {
-    return "two options that exclude each other were given together";
+    return _("two options that exclude each other were given together");
   }
-  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return "unexpected arguments were given";
-  return "the command line cannot be read";
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return _("unexpected arguments were given");
+  return _("the command line cannot be read");
 }
 
 std::optional<std::string> UnexpectedArgumentText(const CLI::App& command) {
   const std::vector<std::string> left = command.remaining();
   if (left.empty()) return std::nullopt;
   const std::string& first = left.front();
-  if (LooksLikeOption(first)) return "unknown option " + Shown(first.substr(0, first.find('=')));
-  return "unexpected argument \"" + Shown(first) + "\"";
+  if (LooksLikeOption(first)) {
+    return FormatText(_("unknown option {0}"), Shown(first.substr(0, first.find('='))));
+  }
+  return FormatText(_("unexpected argument \"{0}\""), Shown(first));
 }
 
 }  // namespace rotulix::platform::cmdline

@@ -89,13 +89,13 @@ TEST_P(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
          // The merge phase reports every row before it writes: the cancel
          // comes after the student files were prepared.
          FJob.OnProgresso = [this](const app::TProgressoEtiquetagem& p) {
-           if (p.texto == app::kTextoFaseSaida && p.posicao == p.maximo) FJob.Cancela();
+           if (p.texto == _(app::kTextoFaseSaida) && p.posicao == p.maximo) FJob.Cancela();
          };
        }},
       {"cancelled while stamping",
        [this] {
          FJob.OnProgresso = [this](const app::TProgressoEtiquetagem& p) {
-           if (p.texto == app::kTextoFaseEtiqueta && p.posicao == 2) FJob.Cancela();
+           if (p.texto == _(app::kTextoFaseEtiqueta) && p.posicao == 2) FJob.Cancela();
          };
        }},
   };
@@ -112,7 +112,7 @@ TEST_P(ArquivosPorAlunoTest, AFailedOrCancelledJobWritesNoStudentFile) {
   // Folders the run made for the student files go again.
   FEntrada.pastaPorAluno = FPasta.Path() / "novas" / "9A";
   FJob.OnProgresso = [this](const app::TProgressoEtiquetagem& p) {
-    if (p.texto == app::kTextoFaseSaida && p.posicao == p.maximo) FJob.Cancela();
+    if (p.texto == _(app::kTextoFaseSaida) && p.posicao == p.maximo) FJob.Cancela();
   };
   EXPECT_THROW(FJob.GerarPDFEtiquetado(FAlunos, FEntrada), app::ECancelado);
   EXPECT_FALSE(fs::exists(FPasta.Path() / "novas"));

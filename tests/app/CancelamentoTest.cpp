@@ -59,9 +59,9 @@ struct TCaso {
 
 const TCaso kCasos[] = {
     {"cópias", false,
-     [](const TAndamento& a) { return a.fase == app::kTextoFaseCopia && a.posicao == 150; }, false},
+     [](const TAndamento& a) { return a.fase == _(app::kTextoFaseCopia) && a.posicao == 150; }, false},
     {"etiquetas", false,
-     [](const TAndamento& a) { return a.fase == app::kTextoFaseEtiqueta && a.posicao == 150; },
+     [](const TAndamento& a) { return a.fase == _(app::kTextoFaseEtiqueta) && a.posicao == 150; },
      false},
     {"arquivos por aluno", true,
      [](const TAndamento& a) { return a.arquivosPorAlunoEscritos == 20; }, false},
@@ -147,7 +147,7 @@ TEST_P(CancelamentoTest, ACancelInEveryPhaseStopsSoonAndLeavesNothing) {
       if (cancelado) return;
       const bool todosPorAluno =
           !caso.porAluno || andamento.arquivosPorAlunoEscritos == static_cast<int>(alunos.size());
-      if (andamento.fase == app::kTextoFaseSaida && todosPorAluno && !andamento.saidaEscrita) {
+      if (andamento.fase == _(app::kTextoFaseSaida) && todosPorAluno && !andamento.saidaEscrita) {
         ++andamento.pontosNaSaida;
       }
       if (caso.cancelaAqui(andamento)) {

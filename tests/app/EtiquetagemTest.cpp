@@ -172,8 +172,8 @@ TEST_P(EtiquetagemTest, CopiesInNameOrderWithTheTeachersLast) {
     if (textos.empty() || textos.back() != p.texto) textos.push_back(p.texto);
     EXPECT_EQ(p.maximo, 3);
   }
-  EXPECT_EQ(textos, (std::vector<std::string>{"", app::kTextoFaseCopia, app::kTextoFaseEtiqueta,
-                                              app::kTextoFaseSaida, ""}));
+  EXPECT_EQ(textos, (std::vector<std::string>{"", _(app::kTextoFaseCopia), _(app::kTextoFaseEtiqueta),
+                                              _(app::kTextoFaseSaida), ""}));
   EXPECT_EQ(FProgresso.back().posicao, 0);
 }
 

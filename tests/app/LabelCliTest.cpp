@@ -208,8 +208,8 @@ TEST_F(LabelCliTest, TheMarginPlacesTheLabelAndCoveredContentIsSaid) {
     const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
     EXPECT_EQ(resultado.Codigo, 2);
     EXPECT_NE(resultado.Erros.find("label: --margin "), std::string::npos) << resultado.Erros;
-    EXPECT_NE(resultado.Erros.find("millimetres from 0 to 9"), std::string::npos);
-    EXPECT_EQ(resultado.Erros.find(app::kTextoFaseCopia), std::string::npos) << "nothing started";
+    EXPECT_NE(resultado.Erros.find("milímetros de 0 a 9"), std::string::npos);
+    EXPECT_EQ(resultado.Erros.find(_(app::kTextoFaseCopia)), std::string::npos) << "nothing started";
     EXPECT_EQ(test::ReadFile(FSaida), "older output");
   }
   EsperaLimpeza();
@@ -282,7 +282,7 @@ TEST_F(LabelCliTest, TheExamIsNeverTheOutputUnderAnyName) {
     argumentos.back() = saida.string();
     const auto resultado = Executa(argumentos, {{"TMPDIR", FTmp.string()}});
     EXPECT_EQ(resultado.Codigo, 2);
-    EXPECT_NE(resultado.Erros.find(app::kTextoSaidaEhOrigem), std::string::npos) << resultado.Erros;
+    EXPECT_NE(resultado.Erros.find(_(app::kTextoSaidaEhOrigem)), std::string::npos) << resultado.Erros;
     EXPECT_EQ(test::ReadFile(FProva), antes);
   }
   EsperaLimpeza();
@@ -367,7 +367,7 @@ TEST_F(LabelCliTest, ABadRosterStopsTheRunBeforeAnythingIsLabelled) {
       << resultado.Erros;
   EXPECT_NE(resultado.Erros.find("linha 4: 2 campos esperados, 3 encontrados"), std::string::npos);
   EXPECT_NE(resultado.Erros.find("linha 6: RM vazio"), std::string::npos);
-  EXPECT_EQ(resultado.Erros.find(app::kTextoFaseCopia), std::string::npos) << "nothing started";
+  EXPECT_EQ(resultado.Erros.find(_(app::kTextoFaseCopia)), std::string::npos) << "nothing started";
   EXPECT_EQ(test::ReadFile(FSaida), "older output");
   EXPECT_FALSE(fs::exists(FPasta.Path() / "alunos"));
   EsperaLimpeza();
@@ -378,7 +378,7 @@ TEST_F(LabelCliTest, ABadRosterStopsTheRunBeforeAnythingIsLabelled) {
   FPasta.Write("logo.jpg", "GIF89a");
   const auto recusado = Executa(semLogo, {{"TMPDIR", FTmp.string()}});
   EXPECT_EQ(recusado.Codigo, 1);
-  EXPECT_EQ(recusado.Erros.find(app::kTextoFaseCopia), std::string::npos) << recusado.Erros;
+  EXPECT_EQ(recusado.Erros.find(_(app::kTextoFaseCopia)), std::string::npos) << recusado.Erros;
   EXPECT_EQ(test::ReadFile(FSaida), "older output");
 }
 

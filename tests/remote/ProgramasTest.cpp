@@ -148,7 +148,7 @@ TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromArguments) {
   naLinha.insert(naLinha.end(), {"--password", kJoao.Senha});
   const auto recusada = Executa(naLinha, {{"ROTULIX_PASSWORD", kJoao.Senha}});
   EXPECT_NE(recusada.Codigo, 0);
-  EXPECT_NE(recusada.Erros.find("not taken on the command line"), std::string::npos)
+  EXPECT_NE(recusada.Erros.find("não são aceitas na linha de comando"), std::string::npos)
       << recusada.Erros;
   EXPECT_EQ(recusada.Saida, "");
 

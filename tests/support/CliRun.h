@@ -33,6 +33,18 @@ inline CliResult Cli(const std::string& args, const TempDir& dir) {
   return {result.exitCode, result.output, ReadFile(errFile)};
 }
 
+// The same in English (the C.UTF-8 locale), for a test that pins the
+// English catalogue's texts, which are the message ids; the suite's own
+// language is Brazilian Portuguese (tests/CMakeLists.txt).
+inline CliResult CliInEnglish(const std::string& args, const TempDir& dir) {
+  const auto errFile = dir.Path() / "stderr.txt";
+  const auto result =
+      RunCommand("env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 " +
+                 ShellQuote(CliProgram().string()) + " </dev/null " + args + " 2>" +
+                 ShellQuote(errFile.string()));
+  return {result.exitCode, result.output, ReadFile(errFile)};
+}
+
 // " --password-file FILE" for a file in dir that holds contents (one
 // password, or "FILE=PASSWORD" lines): how a test gives rotulix-cli PDF
 // passwords, which it never takes as arguments.

@@ -333,8 +333,8 @@ void JanelaPrincipalTest::GeraOPdfEtiquetado() {
       fases << visto.Texto;
     if (!visto.Texto.isEmpty()) QCOMPARE(visto.Maximo, 3);
   }
-  QCOMPARE(fases, (QStringList{Q(app::kTextoFaseCopia), Q(app::kTextoFaseEtiqueta),
-                               Q(app::kTextoFaseSaida)}));
+  QCOMPARE(fases, (QStringList{Q(_(app::kTextoFaseCopia)), Q(_(app::kTextoFaseEtiqueta)),
+                               Q(_(app::kTextoFaseSaida))}));
   for (const char* contado :
        {"Importando o arquivo original! 3 de 3", "Etiquetando arquivo! 2 de 3",
         "Gerando arquivo de saída! 3 de 3"}) {

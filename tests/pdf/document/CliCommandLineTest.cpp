@@ -72,7 +72,7 @@ TEST(CliCommandLineTest, UsageErrorsExitTwoWithTheReasonTheUsageAndTheHint) {
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.verb + " " + c.args);
     covered.insert(c.verb);
-    const auto result = Cli(c.verb + " " + c.args, dir);
+    const auto result = CliInEnglish(c.verb + " " + c.args, dir);
     EXPECT_EQ(result.exitCode, 2) << result.err;
     EXPECT_EQ(result.out, "");
     const std::vector<std::string> lines = Lines(result.err);
@@ -87,7 +87,7 @@ TEST(CliCommandLineTest, UsageErrorsExitTwoWithTheReasonTheUsageAndTheHint) {
   }
   EXPECT_EQ(covered.size(), std::size(kVerbs));
 
-  const auto unknownVerb = Cli("frobnicate", dir);
+  const auto unknownVerb = CliInEnglish("frobnicate", dir);
   EXPECT_EQ(unknownVerb.exitCode, 2);
   EXPECT_EQ(Lines(unknownVerb.err).front(), "rotulix-cli: unknown verb \"frobnicate\"");
 }
@@ -98,7 +98,7 @@ TEST(CliCommandLineTest, EveryVerbsHelpPrintsItsUsageAndOptions) {
     for (const char* help : {"-h", "--help"}) {
       SCOPED_TRACE(std::string(verb) + " " + help);
       // Help comes before the check of the verb's required arguments.
-      const auto plain = Cli(std::string(verb) + " " + help, dir);
+      const auto plain = CliInEnglish(std::string(verb) + " " + help, dir);
       EXPECT_EQ(plain.exitCode, 0) << plain.err;
       EXPECT_EQ(plain.err, "");
       EXPECT_EQ(plain.out.rfind(std::string("usage: rotulix-cli ") + verb + " ", 0), 0u)
@@ -108,7 +108,7 @@ TEST(CliCommandLineTest, EveryVerbsHelpPrintsItsUsageAndOptions) {
     }
   }
   for (const char* help : {"-h", "--help", "help"}) {
-    const auto program = Cli(help, dir);
+    const auto program = CliInEnglish(help, dir);
     EXPECT_EQ(program.exitCode, 0);
     for (const char* verb : kVerbs)
       EXPECT_NE(program.out.find(std::string("  ") + verb), std::string::npos);
@@ -118,7 +118,7 @@ TEST(CliCommandLineTest, EveryVerbsHelpPrintsItsUsageAndOptions) {
 TEST(CliCommandLineTest, TheVersionIsPrinted) {
   test::TempDir dir;
   for (const char* flag : {"-V", "--version"}) {
-    const auto result = Cli(flag, dir);
+    const auto result = CliInEnglish(flag, dir);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(std::regex_match(result.out, std::regex("rotulix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << result.out;
@@ -152,7 +152,7 @@ TEST(CliCommandLineTest, ARepairedInputExitsThreeWithAndWithoutQuiet) {
         std::string args = road.args;
         args.replace(args.find("{in}"), 4, ShellQuote(input.string()));
         SCOPED_TRACE(args + quiet);
-        const auto result = Cli(args + quiet, dir);
+        const auto result = CliInEnglish(args + quiet, dir);
         EXPECT_EQ(result.exitCode, repaired ? 3 : 0) << result.err;
         const bool said = repaired && road.mendsOnStandardError && *quiet == '\0';
         EXPECT_EQ(result.err.find("mended: ") != std::string::npos, said) << result.err;
@@ -164,7 +164,7 @@ TEST(CliCommandLineTest, ARepairedInputExitsThreeWithAndWithoutQuiet) {
 
 std::string CompletionScript(const std::string& shell, const test::TempDir& dir) {
   const auto script = dir.Path() / ("completion." + shell);
-  const auto made = Cli("--completion " + shell + " >" + ShellQuote(script.string()), dir);
+  const auto made = CliInEnglish("--completion " + shell + " >" + ShellQuote(script.string()), dir);
   EXPECT_EQ(made.exitCode, 0) << made.err;
   return script.string();
 }
@@ -294,7 +294,7 @@ ManPage ReadManPage(const std::set<std::string>& verbs) {
 
 TEST(CliCommandLineTest, TheManPageNamesEveryOptionOfTheTableAndNoOther) {
   test::TempDir dir;
-  const auto table = Cli("--option-table", dir);
+  const auto table = CliInEnglish("--option-table", dir);
   ASSERT_EQ(table.exitCode, 0);
   std::map<std::string, std::set<std::string>> options;
   for (const std::string& line : Lines(table.out)) {

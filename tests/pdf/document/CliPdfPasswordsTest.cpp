@@ -94,7 +94,7 @@ TEST(CliPdfPasswordsTest, EveryWayGivesThePasswordOfEachInput) {
     const fs::path out = dir.Path() / "out.pdf";
     std::string command = c.command;
     const std::pair<std::string, std::string> names[] = {
-        {"{cli}", ShellQuote(test::CliProgram().string())},
+        {"{cli}", "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 " + ShellQuote(test::CliProgram().string())},
         {"{locked}", locked.string()},
         {"{other}", other.string()},
         {"{out}", out.string()}};
@@ -135,7 +135,7 @@ TEST(CliPdfPasswordsTest, APasswordOnTheCommandLineIsAUsageErrorThatNamesTheWays
   };
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
-    const auto result = test::Cli(line, dir);
+    const auto result = test::CliInEnglish(line, dir);
     EXPECT_EQ(result.exitCode, 2);
     for (const char* way : {"--password-file FILE", "ROTULIX_PDF_PASSWORD", "terminal"}) {
       EXPECT_NE(result.err.find(way), std::string::npos) << result.err;
@@ -178,8 +178,9 @@ TEST(CliPdfPasswordsTest, TheTerminalAsksWithoutEchoAndTheArgumentsNeverHoldTheP
     execl(program.c_str(), program.c_str(), "info", locked.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  const std::string prompt = ReadUntil(terminal, "Password for " + locked.string() + ": ");
-  ASSERT_NE(prompt.find("Password for"), std::string::npos) << prompt;
+  // The suite's language, Brazilian Portuguese.
+  const std::string prompt = ReadUntil(terminal, "Senha de " + locked.string() + ": ");
+  ASSERT_NE(prompt.find("Senha de"), std::string::npos) << prompt;
   // The child waits at the prompt: everything that shows how it was started.
   const std::string listing = ProcListing(child);
   EXPECT_NE(listing.find(locked.string()), std::string::npos) << listing;

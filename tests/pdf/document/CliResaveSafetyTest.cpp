@@ -19,7 +19,7 @@ TEST(CliResaveSafetyTest, IncrementalUpdateOfARepairedFileIsWrittenWhole) {
   bytes.replace(at, bytes.find('\n', at) - at, "17");  // needs repair
   const auto input = dir.Write("damaged.pdf", bytes);
   const auto output = dir.Path() / "out.pdf";
-  const auto result = test::Cli(
+  const auto result = test::CliInEnglish(
       "resave " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) + " --incremental",
       dir);
   ASSERT_EQ(result.exitCode, 3);

@@ -23,8 +23,10 @@ std::string Sha256(const fs::path& file) {
   return test::RunCommand("sha256sum " + ShellQuote(file.string())).output.substr(0, 64);
 }
 
+// In English: the tests pin the English catalogue's texts.
 std::string Program() {
-  return ShellQuote(test::CliProgram().string());
+  return "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 " +
+         ShellQuote(test::CliProgram().string());
 }
 
 // Files a and b (2 pages each, texts of MarkedDocument) and a logo.
@@ -85,7 +87,7 @@ TEST(CliStandardStreamsTest, DashReadsStandardInputAndWritesStandardOutput) {
 
 TEST(CliStandardStreamsTest, InfoReadsStandardInput) {
   const Files f;
-  const auto info = test::Cli("info - < " + f.Q(f.b), f.dir);
+  const auto info = test::CliInEnglish("info - < " + f.Q(f.b), f.dir);
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:       3\n"), std::string::npos) << info.out;
 }
@@ -160,7 +162,7 @@ TEST(CliStandardStreamsTest, AnOutputThatWouldDestroyAFileIsAUsageError) {
       }
     }
     const std::string before[] = {Sha256(a), Sha256(b), Sha256(c3)};
-    const auto result = test::Cli(args, dir);
+    const auto result = test::CliInEnglish(args, dir);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_NE(result.err.find(c.errorHas), std::string::npos) << result.err;
     EXPECT_EQ(Sha256(a) != before[0], c.aReplaced);

@@ -26,18 +26,18 @@ std::string EncryptWithQpdf(const test::TempDir& dir, const std::string& name,
 TEST(CliVerbsTest, InfoDescribesProtectionAndRepair) {
   test::TempDir dir;
   const std::string rc4 = EncryptWithQpdf(dir, "rc4.pdf", "user owner 128 --print=none");
-  auto info = Cli("info " + ShellQuote(rc4) + test::PasswordFileOption("user", dir), dir);
+  auto info = CliInEnglish("info " + ShellQuote(rc4) + test::PasswordFileOption("user", dir), dir);
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:       2"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Encryption:  RC4 128-bit (R3)\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Metadata:    encrypted\n"), std::string::npos) << info.out;
   EXPECT_EQ(info.out.find(" print"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Opened as:   user"), std::string::npos);
-  info = Cli("info " + ShellQuote(rc4) + test::PasswordFileOption("owner", dir), dir);
+  info = CliInEnglish("info " + ShellQuote(rc4) + test::PasswordFileOption("owner", dir), dir);
   EXPECT_NE(info.out.find("Opened as:   owner"), std::string::npos) << info.out;
 
   const std::string aes = EncryptWithQpdf(dir, "aes.pdf", "user owner 256 --cleartext-metadata");
-  info = Cli("info " + ShellQuote(aes) + test::PasswordFileOption("user", dir), dir);
+  info = CliInEnglish("info " + ShellQuote(aes) + test::PasswordFileOption("user", dir), dir);
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Encryption:  AES-256 (R6)\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Metadata:    not encrypted\n"), std::string::npos) << info.out;
@@ -45,7 +45,7 @@ TEST(CliVerbsTest, InfoDescribesProtectionAndRepair) {
   std::string damaged = test::MarkedDocument(1).Build();
   damaged = damaged.substr(0, damaged.find("xref"));
   const auto path = dir.Write("damaged.pdf", damaged);
-  info = Cli("info " + ShellQuote(path.string()), dir);
+  info = CliInEnglish("info " + ShellQuote(path.string()), dir);
   EXPECT_EQ(info.exitCode, 3) << info.err;
   EXPECT_NE(info.out.find("Repaired:    yes"), std::string::npos) << info.out;
 }
@@ -67,7 +67,7 @@ TEST(CliVerbsTest, ResaveKeepsProtectionAtEveryLevel) {
     for (const char* mode : {"", " --incremental"}) {
       const auto output = dir.Path() / (std::string("out-") + name);
       const auto result =
-          Cli("resave " + ShellQuote(input) + " --out " + ShellQuote(output.string()) +
+          CliInEnglish("resave " + ShellQuote(input) + " --out " + ShellQuote(output.string()) +
                   test::PasswordFileOption(password, dir) + mode,
               dir);
       ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -104,7 +104,7 @@ TEST(CliVerbsTest, FailuresAreOneClearLineAndANonZeroExit) {
   const std::string before = test::ReadFile(good);
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args);
-    const auto result = Cli(args, dir);
+    const auto result = CliInEnglish(args, dir);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
     // A usage error adds the verb's usage line and the hint to --help.

@@ -36,7 +36,7 @@ std::string TwiceDamaged() {
 TEST(CliWarningsTest, InfoListsWhatReadingMended) {
   test::TempDir dir;
   const auto damaged = dir.Write("damaged.pdf", TwiceDamaged());
-  const auto info = Cli("info " + ShellQuote(damaged.string()), dir);
+  const auto info = CliInEnglish("info " + ShellQuote(damaged.string()), dir);
   ASSERT_EQ(info.exitCode, 3) << info.err;
   EXPECT_NE(info.out.find("Repaired:    yes\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Mended:      cross-reference data damaged; rebuilt by scanning the "
@@ -49,7 +49,7 @@ TEST(CliWarningsTest, InfoListsWhatReadingMended) {
       << info.out;
 
   const auto clean = dir.Write("clean.pdf", OnePage(kGoodContents).Build());
-  const auto cleanInfo = Cli("info " + ShellQuote(clean.string()), dir);
+  const auto cleanInfo = CliInEnglish("info " + ShellQuote(clean.string()), dir);
   ASSERT_EQ(cleanInfo.exitCode, 0) << cleanInfo.err;
   EXPECT_NE(cleanInfo.out.find("Repaired:    no\n"), std::string::npos) << cleanInfo.out;
   EXPECT_EQ(cleanInfo.out.find("Mended:"), std::string::npos) << cleanInfo.out;
@@ -65,7 +65,7 @@ TEST(CliWarningsTest, InfoOnAFileBeyondRepairStillTellsWhatWasMended) {
   const std::string whole = pdf.Build();
   test::TempDir dir;
   const auto lost = dir.Write("lost.pdf", whole.substr(0, whole.find("xref")));
-  const auto info = Cli("info " + ShellQuote(lost.string()), dir);
+  const auto info = CliInEnglish("info " + ShellQuote(lost.string()), dir);
   EXPECT_NE(info.exitCode, 0);
   EXPECT_EQ(info.err.find("Mended:      cross-reference data damaged; rebuilt by scanning the "
                           "file [xref-rebuilt"),
@@ -80,7 +80,7 @@ TEST(CliWarningsTest, StrictResaveRefusesAMendedFileAndWritesNothing) {
   const auto damaged = dir.Write("damaged.pdf", TwiceDamaged());
   const auto out = dir.Path() / "out.pdf";
   const auto refused =
-      Cli("resave --strict " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
+      CliInEnglish("resave --strict " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
   EXPECT_NE(refused.exitCode, 0);
   EXPECT_NE(refused.err.find("--strict writes nothing"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("[xref-rebuilt"), std::string::npos) << refused.err;
@@ -91,7 +91,7 @@ TEST(CliWarningsTest, StrictResaveRefusesAMendedFileAndWritesNothing) {
 
   // Without --strict the same file is mended and written.
   const auto mended =
-      Cli("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
+      CliInEnglish("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
   ASSERT_EQ(mended.exitCode, 3) << mended.err;
   EXPECT_TRUE(test::QpdfAccepts(out.string()));
 }
@@ -104,7 +104,7 @@ TEST(CliWarningsTest, ResaveSaysWhatItMended) {
   const auto damaged = dir.Write("damaged.pdf", TwiceDamaged());
   const auto out = dir.Path() / "out.pdf";
   const auto mended =
-      Cli("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
+      CliInEnglish("resave " + ShellQuote(damaged.string()) + " " + ShellQuote(out.string()), dir);
   ASSERT_EQ(mended.exitCode, 3) << mended.err;
   EXPECT_TRUE(test::QpdfAccepts(out.string()));
   const std::string prefix = "rotulix-cli resave: " + damaged.string() + ": mended: ";
@@ -124,7 +124,7 @@ TEST(CliWarningsTest, ResaveSaysWhatItMended) {
 
   const auto clean = dir.Write("clean.pdf", OnePage(kGoodContents).Build());
   const auto quiet =
-      Cli("resave " + ShellQuote(clean.string()) + " --out " + ShellQuote(out.string()), dir);
+      CliInEnglish("resave " + ShellQuote(clean.string()) + " --out " + ShellQuote(out.string()), dir);
   ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
 }
@@ -134,7 +134,7 @@ TEST(CliWarningsTest, StrictResaveWritesACleanFile) {
   const auto clean = dir.Write("clean.pdf", OnePage(kGoodContents).Build());
   ASSERT_TRUE(test::QpdfAccepts(clean.string()));
   const auto out = dir.Path() / "out.pdf";
-  const auto saved = Cli(
+  const auto saved = CliInEnglish(
       "resave --strict " + ShellQuote(clean.string()) + " --out " + ShellQuote(out.string()), dir);
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_TRUE(test::QpdfAccepts(out.string()));

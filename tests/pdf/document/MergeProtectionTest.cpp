@@ -64,7 +64,7 @@ TEST(MergeProtectionTest, TheOutputNeverLosesProtectionSilently) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(out);
     const auto merged =
-        Cli("merge --out " + ShellQuote(out) + " " + c.inputs + passwords + c.options, dir);
+        CliInEnglish("merge --out " + ShellQuote(out) + " " + c.inputs + passwords + c.options, dir);
     if (!c.refusedFile.empty()) {
       EXPECT_EQ(merged.exitCode, 1);
       EXPECT_NE(merged.err.find(c.refusedFile + ": its protection differs"), std::string::npos)
@@ -94,15 +94,15 @@ TEST(MergeProtectionTest, WrongPasswordsAreErrorsThatSaySo) {
   const std::string merge =
       "merge --out " + ShellQuote(out) + " " + ShellQuote(open) + " " + ShellQuote(locked);
   const auto wrong =
-      Cli(merge + test::PasswordFileOption(locked + "=ana\n" + open + "=WRONG", dir), dir);
+      CliInEnglish(merge + test::PasswordFileOption(locked + "=ana\n" + open + "=WRONG", dir), dir);
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.err.find(open + ": Encrypted PDF: wrong password"), std::string::npos)
       << wrong.err;
-  const auto missing = Cli(
+  const auto missing = CliInEnglish(
       "merge --out " + ShellQuote(out) + " " + ShellQuote(locked) + " " + ShellQuote(locked), dir);
   EXPECT_NE(missing.err.find("Password required"), std::string::npos) << missing.err;
   EXPECT_FALSE(std::filesystem::exists(out));
-  const auto resave = Cli("resave " + ShellQuote(locked) + " " + ShellQuote(out) +
+  const auto resave = CliInEnglish("resave " + ShellQuote(locked) + " " + ShellQuote(out) +
                               test::PasswordFileOption("nope", dir),
                           dir);
   EXPECT_NE(resave.err.find("wrong password"), std::string::npos) << resave.err;

@@ -640,7 +640,7 @@ TEST_P(MergeVerbTest, WritesAllOrNothing) {
     }
   }
   const auto result =
-      test::Cli("merge --out " + ShellQuote(out.string()) + " " + args, sources.dir);
+      test::CliInEnglish("merge --out " + ShellQuote(out.string()) + " " + args, sources.dir);
   const std::string& errorText = result.err;
   EXPECT_EQ(result.exitCode, c.exitCode) << errorText;
   for (const std::string& text : c.errorHas) {

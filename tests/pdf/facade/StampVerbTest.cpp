@@ -95,7 +95,7 @@ TEST(StampVerbTest, LabelledCopyOfAThreePageDocument) {
   const auto logo = dir.Write("logo.jpg", RedLogoJpeg());
   const auto output = dir.Path() / "out.pdf";
   const auto result =
-      Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+      CliInEnglish("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
               Labels("42 - João Araújo") + " --logo " + ShellQuote(logo.string()),
           dir);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -135,7 +135,7 @@ TEST(StampVerbTest, TeachersCopyCarriesOnlyTheTeachersLine) {
   const auto logo = dir.Write("logo.jpg", RedLogoJpeg());
   const auto output = dir.Path() / "teacher.pdf";
   const auto result =
-      Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+      CliInEnglish("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
               " --teacher --logo " + ShellQuote(logo.string()),
           dir);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -174,7 +174,7 @@ TEST(StampVerbTest, FailuresSayWhyAndLeaveNoOutput) {
                1, "none.jpg: cannot open: No such file or directory"},
        }) {
     SCOPED_TRACE(row.args);
-    const auto result = Cli(row.args, dir);
+    const auto result = CliInEnglish(row.args, dir);
     EXPECT_EQ(result.exitCode, row.exitCode);
     EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
     // A usage error adds the verb's usage line and the hint to --help.
@@ -250,7 +250,7 @@ TEST(StampVerbTest, MarginOption) {
        }) {
     SCOPED_TRACE(row.option);
     fs::remove(output);
-    const auto result = Cli(stamp + row.option, dir);
+    const auto result = CliInEnglish(stamp + row.option, dir);
     if (row.millimetres < 0) {
       EXPECT_EQ(result.exitCode, 2);
       EXPECT_NE(result.err.find("stamp: --margin "), std::string::npos) << result.err;
@@ -291,12 +291,12 @@ TEST(StampVerbTest, CoveredContentIsSaid) {
     const auto output = dir.Path() / "out.pdf";
     fs::remove(output);
     const auto result =
-        Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+        CliInEnglish("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
                 Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) + row.margin,
             dir);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(
-        result.err.find("a etiqueta vai cobrir parte do conteúdo da página 1") != std::string::npos,
+        result.err.find("the label will cover part of the content of page 1") != std::string::npos,
         row.covered)
         << result.err;
     EXPECT_NE(test::TextOf(output.string()).find("Escola"), std::string::npos);
@@ -316,7 +316,7 @@ TEST_P(StampCorpusTest, StampedCopyKeepsItsTextAndShowsTheStamps) {
   const auto logo = dir.Write("logo.jpg", RedLogoJpeg());
   const auto output = dir.Path() / "out.pdf";
   const auto result =
-      Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+      CliInEnglish("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
               Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()) +
               (password.empty() ? "" : test::PasswordFileOption(password, dir)),
           dir);
@@ -325,7 +325,7 @@ TEST_P(StampCorpusTest, StampedCopyKeepsItsTextAndShowsTheStamps) {
   const test::RenderedPage source = test::RenderPage(input.string(), 1, password);
   if (source.width < 150 || source.height < 60) {
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("A página 1 mostra só "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Page 1 shows only "), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(output));
     return;
   }
@@ -358,7 +358,7 @@ TEST(StampVerbTest, SampleWithoutReadablePagesIsRefused) {
   const auto logo = dir.Write("logo.jpg", RedLogoJpeg());
   const auto output = dir.Path() / "out.pdf";
   const auto result =
-      Cli("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
+      CliInEnglish("stamp " + ShellQuote(input.string()) + " " + ShellQuote(output.string()) +
               Labels("7 - Ana") + " --logo " + ShellQuote(logo.string()),
           dir);
   EXPECT_EQ(result.exitCode, 1);
