@@ -58,7 +58,7 @@ TEST(LinhaDeComandoServidorTest, EveryVerbRefusesAnUnknownOptionAndHasItsHelp) {
     EsperaErroDeUso(ServidorEmIngles({verbo, "--no-such-option"}), verbo,
                     "unknown option --no-such-option");
     for (const char* ajuda : {"-h", "--help"}) {
-      const auto resultado = Servidor({verbo, ajuda});
+      const auto resultado = ServidorEmIngles({verbo, ajuda});
       EXPECT_EQ(resultado.Codigo, 0) << ajuda;
       EXPECT_EQ(resultado.Erros, "");
       EXPECT_TRUE(resultado.Saida.starts_with("usage: rotulix-server " +
