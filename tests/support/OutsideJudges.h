@@ -1,12 +1,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/RunCommand.h"
@@ -53,6 +55,69 @@ inline int QpdfPageCount(const std::string& path, const std::string& password = 
 
 // One field of the document information as pdfinfo reads it ("Title",
 // "Author", ...), or "" when it is absent.
+// One string of qpdf's printed objects at text[at], hex (<…>) or literal
+// ((…), which qpdf prints when most bytes are printable), as lowercase hex
+// digits of its bytes; at moves past it. Empty when no string starts there.
+inline std::string PrintedStringAsHex(const std::string& text, std::size_t& at) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string bytes;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size()) return {};
+  if (text[at] == '<') {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) return {};
+    std::string hex = text.substr(at + 1, end - at - 1);
+    at = end + 1;
+    for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return hex;
+  }
+  if (text[at] != '(') return {};
+  for (++at; at < text.size() && text[at] != ')'; ++at) {
+    if (text[at] != '\\' || at + 1 >= text.size()) {
+      bytes.push_back(text[at]);
+      continue;
+    }
+    const char escaped = text[++at];
+    if (escaped >= '0' && escaped <= '7') {
+      int value = 0;
+      for (int digits = 0; digits < 3 && at < text.size() && text[at] >= '0' && text[at] <= '7';
+           ++digits, ++at) {
+        value = value * 8 + (text[at] - '0');
+      }
+      --at;
+      bytes.push_back(static_cast<char>(value));
+      continue;
+    }
+    static const std::string kNamed = "nrtbf";
+    static const std::string kMeant = "\n\r\t\b\f";
+    const std::size_t named = kNamed.find(escaped);
+    bytes.push_back(named == std::string::npos ? escaped : kMeant[named]);
+  }
+  ++at;
+  std::string hex;
+  for (const unsigned char c : bytes) {
+    hex.push_back(kDigits[c >> 4]);
+    hex.push_back(kDigits[c & 15]);
+  }
+  return hex;
+}
+
+// The two strings of a file's trailer /ID as qpdf reads them, in lowercase
+// hex; empty strings when it has none.
+inline std::pair<std::string, std::string> TrailerID(const std::string& path,
+                                                     const std::string& password = "") {
+  const std::string trailer =
+      RunCommand("qpdf --show-object=trailer " + PasswordOption("--password=", password) +
+                 ShellQuote(path) + " 2>/dev/null")
+          .output;
+  std::size_t at = trailer.find("/ID [");
+  if (at == std::string::npos) return {};
+  at += 5;
+  std::string permanent = PrintedStringAsHex(trailer, at);
+  std::string instance = PrintedStringAsHex(trailer, at);
+  return {permanent, instance};
+}
+
 inline std::string PdfInfoField(const std::string& path, const std::string& field) {
   std::istringstream in(RunCommand("pdfinfo " + ShellQuote(path) + " 2>/dev/null").output);
   for (std::string line; std::getline(in, line);) {

@@ -11,6 +11,7 @@
 #include "pdf/core/PDString.h"
 #include "pdf/document/PDDocument.h"
 #include "tests/pdf/document/DocumentFixtures.h"
+#include "tests/support/OutsideJudges.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::pdf {
@@ -69,15 +70,7 @@ void ExpectNothingShared(const std::string& first, const std::string& second,
 
 // The two strings of a file's ID, as qpdf reads them.
 std::pair<std::string, std::string> IDOf(const std::string& path, const std::string& password) {
-  const std::string trailer =
-      RunCommand("qpdf --show-object=trailer --password=" + ShellQuote(password) + " " +
-                 ShellQuote(path))
-          .output;
-  std::smatch match;
-  if (!std::regex_search(trailer, match, std::regex("/ID \\[ <([0-9a-f]+)> <([0-9a-f]+)> \\]"))) {
-    return {};
-  }
-  return {match[1].str(), match[2].str()};
+  return test::TrailerID(path, password);
 }
 
 TgtPDPermissions Protection(std::uint8_t level) {

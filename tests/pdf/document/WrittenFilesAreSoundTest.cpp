@@ -29,7 +29,9 @@ TEST(WrittenFilesAreSoundTest, ADamagedIdIsReplacedByAFreshOne) {
   const std::string trailer =
       test::RunCommand("qpdf --show-object=trailer " + ShellQuote(out)).output;
   EXPECT_EQ(trailer.find("zz"), std::string::npos) << trailer;
-  EXPECT_NE(trailer.find("/ID [ <"), std::string::npos) << trailer;
+  const auto [permanent, instance] = test::TrailerID(out);
+  EXPECT_EQ(permanent.size(), 32u) << trailer;
+  EXPECT_EQ(instance.size(), 32u) << trailer;
 }
 
 // No copy and no merge is ever written empty; resave writes a document
