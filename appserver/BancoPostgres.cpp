@@ -6,6 +6,8 @@
 #include <libpq-fe.h>
 
 #include "appserver/SqlPostgres.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -26,9 +28,11 @@ void ExigeSucesso(const TResultado& resultado, PGconn* conexao) {
     return;
   std::string mensagem =
       SemQuebraFinal(resultado ? PQresultErrorMessage(resultado.get()) : PQerrorMessage(conexao));
-  const char* sqlState = resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+  const char* sqlState =
+      resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
   // 40P01: deadlock detected; 40001: could not serialize.
-  if (sqlState && (std::string_view(sqlState) == "40P01" || std::string_view(sqlState) == "40001")) {
+  if (sqlState &&
+      (std::string_view(sqlState) == "40P01" || std::string_view(sqlState) == "40001")) {
     throw EConflitoDeTransacao(mensagem);
   }
   throw EBancoDados(mensagem);
@@ -103,7 +107,7 @@ class TComandoPostgres : public TComandoPreparado {
     unsigned char* bytes = PQunescapeBytea(
         reinterpret_cast<const unsigned char*>(PQgetvalue(FResultado.get(), FLinha, coluna)),
         &tamanho);
-    if (!bytes) throw EBancoDados("sem memória para ler um blob");
+    if (!bytes) throw EBancoDados(_("out of memory reading a blob"));
     std::string blob(reinterpret_cast<const char*>(bytes), tamanho);
     PQfreemem(bytes);
     return blob;
@@ -118,7 +122,8 @@ class TComandoPostgres : public TComandoPreparado {
  private:
   std::size_t Indice(int posicao) const {
     if (posicao < 1 || static_cast<std::size_t>(posicao) > FNomes.size())
-      throw EBancoDados("bind: posição " + std::to_string(posicao) + " fora do comando");
+      throw EBancoDados(
+          platform::FormatText(_("bind: position {0} outside the statement"), posicao));
     return static_cast<std::size_t>(posicao - 1);
   }
 
@@ -163,16 +168,16 @@ TBancoPostgres::TBancoPostgres(const std::string& url) {
   const char* chaves[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
   const char* valores[] = {"10", "rotulix-server", url.c_str(), nullptr};
   FConexao = PQconnectdbParams(chaves, valores, 1);
-  if (!FConexao) throw EBancoDados("sem memória para conectar ao PostgreSQL");
+  if (!FConexao) throw EBancoDados(_("out of memory connecting to PostgreSQL"));
   if (PQstatus(FConexao) != CONNECTION_OK) {
     const std::string erro = UltimoErro();
     PQfinish(FConexao);
-    throw EBancoDados("não foi possível conectar ao PostgreSQL: " + erro);
+    throw EBancoDados(platform::FormatText(_("cannot connect to PostgreSQL: {0}"), erro));
   }
   if (PQsetClientEncoding(FConexao, "UTF8") != 0) {
     const std::string erro = UltimoErro();
     PQfinish(FConexao);
-    throw EBancoDados("o PostgreSQL recusou a codificação UTF8: " + erro);
+    throw EBancoDados(platform::FormatText(_("PostgreSQL refused the UTF8 encoding: {0}"), erro));
   }
 }
 

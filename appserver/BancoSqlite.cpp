@@ -1,4 +1,6 @@
 #include "appserver/BancoSqlite.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,11 +82,12 @@ void CriaArquivoPrivado(const std::filesystem::path& arquivo) {
   const int descritor = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (descritor < 0) {
     if (errno == EEXIST) return;
-    throw EBancoDados("não foi possível criar " + arquivo.string() + ": " + std::strerror(errno));
+    throw EBancoDados(
+        platform::FormatText(_("cannot create {0}: {1}"), arquivo.string(), std::strerror(errno)));
   }
   const bool ok = ::fchmod(descritor, 0600) == 0;
   ::close(descritor);
-  if (!ok) throw EBancoDados("não foi possível proteger " + arquivo.string());
+  if (!ok) throw EBancoDados(platform::FormatText(_("cannot protect {0}"), arquivo.string()));
 }
 
 // Logins are a NOCASE primary key; the row id keeps the order users were added in.
@@ -101,15 +104,15 @@ constexpr TDialeto kDialetoSqlite{
 
 TBancoSqlite::TBancoSqlite(const std::filesystem::path& arquivo, TModo modo) {
   if (modo == TModo::bmAbrirExistente && !std::filesystem::exists(arquivo)) {
-    throw EBancoDados("o banco de dados " + arquivo.string() + " não existe");
+    throw EBancoDados(platform::FormatText(_("the database {0} does not exist"), arquivo.string()));
   }
   if (modo == TModo::bmCriarSeFaltar) CriaArquivoPrivado(arquivo);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                     (modo == TModo::bmCriarSeFaltar ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(arquivo.c_str(), &FBanco, flags, nullptr) != SQLITE_OK) {
-    const std::string erro = FBanco ? sqlite3_errmsg(FBanco) : "sem memória";
+    const std::string erro = FBanco ? sqlite3_errmsg(FBanco) : _("out of memory");
     sqlite3_close(FBanco);
-    throw EBancoDados("não foi possível abrir " + arquivo.string() + ": " + erro);
+    throw EBancoDados(platform::FormatText(_("cannot open {0}: {1}"), arquivo.string(), erro));
   }
   sqlite3_busy_timeout(FBanco, 10000);
   ExecutaFixo("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
@@ -137,7 +140,7 @@ TComandoPreparado& TBancoSqlite::Prepara(std::string_view sql) {
 void TBancoSqlite::ExecutaFixo(const char* sql) {
   char* erro = nullptr;
   if (sqlite3_exec(FBanco, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
-    std::string mensagem = erro ? erro : "erro desconhecido";
+    std::string mensagem = erro ? erro : _("unknown error");
     sqlite3_free(erro);
     throw EBancoDados(mensagem);
   }

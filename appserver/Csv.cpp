@@ -1,4 +1,6 @@
 #include "appserver/Csv.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 #include <stdexcept>
 
@@ -50,7 +52,7 @@ class TLeitorCsv {
     ++FPos;
     while (true) {
       if (FPos >= FTexto.size()) {
-        throw std::runtime_error("linha " + std::to_string(inicio) + ": aspas sem fechamento");
+        throw std::runtime_error(platform::FormatText(_("line {0}: unclosed quotes"), inicio));
       }
       const char c = FTexto[FPos++];
       if (c == '"') {

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "appserver/BancoDados.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
 
 void RecusaMaisNovo(int versao) {
   if (versao > kVersaoEsquema) {
-    throw EBancoDados("o banco de dados tem o esquema " + std::to_string(versao) +
-                      ", mais novo que o deste rotulix-server (" + std::to_string(kVersaoEsquema) +
-                      "); atualize o programa");
+    throw EBancoDados(platform::FormatText(
+        _("the database has schema {0}, newer than this rotulix-server's ({1}); upgrade the "
+          "program"),
+        versao, kVersaoEsquema));
   }
 }
 
@@ -21,8 +24,8 @@ int Prepara(TBancoDados& banco, bool criar) {
   const int anterior = banco.VersaoEsquema();
   RecusaMaisNovo(anterior);
   if (anterior < 0 || (anterior == 0 && !criar)) {
-    throw EBancoDados("o banco de dados não tem o esquema do rotulix-server (versão " +
-                      std::to_string(anterior) + ")");
+    throw EBancoDados(platform::FormatText(
+        _("the database does not have rotulix-server's schema (version {0})"), anterior));
   }
   const auto& passos = banco.PassosDoEsquema();
   for (int versao = anterior; versao < kVersaoEsquema; ++versao) {
@@ -47,9 +50,10 @@ void VerificaEsquema(TBancoDados& banco) {
   const int versao = banco.VersaoEsquema();
   RecusaMaisNovo(versao);
   if (versao != kVersaoEsquema) {
-    throw EBancoDados("o banco de dados não tem o esquema do rotulix-server (versão " +
-                      std::to_string(versao) + ", esperada " + std::to_string(kVersaoEsquema) +
-                      "); rode rotulix-server migrate");
+    throw EBancoDados(platform::FormatText(
+        _("the database does not have rotulix-server's schema (version {0}, expected {1}); run "
+          "rotulix-server migrate"),
+        versao, kVersaoEsquema));
   }
 }
 

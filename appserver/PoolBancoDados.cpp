@@ -4,6 +4,8 @@
 
 #include "appserver/AberturaDeBanco.h"
 #include "appserver/Esquema.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -37,7 +39,7 @@ TEmprestimoBanco TPoolBancoDados::Empresta() {
   const bool temVez = FDevolvido.wait_for(trava, kEsperaPorConexao, [this] {
     return !FLivres.empty() || FEmprestados.size() + FAbrindo < FTamanho;
   });
-  if (!temVez) throw EBancoDados("nenhuma conexão livre com o banco de dados");
+  if (!temVez) throw EBancoDados(_("no free connection to the database"));
   std::unique_ptr<TBancoDados> banco;
   if (!FLivres.empty()) {
     banco = std::move(FLivres.back());

@@ -1,5 +1,7 @@
 #include "remote/ClientDataSet.h"
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/ConexaoServidor.h"
 #include "remote/RemoteErrors.h"
 
@@ -42,20 +44,24 @@ std::optional<TCampo> TClientDataSet::FindField(std::string_view nome) const {
 }
 
 TCampo TClientDataSet::FieldByName(std::string_view nome) const {
-  if (!FActive) throw EDatabaseError(FName + ": o data set está fechado");
+  if (!FActive) throw EDatabaseError(platform::FormatText(_("{0}: the data set is closed"), FName));
   const auto* linha = LinhaAtual();
-  if (linha == nullptr) throw EDatabaseError(FName + ": não há registro atual");
+  if (linha == nullptr)
+    throw EDatabaseError(platform::FormatText(_("{0}: there is no current record"), FName));
   return TRegistro(FResultado.Campos, *linha).FieldByName(nome);
 }
 
 TRegistro TClientDataSet::Registro(int recNo) const {
   if (recNo < 1 || recNo > RecordCount()) {
-    throw EDatabaseError(FName + ": registro " + std::to_string(recNo) + " inexistente");
+    throw EDatabaseError(platform::FormatText(_("{0}: there is no record {1}"), FName, recNo));
   }
-  return TRegistro(FResultado.Campos, FResultado.Linhas[FVisiveis[static_cast<std::size_t>(recNo - 1)]]);
+  return TRegistro(FResultado.Campos,
+                   FResultado.Linhas[FVisiveis[static_cast<std::size_t>(recNo - 1)]]);
 }
 
-int TClientDataSet::RecNo() const { return FVisiveis.empty() ? 0 : static_cast<int>(FAtual) + 1; }
+int TClientDataSet::RecNo() const {
+  return FVisiveis.empty() ? 0 : static_cast<int>(FAtual) + 1;
+}
 
 void TClientDataSet::SetRecNo(int recNo) {
   if (recNo < 1 || recNo > RecordCount()) return;
@@ -95,7 +101,8 @@ void TClientDataSet::Prior() {
 
 bool TClientDataSet::Locate(std::string_view campo, std::string_view valor) {
   for (std::size_t i = 0; i < FVisiveis.size(); ++i) {
-    const auto achado = TRegistro(FResultado.Campos, FResultado.Linhas[FVisiveis[i]]).FindField(campo);
+    const auto achado =
+        TRegistro(FResultado.Campos, FResultado.Linhas[FVisiveis[i]]).FindField(campo);
     if (achado && achado->AsString() == valor) {
       FAtual = i;
       FEof = FBof = false;
@@ -119,7 +126,8 @@ void TClientDataSet::SetFiltered(bool filtrado) {
 // visible; otherwise the first visible record becomes current.
 void TClientDataSet::AplicaFiltro() {
   const auto* anterior = LinhaAtual();
-  const auto linhaAnterior = anterior ? std::optional(anterior - FResultado.Linhas.data()) : std::nullopt;
+  const auto linhaAnterior =
+      anterior ? std::optional(anterior - FResultado.Linhas.data()) : std::nullopt;
   FVisiveis.clear();
   for (std::size_t i = 0; i < FResultado.Linhas.size(); ++i) {
     if (!FFiltered || !FOnFilterRecord ||

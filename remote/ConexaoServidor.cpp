@@ -6,14 +6,14 @@
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/ConfiguracaoServidor.h"
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 #include "remote/Protocol.h"
 #include "remote/RemoteErrors.h"
 #include "rotulix/Version.h"
-#include "platform/text/MessageFormat.h"
-#include "platform/text/Translation.h"
 
 namespace rotulix::remote {
 
@@ -115,8 +115,9 @@ class TConexaoServidor::TCanal {
       asio::error_code erro;
       ContextoTls->load_verify_file(servidor.ArquivoCA->string(), erro);
       if (erro) {
-        throw ERemoteError("não foi possível ler as autoridades de certificação em " +
-                           servidor.ArquivoCA->string() + ": " + erro.message());
+        throw ERemoteError(
+            platform::FormatText(_("cannot read the certificate authorities in {0}: {1}"),
+                                 servidor.ArquivoCA->string(), erro.message()));
       }
     } else {
       ContextoTls->set_default_verify_paths();
@@ -211,13 +212,13 @@ void TConexaoServidor::Conecta() {
     try {
       canal->Conecta(configuracao, TempoLimiteConexao, TempoLimiteResposta);
     } catch (const asio::system_error& erro) {
-      throw EConnectionError("Não foi possível conectar ao servidor de aplicação em " +
-                             configuracao.Descricao() + ": " + DescricaoDoErro(erro) + " (" +
-                             std::to_string(MsDesde(inicio)) + " ms)");
+      throw EConnectionError(
+          platform::FormatText(_("Cannot connect to the application server at {0}: {1} ({2} ms)"),
+                               configuracao.Descricao(), DescricaoDoErro(erro), MsDesde(inicio)));
     }
     FCanal = std::move(canal);
-    const EProtocolError outroProtocolo("o servidor em " + configuracao.Descricao() +
-                                        " não fala o protocolo do Rotulix");
+    const EProtocolError outroProtocolo(platform::FormatText(
+        _("the server at {0} does not speak the Rotulix protocol"), configuracao.Descricao()));
     nlohmann::json resposta;
     try {
       resposta = InterpretaMensagem(
@@ -256,11 +257,13 @@ std::string TConexaoServidor::Troca(std::string_view mensagem) {
     const auto endereco = Configuracao().Descricao();
     Desconecta();
     if (erro.code() == asio::error::timed_out) {
-      throw EConnectionError("O servidor de aplicação em " + endereco + " não respondeu em " +
-                             std::to_string(MsDesde(inicio)) + " ms");
+      throw EConnectionError(
+          platform::FormatText(_("The application server at {0} did not answer within {1} ms"),
+                               endereco, MsDesde(inicio)));
     }
-    throw EConnectionError("A conexão com o servidor de aplicação em " + endereco +
-                           " foi perdida: " + DescricaoDoErro(erro));
+    throw EConnectionError(
+        platform::FormatText(_("The connection to the application server at {0} was lost: {1}"),
+                             endereco, DescricaoDoErro(erro)));
   } catch (const EProtocolError&) {
     Desconecta();
     throw;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <map>
 
-#include "remote/RemoteErrors.h"
 #include "platform/text/MessageFormat.h"
 #include "platform/text/Translation.h"
+#include "remote/RemoteErrors.h"
 
 namespace rotulix::remote {
 namespace {
@@ -100,7 +100,7 @@ TConfiguracaoServidor InterpretaEnderecoServidor(std::string_view endereco) {
     InterpretaPorta(porta, endereco);
   }
   if (host.empty()) {
-    throw ERemoteError("endereço do servidor sem host: \"" + std::string(endereco) + "\"");
+    throw ERemoteError(platform::FormatText(_("server address without a host: \"{0}\""), endereco));
   }
   configuracao.Host = std::string(host);
   if (!porta.empty()) configuracao.Porta = InterpretaPorta(porta, endereco);

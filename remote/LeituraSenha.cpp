@@ -20,7 +20,8 @@ std::string SemFimDeLinha(std::string linha) {
 
 std::string SenhaDoArquivo(const std::string& caminho) {
   std::ifstream arquivo(caminho, std::ios::binary);
-  if (!arquivo) throw std::runtime_error("não foi possível ler o arquivo de senha " + caminho);
+  if (!arquivo)
+    throw std::runtime_error(platform::FormatText(_("cannot read the password file {0}"), caminho));
   std::string linha;
   std::getline(arquivo, linha);
   return SemFimDeLinha(std::move(linha));

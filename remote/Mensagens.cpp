@@ -1,10 +1,10 @@
 #include "remote/Mensagens.h"
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/Protocol.h"
 #include "remote/RemoteErrors.h"
 #include "remote/ValorJson.h"
-#include "platform/text/MessageFormat.h"
-#include "platform/text/Translation.h"
 
 namespace rotulix::remote {
 namespace {
@@ -29,7 +29,7 @@ void VerificaResposta(const json& resposta, std::int64_t id) {
 const json& MembroArray(const json& mensagem, std::string_view nome) {
   const auto membro = mensagem.find(nome);
   if (membro == mensagem.end() || !membro->is_array()) {
-    throw EProtocolError("mensagem sem a lista \"" + std::string(nome) + "\"");
+    throw EProtocolError(platform::FormatText(_("message without the list \"{0}\""), nome));
   }
   return *membro;
 }
@@ -37,7 +37,7 @@ const json& MembroArray(const json& mensagem, std::string_view nome) {
 std::vector<TCampoDef> LeCampos(const json& campos) {
   std::vector<TCampoDef> resultado;
   for (const auto& campo : campos) {
-    if (!campo.is_object()) throw EProtocolError("campo inválido na resposta");
+    if (!campo.is_object()) throw EProtocolError(_("invalid field in the answer"));
     resultado.push_back({MembroTexto(campo, "name"), TipoDoParametro(campo)});
   }
   return resultado;
@@ -45,7 +45,7 @@ std::vector<TCampoDef> LeCampos(const json& campos) {
 
 TLinha LeLinha(const json& linha, const std::vector<TCampoDef>& campos) {
   if (!linha.is_array() || linha.size() != campos.size()) {
-    throw EProtocolError("linha com número de valores diferente do número de campos");
+    throw EProtocolError(_("row whose number of values differs from the number of fields"));
   }
   TLinha valores;
   valores.reserve(campos.size());
@@ -89,12 +89,12 @@ std::string SerializaMensagem(const json& mensagem) {
 
 json InterpretaMensagem(std::string_view conteudo) {
   if (AninhamentoExcede(conteudo, kMaxNestingDepth)) {
-    throw EProtocolError("mensagem aninhada além de " + std::to_string(kMaxNestingDepth) +
-                         " níveis");
+    throw EProtocolError(
+        platform::FormatText(_("message nested deeper than {0} levels"), kMaxNestingDepth));
   }
   json mensagem = json::parse(conteudo, nullptr, false);
   if (mensagem.is_discarded() || !mensagem.is_object()) {
-    throw EProtocolError("mensagem não é um objeto JSON válido");
+    throw EProtocolError(_("message is not a valid JSON object"));
   }
   return mensagem;
 }
@@ -114,11 +114,12 @@ void ValidaSaudacao(const json& saudacao) {
   const auto protocolo = saudacao.find("protocol");
   const auto versao = saudacao.find("version");
   if (protocolo == saudacao.end() || *protocolo != kProtocolName) {
-    throw EProtocolError("o outro lado não fala o protocolo " + std::string(kProtocolName));
+    throw EProtocolError(
+        platform::FormatText(_("the other side does not speak the {0} protocol"), kProtocolName));
   }
   if (versao == saudacao.end() || !versao->is_number_integer() || *versao != kProtocolVersion) {
-    throw EProtocolError("versão do protocolo não suportada (esperada " +
-                         std::to_string(kProtocolVersion) + ")");
+    throw EProtocolError(
+        platform::FormatText(_("protocol version not supported (expected {0})"), kProtocolVersion));
   }
 }
 
@@ -174,7 +175,7 @@ std::vector<TParametro> LeRespostaDeChamada(const json& resposta, std::int64_t i
     const auto tipo = TipoDoParametro(item);
     const auto ordinal = item.find("ordinal");
     if (ordinal == item.end() || !ordinal->is_number_integer() || *ordinal < 0 || *ordinal > 255) {
-      throw EProtocolError("parâmetro de saída sem ordinal válido");
+      throw EProtocolError(_("output parameter without a valid ordinal"));
     }
     saidas.push_back({ordinal->get<int>(), tipo, JsonParaValor(item.value("value", json()), tipo)});
   }
@@ -195,17 +196,17 @@ std::vector<TParametro> LeEntradas(const json& pedido) {
   std::vector<TParametro> entradas;
   const auto parametros = pedido.find("params");
   if (parametros == pedido.end()) return entradas;
-  if (!parametros->is_array()) throw EProtocolError("\"params\" não é uma lista");
+  if (!parametros->is_array()) throw EProtocolError(_("\"params\" is not a list"));
   int ordinal = 0;
   for (const auto& parametro : *parametros) {
     const auto tipo = TipoDoParametro(parametro);
     const auto valor = parametro.find("value");
-    if (valor == parametro.end()) throw EProtocolError("parâmetro sem valor");
+    if (valor == parametro.end()) throw EProtocolError(_("parameter without a value"));
     auto lido = JsonParaValor(*valor, tipo);
     // SQLite reads a pattern only up to a NUL, so the search would be cut short.
     if (const auto* texto = std::get_if<std::string>(&lido);
         texto && texto->find('\0') != std::string::npos) {
-      throw EProtocolError("o parâmetro " + std::to_string(ordinal) + " contém um caractere NUL");
+      throw EProtocolError(platform::FormatText(_("parameter {0} holds a NUL character"), ordinal));
     }
     entradas.push_back({ordinal++, tipo, std::move(lido)});
   }
@@ -215,7 +216,7 @@ std::vector<TParametro> LeEntradas(const json& pedido) {
 const std::string& MembroTexto(const json& mensagem, std::string_view nome) {
   const auto membro = mensagem.find(nome);
   if (membro == mensagem.end() || !membro->is_string()) {
-    throw EProtocolError("mensagem sem o texto \"" + std::string(nome) + "\"");
+    throw EProtocolError(platform::FormatText(_("message without the text \"{0}\""), nome));
   }
   return membro->get_ref<const std::string&>();
 }

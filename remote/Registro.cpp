@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/RemoteErrors.h"
 #include "remote/ValorLeitura.h"
 
 namespace rotulix::remote {
 namespace {
 
-char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Minuscula(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -16,11 +20,17 @@ bool MesmoNomeDeCampo(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return Minuscula(x) == Minuscula(y); });
 }
 
-bool TCampo::IsNull() const { return ValorNulo(*FValor); }
+bool TCampo::IsNull() const {
+  return ValorNulo(*FValor);
+}
 
-std::string TCampo::AsString() const { return ValorComoTexto(*FValor); }
+std::string TCampo::AsString() const {
+  return ValorComoTexto(*FValor);
+}
 
-std::int32_t TCampo::AsInteger() const { return ValorComoInteiro(*FValor); }
+std::int32_t TCampo::AsInteger() const {
+  return ValorComoInteiro(*FValor);
+}
 
 std::optional<TCampo> TRegistro::FindField(std::string_view nome) const {
   for (std::size_t i = 0; i < FCampos->size() && i < FLinha->size(); ++i) {
@@ -31,7 +41,7 @@ std::optional<TCampo> TRegistro::FindField(std::string_view nome) const {
 
 TCampo TRegistro::FieldByName(std::string_view nome) const {
   if (auto campo = FindField(nome)) return *campo;
-  throw EDatabaseError("Campo '" + std::string(nome) + "' não encontrado");
+  throw EDatabaseError(platform::FormatText(_("Field '{0}' not found"), nome));
 }
 
 }  // namespace rotulix::remote

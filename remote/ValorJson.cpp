@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/Base64.h"
 #include "remote/RemoteErrors.h"
 #include "remote/Trecho.h"
@@ -19,19 +21,20 @@ std::int32_t LeInt32(const nlohmann::json& json) {
   }
   // Name what was found; a number is short and flat, anything else may be huge or deep.
   throw EProtocolError(
-      "valor não é um inteiro de 32 bits: " +
-      (json.is_number() ? json.dump() : std::string("recebido ") + json.type_name()));
+      json.is_number()
+          ? platform::FormatText(_("value is not a 32-bit integer: {0}"), json.dump())
+          : platform::FormatText(_("value is not a 32-bit integer: got {0}"), json.type_name()));
 }
 
 std::string LeTexto(const nlohmann::json& json) {
-  if (!json.is_string()) throw EProtocolError("valor não é um texto");
+  if (!json.is_string()) throw EProtocolError(_("value is not a text"));
   return json.get<std::string>();
 }
 
 TBlob LeBlob(const nlohmann::json& json) {
-  if (!json.is_string()) throw EProtocolError("valor não é um blob em base64");
+  if (!json.is_string()) throw EProtocolError(_("value is not a base64 blob"));
   auto bytes = DecodificaBase64(json.get_ref<const std::string&>());
-  if (!bytes) throw EProtocolError("blob com base64 inválido");
+  if (!bytes) throw EProtocolError(_("blob with invalid base64"));
   return TBlob{std::move(*bytes)};
 }
 
@@ -57,7 +60,7 @@ TValor JsonParaValor(const nlohmann::json& json, TTipoDado tipo) {
     case TTipoDado::tdBlob:
       return LeBlob(json);
   }
-  throw EProtocolError("tipo desconhecido");
+  throw EProtocolError(_("unknown type"));
 }
 
 nlohmann::json ParametroParaJson(const TValor& valor, TTipoDado tipo) {
@@ -65,15 +68,15 @@ nlohmann::json ParametroParaJson(const TValor& valor, TTipoDado tipo) {
 }
 
 TTipoDado TipoDoParametro(const nlohmann::json& parametro) {
-  if (!parametro.is_object()) throw EProtocolError("parâmetro não é um objeto");
+  if (!parametro.is_object()) throw EProtocolError(_("parameter is not an object"));
   const auto tipo = parametro.find("type");
   if (tipo == parametro.end() || !tipo->is_string()) {
-    throw EProtocolError("parâmetro sem tipo");
+    throw EProtocolError(_("parameter without a type"));
   }
   const auto resultado = TipoPeloNome(tipo->get_ref<const std::string&>());
   if (!resultado)
-    throw EProtocolError("tipo de parâmetro desconhecido: " +
-                         TrechoCurto(tipo->get_ref<const std::string&>()));
+    throw EProtocolError(platform::FormatText(_("unknown parameter type: {0}"),
+                                              TrechoCurto(tipo->get_ref<const std::string&>())));
   return *resultado;
 }
 

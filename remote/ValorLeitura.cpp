@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/RemoteErrors.h"
 
 namespace rotulix::remote {
@@ -24,9 +26,9 @@ std::int32_t ValorComoInteiro(const TValor& valor) {
     const char* fim = texto->data() + texto->size();
     const auto [ptr, ec] = std::from_chars(texto->data(), fim, resultado);
     if (!texto->empty() && ec == std::errc() && ptr == fim) return resultado;
-    throw EDatabaseError("'" + *texto + "' não é um valor inteiro válido");
+    throw EDatabaseError(platform::FormatText(_("'{0}' is not a valid integer value"), *texto));
   }
-  throw EDatabaseError("um blob não pode ser lido como inteiro");
+  throw EDatabaseError(_("a blob cannot be read as an integer"));
 }
 
 }  // namespace rotulix::remote
