@@ -10,6 +10,7 @@
 #include "platform/cmdline/CommandTable.h"
 #include "platform/cmdline/ShellCompletion.h"
 #include "platform/cmdline/UsageErrorText.h"
+#include "platform/cmdline/UsageFailure.h"
 #include "platform/text/MessageFormat.h"
 #include "platform/text/TerminalText.h"
 #include "platform/text/Translation.h"
@@ -93,11 +94,8 @@ CommandLine::CommandLine()
 CommandLine::~CommandLine() = default;
 
 int CommandLine::UsageFailure(const std::string& reason) const {
-  const std::string who = FVerb.empty() ? kProgram : std::string(kProgram) + " " + FVerb;
   const std::string usage = FVerb.empty() ? ProgramUsage() : Verbs().at(FVerb).usage();
-  std::cerr << who << ": " << platform::EscapeLinesForTerminal(reason, '\n') << "\n"
-            << platform::FormatText(_("usage: {0} {1}"), kProgram, usage) << "\n"
-            << platform::FormatText(_("try '{0} --help'"), who) << "\n";
+  platform::cmdline::WriteUsageFailure(kProgram, FVerb, usage, reason, std::cerr);
   return kExitUsage;
 }
 

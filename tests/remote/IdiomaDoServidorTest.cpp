@@ -25,12 +25,12 @@ struct TIdioma {
 };
 
 const TIdioma kIdiomas[] = {
-    {"pt_BR.UTF-8", "rotulix-server serve: --db DB é obrigatório\n",
+    {"pt_BR.UTF-8", "rotulix-server serve: --db DB é obrigatório\nuso: rotulix-server serve ",
      "rotulix-server.conf:1: esperado \"nome = valor\"",
      "professores.csv:3: id_professor não é um número: \"x\"",
      "Importados 1 professor(es), 0 turma(s), 0 disciplina(s) de turma, 0 matrícula(s).\n",
      "muitas tentativas de entrada sem sucesso; tente novamente em "},
-    {"C.UTF-8", "rotulix-server serve: --db DB is required\n",
+    {"C.UTF-8", "rotulix-server serve: --db DB is required\nusage: rotulix-server serve ",
      "rotulix-server.conf:1: expected \"name = value\"",
      "professores.csv:3: id_professor is not a number: \"x\"",
      "Imported 1 teacher(s), 0 class(es), 0 class subject(s), 0 enrolment(s).\n",
@@ -83,17 +83,17 @@ TEST(IdiomaDoServidorTest, ARefusedSignInReachesTheClientInTheServersLanguage) {
     TempDir pasta;
     const auto banco = (pasta.Path() / "school.db").string();
     CriaEscolaDeTeste(banco);
-    TProcessoFilho servidor({"/usr/bin/env", std::string("LANG=") + idioma.Lang,
-                             ProgramaServidor().string(), "serve", "--db", banco, "--listen",
-                             "127.0.0.1:0", "--signin-free-failures", "1",
-                             "--signin-lockout-failures", "1", "--signin-lockout-seconds", "900",
-                             "-q"});
+    TProcessoFilho servidor(
+        {"/usr/bin/env", std::string("LANG=") + idioma.Lang, ProgramaServidor().string(), "serve",
+         "--db", banco, "--listen", "127.0.0.1:0", "--signin-free-failures", "1",
+         "--signin-lockout-failures", "1", "--signin-lockout-seconds", "900", "-q"});
     const auto escuta = servidor.LeLinha();
     const auto inicio = escuta.find("listening on ");
     ASSERT_NE(inicio, std::string::npos) << escuta;
-    const auto endereco = escuta.substr(inicio + 13, escuta.find_first_of(" \n", inicio + 13) - inicio - 13);
-    const std::vector<std::string> entrada{CliProgram().string(), "classes", "--server", endereco,
-                                           "--user", kAna.Login};
+    const auto endereco =
+        escuta.substr(inicio + 13, escuta.find_first_of(" \n", inicio + 13) - inicio - 13);
+    const std::vector<std::string> entrada{
+        CliProgram().string(), "classes", "--server", endereco, "--user", kAna.Login};
     EXPECT_EQ(Executa(entrada, {{"ROTULIX_PASSWORD", "senha-errada"}}).Codigo, 1);
     const auto recusada = Executa(entrada, {{"ROTULIX_PASSWORD", "senha-errada"}});
     EXPECT_EQ(recusada.Codigo, 1);

@@ -40,15 +40,19 @@ TResultadoProcesso ServidorEmIngles(std::vector<std::string> argumentos) {
 // What a refused command line must print: the reason first, then the
 // verb's synopsis and where its help is; nothing on standard output.
 void EsperaErroDeUso(const TResultadoProcesso& resultado, const std::string& verbo,
-                     const std::string& motivo) {
+                     const std::string& motivo, bool emIngles = false) {
+  const std::string uso = emIngles ? "usage" : "uso";
+  const std::string veja = emIngles ? "try" : "veja";
   EXPECT_EQ(resultado.Codigo, 2) << resultado.Erros;
   EXPECT_EQ(resultado.Saida, "");
   EXPECT_TRUE(resultado.Erros.starts_with("rotulix-server " + verbo + ": " + motivo + "\n"))
       << resultado.Erros;
-  EXPECT_NE(resultado.Erros.find("\nusage: rotulix-server " + appserver::UsoDoVerbo(verbo) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      resultado.Erros.find("\n" + uso + ": rotulix-server " + appserver::UsoDoVerbo(verbo) + "\n"),
+      std::string::npos)
       << resultado.Erros;
-  EXPECT_NE(resultado.Erros.find("try 'rotulix-server " + verbo + " --help'"), std::string::npos)
+  EXPECT_NE(resultado.Erros.find(veja + " 'rotulix-server " + verbo + " --help'"),
+            std::string::npos)
       << resultado.Erros;
 }
 
@@ -56,7 +60,7 @@ TEST(LinhaDeComandoServidorTest, EveryVerbRefusesAnUnknownOptionAndHasItsHelp) {
   for (const auto& verbo : NomesDosVerbos()) {
     SCOPED_TRACE(verbo);
     EsperaErroDeUso(ServidorEmIngles({verbo, "--no-such-option"}), verbo,
-                    "unknown option --no-such-option");
+                    "unknown option --no-such-option", true);
     for (const char* ajuda : {"-h", "--help"}) {
       const auto resultado = ServidorEmIngles({verbo, ajuda});
       EXPECT_EQ(resultado.Codigo, 0) << ajuda;
@@ -91,12 +95,14 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
       {{"serve", "--db", "x.db", "--idle-timeout", "1s"},
        "--idle-timeout precisa de um número inteiro de pelo menos 1"},
       {{"serve", "--db"},
-       "--db needs a value: the database: a SQLite file or a PostgreSQL URL (required)", true},
+       "--db needs a value: the database: a SQLite file or a PostgreSQL URL (required)",
+       true},
       {{"init-demo"}, "the argument DB is missing", true},
       {{"init-demo", "a.db", "b.db"}, "unexpected argument \"b.db\"", true},
       {{"add-user"}, "the argument DB is missing", true},
       {{"add-user", "x.db", "ana"}, "--name é obrigatório"},
-      {{"add-user", "x.db", "ana", "--name", "Ana"}, "informe --teacher ID ou --staff, um dos dois"},
+      {{"add-user", "x.db", "ana", "--name", "Ana"},
+       "informe --teacher ID ou --staff, um dos dois"},
       {{"add-user", "x.db", "ana", "--name", "Ana", "--staff", "--teacher", "1"},
        "informe --teacher ID ou --staff, um dos dois"},
       {{"add-user", "x.db", "ana", "--name", "Ana", "--teacher", "um"},
@@ -104,11 +110,14 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
       {{"set-logo", "x.db"}, "the argument FILE.jpg is missing", true},
       {{"import", "x.db", "--teachers"}, "--teachers needs a value: the CSV of the teachers", true},
       {{"import", "x.db", "--encoding", "ebcdic"},
-       "--encoding must be utf-8, windows-1252 or utf-16", true},
+       "--encoding must be utf-8, windows-1252 or utf-16",
+       true},
       {{"migrate"}, "--db is required", true},
       {{"copy", "--from", "a.db"}, "--to is required", true},
       {{"copy", "--from", "a.db", "--to", "a.db"}, "--from e --to indicam o mesmo banco de dados"},
-      {{"copy", "--from", "a.db", "--to", "b.db", "--replace=no"}, "--replace takes no value", true},
+      {{"copy", "--from", "a.db", "--to", "b.db", "--replace=no"},
+       "--replace takes no value",
+       true},
       {{"copy", "--from", "a.db", "--to", "b.db", "--bad=\x1b[2J"}, "unknown option --bad", true},
   };
   test::TempDir pasta;
@@ -122,7 +131,7 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
     if (motivo.find(".db") != std::string::npos)
       motivo = "unexpected argument \"" + (pasta.Path() / "b.db").string() + "\"";
     EsperaErroDeUso(caso.ingles ? ServidorEmIngles(argumentos) : Servidor(argumentos),
-                    caso.argumentos.front(), motivo);
+                    caso.argumentos.front(), motivo, caso.ingles);
   }
   // Nothing was created by a refused command line.
   EXPECT_TRUE(std::filesystem::is_empty(pasta.Path()));
@@ -149,7 +158,7 @@ TEST(LinhaDeComandoServidorTest, TheProgramHasItsVersionAndHelp) {
   EXPECT_EQ(estranho.Codigo, 2);
   EXPECT_TRUE(estranho.Erros.starts_with("rotulix-server: verbo desconhecido \"frobnicate\"\n"))
       << estranho.Erros;
-  EXPECT_NE(estranho.Erros.find("try 'rotulix-server --help'"), std::string::npos);
+  EXPECT_NE(estranho.Erros.find("veja 'rotulix-server --help'"), std::string::npos);
 }
 
 // --quiet leaves out the reports; init-demo still shows the passwords,
@@ -271,7 +280,8 @@ TEST(LinhaDeComandoServidorTest, TheManualPageDescribesEveryOptionUnderItsVerb) 
 
 // What the bash completion script the server writes offers for a command
 // line whose last word is being completed, run by a real bash.
-std::set<std::string> OfertasDoBash(const std::string& script, const std::vector<std::string>& palavras) {
+std::set<std::string> OfertasDoBash(const std::string& script,
+                                    const std::vector<std::string>& palavras) {
   std::string lista;
   for (const auto& palavra : palavras) lista += " " + test::ShellQuote(palavra);
   const std::string programa = "source " + test::ShellQuote(script) + "; COMP_WORDS=(" + lista +
