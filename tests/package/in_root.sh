@@ -103,7 +103,9 @@ check_languages_and_completion() {
   local file
   for file in /usr/share/locale/pt_BR/LC_MESSAGES/rotulix.mo /usr/share/locale/en/LC_MESSAGES/rotulix.mo \
     /usr/share/rotulix/translations/rotulix_en.qm /usr/share/rotulix/translations/rotulix_pt_BR.qm \
-    /usr/share/bash-completion/completions/rotulix-cli /usr/share/zsh/vendor-completions/_rotulix-cli; do
+    /usr/share/bash-completion/completions/rotulix-cli /usr/share/zsh/vendor-completions/_rotulix-cli \
+    /usr/share/bash-completion/completions/rotulix-server \
+    /usr/share/zsh/vendor-completions/_rotulix-server; do
     [ -s "$file" ] || fail "$file is missing"
   done
   [ "$(owner /usr/share/locale/pt_BR/LC_MESSAGES/rotulix.mo)" = rotulix-common ] ||
@@ -114,6 +116,8 @@ check_languages_and_completion() {
   bash -c 'source /usr/share/bash-completion/completions/rotulix-cli &&
     COMP_WORDS=(rotulix-cli res) COMP_CWORD=1 && _rotulix_cli && [ "${COMPREPLY[*]}" = resave ]' ||
     fail "bash does not complete rotulix-cli's verbs from the installed script"
+  [ "$(owner /usr/share/bash-completion/completions/rotulix-server)" = rotulix-server ] ||
+    fail "rotulix-server's completion is not its package's"
 }
 
 check_unit() {
