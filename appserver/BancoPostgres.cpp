@@ -238,6 +238,45 @@ bool TBancoPostgres::Utilizavel() const {
   return PQstatus(FConexao) == CONNECTION_OK && PQtransactionStatus(FConexao) == PQTRANS_IDLE;
 }
 
+TCopiaDeEntrada::TCopiaDeEntrada(TBancoPostgres& banco, const char* sql) : FBanco(banco) {
+  TResultado resultado(PQexec(FBanco.Conexao(), sql));
+  if (resultado && PQresultStatus(resultado.get()) == PGRES_COPY_IN) return;
+  FAberta = false;
+  ExigeSucesso(resultado, FBanco.Conexao());
+  throw EBancoDados(FBanco.UltimoErro());
+}
+
+TCopiaDeEntrada::~TCopiaDeEntrada() {
+  if (!FAberta) return;
+  try {
+    Encerra("abandoned");
+  } catch (const EBancoDados&) {
+    // The copy was being given up; its transaction fails either way.
+  }
+}
+
+void TCopiaDeEntrada::Envia(std::string_view dados) {
+  if (dados.empty()) return;
+  if (PQputCopyData(FBanco.Conexao(), dados.data(), static_cast<int>(dados.size())) != 1) {
+    throw EBancoDados(FBanco.UltimoErro());
+  }
+}
+
+void TCopiaDeEntrada::Termina() {
+  Encerra(nullptr);
+}
+
+// Ends the copy (with an error, it is refused) and reads every result it left.
+void TCopiaDeEntrada::Encerra(const char* erro) {
+  FAberta = false;
+  PGconn* conexao = FBanco.Conexao();
+  if (PQputCopyEnd(conexao, erro) != 1) throw EBancoDados(FBanco.UltimoErro());
+  TResultado primeiro(PQgetResult(conexao));
+  while (TResultado seguinte{PQgetResult(conexao)}) {
+  }
+  ExigeSucesso(primeiro, conexao);
+}
+
 std::string TBancoPostgres::UltimoErro() const {
   return SemQuebraFinal(PQerrorMessage(FConexao));
 }

@@ -42,6 +42,27 @@ class TBancoPostgres : public TBancoDados {
   std::map<std::string, std::unique_ptr<TComandoPostgres>, std::less<>> FCache;
 };
 
+// One "COPY … FROM STDIN" on the connection, in a transaction: the rows
+// go in pieces (Envia) and Termina waits for the database's verdict
+// (EBancoDados when it refuses them). A copy left without Termina is
+// abandoned, which fails its transaction.
+class TCopiaDeEntrada {
+ public:
+  TCopiaDeEntrada(TBancoPostgres& banco, const char* sql);
+  ~TCopiaDeEntrada();
+  TCopiaDeEntrada(const TCopiaDeEntrada&) = delete;
+  TCopiaDeEntrada& operator=(const TCopiaDeEntrada&) = delete;
+
+  void Envia(std::string_view dados);
+  void Termina();
+
+ private:
+  void Encerra(const char* erro);
+
+  TBancoPostgres& FBanco;
+  bool FAberta = true;
+};
+
 // The PostgreSQL schema, step by step (see TBancoDados::PassosDoEsquema).
 const std::vector<const char*>& PassosDoEsquemaPostgres();
 
