@@ -143,7 +143,8 @@ void ReproduzLinha(TBancoPostgres& banco, const TArquivoLido& arquivo, const TLi
 
 }  // namespace
 
-int ImportaPorCopia(TBancoPostgres& banco, const TArquivoLido& arquivo, const TCargaDeArquivo& carga) {
+int ImportaPorCopia(TBancoPostgres& banco, const TArquivoLido& arquivo,
+                    const TCargaDeArquivo& carga) {
   banco.ExecutaFixo(carga.Tabela);
   const TLinhasCopiadas copiadas = CopiaLinhas(banco, arquivo, carga);
   // The first refusal in the file is the one reported, whichever side finds it.
@@ -169,7 +170,8 @@ const TCargaDeArquivo& CargaDeProfessores() {
       "COPY carga_professores (linha, id_professor, nome) FROM STDIN",
       CodificaProfessor,
       nullptr,
-      {"INSERT INTO professores (id_professor, nome) SELECT DISTINCT ON (id_professor) id_professor, "
+      {"INSERT INTO professores (id_professor, nome) SELECT DISTINCT ON (id_professor) "
+       "id_professor, "
        "nome FROM carga_professores ORDER BY id_professor, linha DESC "
        "ON CONFLICT (id_professor) DO UPDATE SET nome = excluded.nome"},
       nullptr,
@@ -190,7 +192,8 @@ const TCargaDeArquivo& CargaDeTurmas() {
       CodificaTurma,
       "SELECT min(linha) FROM carga_turmas c WHERE c.id_professor IS NOT NULL AND NOT EXISTS "
       "(SELECT 1 FROM professores p WHERE p.id_professor = c.id_professor)",
-      {"INSERT INTO turmas (id_turma, periodo, curso, turno, serie, grupo, id_professor, descricao) "
+      {"INSERT INTO turmas (id_turma, periodo, curso, turno, serie, grupo, id_professor, "
+       "descricao) "
        "SELECT DISTINCT ON (id_turma) id_turma, periodo, curso, turno, serie, grupo, id_professor, "
        "descricao FROM carga_turmas ORDER BY id_turma, linha DESC ON CONFLICT (id_turma) DO UPDATE "
        "SET periodo = excluded.periodo, curso = excluded.curso, turno = excluded.turno, "
@@ -205,7 +208,8 @@ const TCargaDeArquivo& CargaDeDisciplinas() {
   static const TCargaDeArquivo carga{
       {"id_turma", "id_disciplina", "disciplina"},
       ImportaDisciplina,
-      "CREATE TEMPORARY TABLE carga_disciplinas (linha integer NOT NULL, id_turma integer NOT NULL, "
+      "CREATE TEMPORARY TABLE carga_disciplinas (linha integer NOT NULL, id_turma integer NOT "
+      "NULL, "
       "id_disciplina integer NOT NULL, nome text COLLATE \"C\" NOT NULL) ON COMMIT DROP",
       "COPY carga_disciplinas (linha, id_turma, id_disciplina, nome) FROM STDIN",
       CodificaDisciplina,
@@ -222,9 +226,9 @@ const TCargaDeArquivo& CargaDeDisciplinas() {
 }
 
 // A record without a subject enrols the student in each subject of the class.
-#define ROTULIX_MATRICULAS_DA_CARGA                                                     \
+#define ROTULIX_MATRICULAS_DA_CARGA                                                         \
   "SELECT c.id_turma, COALESCE(c.id_disciplina, td.id_disciplina) AS id_disciplina, c.rm, " \
-  "c.num_linha, c.linha FROM carga_alunos c LEFT JOIN turma_disciplinas td "               \
+  "c.num_linha, c.linha FROM carga_alunos c LEFT JOIN turma_disciplinas td "                \
   "ON c.id_disciplina IS NULL AND td.id_turma = c.id_turma"
 
 const TCargaDeArquivo& CargaDeAlunos() {

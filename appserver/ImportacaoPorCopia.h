@@ -40,6 +40,7 @@ const TCargaDeArquivo& CargaDeAlunos();
 // result and, for a refused record, the same error: the first record that
 // is wrong, or that the database would refuse, is run through the row-by-row
 // statements, which word the refusal. Returns what the rows count for.
-int ImportaPorCopia(TBancoPostgres& banco, const TArquivoLido& arquivo, const TCargaDeArquivo& carga);
+int ImportaPorCopia(TBancoPostgres& banco, const TArquivoLido& arquivo,
+                    const TCargaDeArquivo& carga);
 
 }  // namespace rotulix::appserver

@@ -37,7 +37,8 @@ TArquivoLido LeArquivoDeImportacao(const std::filesystem::path& arquivo,
                                    platform::EncodingChoice codificacao,
                                    std::vector<std::string>& leituras) {
   std::ifstream entrada(arquivo, std::ios::binary);
-  if (!entrada) throw std::runtime_error(platform::FormatText(_("{0}: cannot be opened"), arquivo.string()));
+  if (!entrada)
+    throw std::runtime_error(platform::FormatText(_("{0}: cannot be opened"), arquivo.string()));
   const std::string bytes(std::istreambuf_iterator<char>(entrada), {});
   platform::DecodedText texto = platform::DecodeSpreadsheetText(bytes, codificacao);
   if (texto.encoding != platform::TextEncoding::Utf8) {
@@ -63,7 +64,8 @@ TArquivoLido LeArquivoDeImportacao(const std::filesystem::path& arquivo,
 }
 
 void VerificaLinha(const TArquivoLido& arquivo, const TLinhaCsv& linha) {
-  if (TemIlegivel(linha.Campos)) throw EErroLinha(platform::UnreadableTextMessage(arquivo.Codificacao));
+  if (TemIlegivel(linha.Campos))
+    throw EErroLinha(platform::UnreadableTextMessage(arquivo.Codificacao));
   if (linha.Campos.size() != arquivo.Colunas) {
     throw EErroLinha(platform::FormatText(_("{0} columns expected, there are {1}"), arquivo.Colunas,
                                           linha.Campos.size()));
