@@ -12,7 +12,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 alunos=${1:-1000000}
 server=${2:-$root/build/appserver/rotulix-server}
 work=$(mktemp -d /tmp/rotulix-bulk-bench.XXXXXX)
-cluster=$work/pg
+# The cluster gets its own folder: run as root, it belongs to another user.
+cluster=$(mktemp -u /tmp/rotulix-bulk-pg.XXXXXX)
 trap '"$root/scripts/pg-test-cluster.sh" stop "$cluster" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 "$root/scripts/pg-test-cluster.sh" start "$cluster" >/dev/null
 psql=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)/psql
