@@ -133,9 +133,11 @@ TEST(Proxy, AMissingOrMalformedHeaderFromTheBalancerClosesTheConnection) {
     EXPECT_TRUE(socket.FechadoPeloServidor(10000)) << caso.nome;
     AindaServe(servidor, caso.nome);
   }
-  EXPECT_NE(servidor.Diario().find("connection from balancer 127.0.0.2 closed: "),
-            std::string::npos)
-      << servidor.Diario();
+  // The line is in the server's language; its reason is not.
+  for (const char* motivo : {" 127.0.0.2 ", ": no PROXY protocol signature\n",
+                             ": no PROXY protocol header in time\n",
+                             ": PROXY version 1 port malformed\n"})
+    EXPECT_NE(servidor.Diario().find(motivo), std::string::npos) << motivo << servidor.Diario();
 }
 
 // Only the listed balancers may name a client: from any other address the
