@@ -24,7 +24,7 @@ constexpr std::array kVerbos{
         "        [--signin-timeout S] [--frame-timeout S] [--hash-threads N] [--hash-queue N]\n"
         "        [--signin-free-failures N] [--signin-lockout-failures N] "
         "[--signin-lockout-seconds S]\n"
-        "        [--signin-login-interval-ms MS]"},
+        "        [--signin-login-interval-ms MS] [--trusted-proxy ADDR[/BITS]]..."},
     TVerboDaTabela{"init-demo",
                    N_("Make a demo school in a new DB and print its users' passwords, once."),
                    "init-demo DB"},
@@ -85,6 +85,11 @@ void OpcoesServe(CLI::App& v) {
   ComValor(v, "--signin-lockout-seconds", "S", _("seconds of that lock-out (900)"));
   ComValor(v, "--signin-login-interval-ms", "MS",
            _("least milliseconds between two checks of a login others are guessing (1000)"));
+  // Repeatable: every value counts (a settings file gives one comma list).
+  ComValor(v, "--trusted-proxy", "ADDR[/BITS]",
+           _("a load balancer whose connections start with a PROXY protocol header naming the "
+             "client (repeatable; a comma list in the settings file)"))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 void OpcoesAddUser(CLI::App& v) {

@@ -19,6 +19,7 @@
 #include "appserver/ControleDeEntradas.h"
 #include "appserver/Diario.h"
 #include "appserver/DiarioDeRecusas.h"
+#include "appserver/EnderecoDoCliente.h"
 #include "appserver/HashSenha.h"
 #include "appserver/PoolBancoDados.h"
 #include "appserver/PoolDeHash.h"
@@ -504,10 +505,13 @@ class TServidor::TImpl {
   }
 
   void Admite(tcp::socket socket) {
-    asio::error_code erro;
-    const auto remoto = socket.remote_endpoint(erro);
-    if (erro) return;
-    auto endereco = remoto.address().to_string();
+    LeEnderecoDoCliente(std::move(socket), FOpcoes.Balanceadores, FOpcoes.TempoQuadro,
+                        [this](tcp::socket lido, std::string endereco) {
+                          AdmiteDe(std::move(lido), std::move(endereco));
+                        });
+  }
+
+  void AdmiteDe(tcp::socket socket, std::string endereco) {
     auto grupo = GrupoDeEndereco(endereco);
     // Over the limits the connection is closed at once.
     if (!FVagas.Ocupa(grupo)) return;

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appserver/PoliticaEntradas.h"
+#include "appserver/RedesConfiaveis.h"
 
 namespace rotulix::appserver {
 
@@ -45,6 +47,11 @@ struct TOpcoesServidor {
   // (PEM files); both empty: plain TCP.
   std::filesystem::path CertificadoTls;
   std::filesystem::path ChaveTls;
+
+  // Load balancers: their connections must start with a PROXY protocol
+  // header (read within the frame deadline, at most 5 s), and are served
+  // as the client's address it names; no other connection may send one.
+  std::vector<TRedeConfiavel> Balanceadores;
 };
 
 // The application server: accepts TCP connections and answers each one's

@@ -70,6 +70,10 @@ int VerboServe(CLI::App& verbo) {
   opcoes.ThreadsHash = argumentos.Numero("--hash-threads", 0, opcoes.ThreadsHash);
   opcoes.FilaHash = static_cast<std::size_t>(
       argumentos.Numero("--hash-queue", 1, static_cast<int>(opcoes.FilaHash)));
+  for (const auto& lista : verbo.get_option("--trusted-proxy")->results()) {
+    const auto redes = InterpretaRedesConfiaveis(lista);
+    opcoes.Balanceadores.insert(opcoes.Balanceadores.end(), redes.begin(), redes.end());
+  }
   auto& entradas = opcoes.Entradas;
   entradas.FalhasLivres = argumentos.Numero("--signin-free-failures", 1, entradas.FalhasLivres);
   entradas.FalhasParaBloqueio =

@@ -13,10 +13,11 @@
 // both, as behind a load balancer; the shared sign-in counters are cleared
 // before each run.
 //
-// The run is made three times, each against a fresh server: quiet; while
+// The run is made four times, each against a fresh server: quiet; while
 // --attackers connections from --attacker-addresses loopback addresses
 // (127.0.0.10, .11, ...) send wrong passwords for one login as fast as they
-// are answered (the server's default throttling on); and the same with
+// are answered (the server's default throttling on); the same attack from
+// the honest clients' own address (a school behind one address); and the same with
 // throttling off, so that every guess costs a full hash. During the
 // measured interval an honest user signs in again and again from another
 // address (127.0.0.2), where it had signed in before the attack; the
@@ -354,6 +355,9 @@ struct TCenario {
   const char* Nome;
   int Atacantes;
   std::vector<std::string> OpcoesServidor;
+  // The attackers share the honest clients' address (127.0.0.1), as a
+  // school behind one NAT address sees its own pupils guessing.
+  bool DoEnderecoDosClientes = false;
 };
 
 struct TMedida {
@@ -416,7 +420,10 @@ TMedida Mede(const TOpcoes& opcoes, const TArranjo& arranjo, const std::filesyst
   // second before the measured interval so that it is in full swing.
   std::vector<std::thread> atacantes;
   for (int i = 0; i < cenario.Atacantes; ++i) {
-    const std::string origem = "127.0.0." + std::to_string(10 + i % opcoes.EnderecosAtacantes);
+    const std::string origem =
+        cenario.DoEnderecoDosClientes
+            ? std::string("127.0.0.1")
+            : "127.0.0." + std::to_string(10 + i % opcoes.EnderecosAtacantes);
     atacantes.emplace_back(Atacante, porta(i), origem, i, std::ref(pararAtaque),
                            std::ref(contagem));
   }
@@ -530,6 +537,7 @@ int main(int argc, char** argv) {
   const std::vector<TCenario> cenarios{
       {"quiet", 0, {}},
       {"under attack", opcoes.Atacantes, {}},
+      {"attack, same address", opcoes.Atacantes, {}, true},
       {"attack, no throttle",
        opcoes.Atacantes,
        {"--signin-free-failures", "1000000", "--signin-lockout-failures", "1000000",
