@@ -53,9 +53,10 @@ const std::array<TTabela, 8>& Tabelas() {
        "INSERT INTO matriculas (id_turma, id_disciplina, rm, num_linha) VALUES (?1, ?2, ?3, ?4)",
        {Inteiro, Inteiro, Texto, Inteiro}},
       {"usuarios",
-       "SELECT login, senha_hash, nome, id_professor FROM usuarios ORDER BY login",
-       "INSERT INTO usuarios (login, senha_hash, nome, id_professor) VALUES (?1, ?2, ?3, ?4)",
-       {Texto, Texto, Texto, Inteiro}},
+       "SELECT login, senha_hash, nome, id_professor, login_chave FROM usuarios ORDER BY login",
+       "INSERT INTO usuarios (login, senha_hash, nome, id_professor, login_chave) "
+       "VALUES (?1, ?2, ?3, ?4, ?5)",
+       {Texto, Texto, Texto, Inteiro, Texto}},
       {"logotipo",
        "SELECT id, arquivo FROM logotipo ORDER BY id",
        "INSERT INTO logotipo (id, arquivo) VALUES (?1, ?2)",
