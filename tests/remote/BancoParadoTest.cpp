@@ -34,11 +34,17 @@ std::vector<std::string> AlunosDaTurma(remote::TDataModulo& dataModulo) {
   return Reabre(alunos, "RM");
 }
 
-std::vector<std::string> Turmas(remote::TDataModulo& dataModulo) {
-  auto& conexao = dataModulo.SQLConexaoDataSnapQueltDrevik;
-  remote::TSMRotulixClient(conexao).ListaTurmas("%", "%", "%", "%", "%");
-  remote::TClientDataSet turmas(ds::cdsListaTurma, conexao);
+// The classes as the class list shows them: the call that selects them,
+// which reads nothing, then their rows.
+std::vector<std::string> LeTurmas(remote::TDataModulo& dataModulo) {
+  remote::TClientDataSet turmas(ds::cdsListaTurma, dataModulo.SQLConexaoDataSnapQueltDrevik);
   return Reabre(turmas, "ID_TURMA");
+}
+
+std::vector<std::string> Turmas(remote::TDataModulo& dataModulo) {
+  remote::TSMRotulixClient(dataModulo.SQLConexaoDataSnapQueltDrevik)
+      .ListaTurmas("%", "%", "%", "%", "%");
+  return LeTurmas(dataModulo);
 }
 
 TEST(BancoParado, ALockHeldElsewhereIsAnsweredBusyWithinTheTimeoutAndOthersAreServed) {
@@ -186,6 +192,34 @@ TEST(BancoParado, APostgresRestartUnderLoadIsSurvivedWithoutRestartingTheServer)
   for (const auto& erro : trechos[1].Erros) EXPECT_EQ(erro, kOcupado);
   EXPECT_EQ(trechos[2].Erradas, 0);
   for (const auto& erro : trechos[2].Erros) ADD_FAILURE() << erro;
+}
+
+// Restarted while nobody asked anything: the connections the server keeps
+// are all broken, and none of them is lent again. The first request after
+// the restart reads the database (a selecting call would not notice).
+TEST(BancoParado, ARestartWhileIdleCostsNoCall) {
+  TClusterProprio cluster;
+  CriaEscolaDeTeste(cluster.Banco());
+  TOpcoesDeTeste opcoes;
+  opcoes.BancoExistente = cluster.Banco();
+  opcoes.Argumentos = {"--db-connections", "3"};
+  TServidorDeTeste servidor(opcoes);
+  std::vector<std::unique_ptr<remote::TDataModulo>> clientes;
+  for (const auto& conta : {kAna, kJoao, kSecretaria}) clientes.push_back(Entra(servidor, conta));
+  std::vector<std::vector<std::string>> esperados;
+  for (auto& cliente : clientes) esperados.push_back(Turmas(*cliente));
+
+  cluster.Para();
+  cluster.Retoma();
+  for (int volta = 0; volta < 3; ++volta) {
+    for (std::size_t i = 0; i < clientes.size(); ++i) {
+      try {
+        EXPECT_EQ(LeTurmas(*clientes[i]), esperados[i]);
+      } catch (const remote::EServerError& erro) {
+        ADD_FAILURE() << "call " << volta << " of client " << i << ": " << erro.what();
+      }
+    }
+  }
 }
 
 }  // namespace
