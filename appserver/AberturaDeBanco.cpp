@@ -11,8 +11,9 @@ bool EnderecoPostgres(std::string_view endereco) {
   return endereco.starts_with("postgresql://") || endereco.starts_with("postgres://");
 }
 
-std::unique_ptr<TBancoDados> AbreBanco(const std::string& endereco, TBancoDados::TModo modo) {
-  if (EnderecoPostgres(endereco)) return std::make_unique<TBancoPostgres>(endereco);
+std::unique_ptr<TBancoDados> AbreBanco(const std::string& endereco, TBancoDados::TModo modo,
+                                       std::chrono::milliseconds tempoLimite) {
+  if (EnderecoPostgres(endereco)) return std::make_unique<TBancoPostgres>(endereco, tempoLimite);
   return std::make_unique<TBancoSqlite>(endereco, modo);
 }
 

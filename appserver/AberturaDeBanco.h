@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,8 +14,11 @@ namespace rotulix::appserver {
 bool EnderecoPostgres(std::string_view endereco);
 
 // Opens the database an address names (see EnderecoPostgres). A PostgreSQL
-// database always exists already; the mode applies to SQLite files.
-std::unique_ptr<TBancoDados> AbreBanco(const std::string& endereco, TBancoDados::TModo modo);
+// database always exists already; the mode applies to SQLite files. A
+// time limit bounds each PostgreSQL statement (see TBancoPostgres).
+std::unique_ptr<TBancoDados> AbreBanco(
+    const std::string& endereco, TBancoDados::TModo modo,
+    std::chrono::milliseconds tempoLimite = std::chrono::milliseconds(0));
 
 // The address as it may be shown: a PostgreSQL URL without its password.
 std::string EnderecoParaMostrar(std::string_view endereco);

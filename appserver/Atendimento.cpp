@@ -145,6 +145,9 @@ TResposta AtendeQuadro(TBancoDados& banco, TSessao& sessao, std::string_view con
         remote::RespostaDeErro(IdParaErro(pedido), erro.what(), remote::kCodigoSemSessao))};
   } catch (const remote::ERemoteError& erro) {
     return {remote::SerializaMensagem(remote::RespostaDeErro(IdParaErro(pedido), erro.what()))};
+  } catch (const EBancoOcupado&) {
+    return {remote::SerializaMensagem(
+        remote::RespostaDeErro(IdParaErro(pedido), _(kBancoOcupado)))};
   } catch (const EBancoDados&) {
     return {remote::SerializaMensagem(
         remote::RespostaDeErro(IdParaErro(pedido), _("server database error")))};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "appserver/Usuarios.h"
+#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 
@@ -30,6 +31,11 @@ struct TResposta {
   bool Encerra = false;                       // close the connection once the answer is written
   std::optional<TPedidoDeEntrada> Entrada{};  // set instead of Conteudo: a sign-in to check
 };
+
+// The answer to a request the database could not serve in time (see
+// EBancoOcupado): the same request may be sent again.
+inline constexpr const char* kBancoOcupado =
+    N_("server busy: the database did not answer in time; try again in a moment");
 
 // Answers one frame of a connection: the greeting first, then calls and
 // fetches. Every failure becomes an error answer; only a bad greeting ends

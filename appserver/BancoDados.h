@@ -23,6 +23,14 @@ class EConflitoDeTransacao : public EBancoDados {
   using EBancoDados::EBancoDados;
 };
 
+// The database did not answer in time (a statement or a lock outlasted the
+// statement timeout) or the connection to it was lost or could not be had:
+// the same work, asked again in a moment, may go through.
+class EBancoOcupado : public EBancoDados {
+ public:
+  using EBancoDados::EBancoDados;
+};
+
 // A statement prepared once on a connection and kept in its cache. Values
 // are bound by 1-based position; the backend resets it for its next user.
 class TComandoPreparado {
@@ -83,9 +91,10 @@ enum class TTipoBanco { Sqlite, Postgres };
 // gives its own next to its connection code.
 struct TDialeto {
   TTipoBanco Tipo;
-  // ?1 login -> login, senha_hash, nome, id_professor (logins match without regard to ASCII case)
+  // ?1 login's key (ChaveDeLogin) -> login, senha_hash, nome, id_professor
   const char* BuscaCredenciais;
-  // ?1 login, ?2 hash, ?3 nome, ?4 id_professor: adds or replaces the user
+  // ?1 login, ?2 hash, ?3 nome, ?4 id_professor, ?5 login's key: adds or
+  // replaces the user
   const char* GravaUsuario;
   // The hash of the user stored last
   const char* UltimoHash;

@@ -1,10 +1,13 @@
 #include "appserver/BancoPostgres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include "appserver/RespostaPostgres.h"
 #include "appserver/SqlPostgres.h"
 #include "platform/text/MessageFormat.h"
 #include "platform/text/Translation.h"
@@ -12,14 +15,18 @@
 namespace rotulix::appserver {
 namespace {
 
-struct TLiberaResultado {
-  void operator()(PGresult* resultado) const { PQclear(resultado); }
-};
-using TResultado = std::unique_ptr<PGresult, TLiberaResultado>;
-
 std::string SemQuebraFinal(std::string texto) {
   while (!texto.empty() && (texto.back() == '\n' || texto.back() == ' ')) texto.pop_back();
   return texto;
+}
+
+// SQLSTATEs of work that may go through when asked again: 57014 a
+// statement cancelled (its timeout), 55P03 a lock not had in time, 25P03
+// a transaction left idle too long, 57P01-57P03 a server shutting down or
+// starting, 53300 no connection slot, and class 08, a connection fault.
+bool EstadoPassageiro(std::string_view estado) {
+  return estado == "57014" || estado == "55P03" || estado == "25P03" || estado == "57P01" ||
+         estado == "57P02" || estado == "57P03" || estado == "53300" || estado.starts_with("08");
 }
 
 void ExigeSucesso(const TResultado& resultado, PGconn* conexao) {
@@ -28,24 +35,33 @@ void ExigeSucesso(const TResultado& resultado, PGconn* conexao) {
     return;
   std::string mensagem =
       SemQuebraFinal(resultado ? PQresultErrorMessage(resultado.get()) : PQerrorMessage(conexao));
-  const char* sqlState =
-      resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+  const char* campo = resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+  const std::string_view sqlState = campo ? campo : "";
   // 40P01: deadlock detected; 40001: could not serialize.
-  if (sqlState &&
-      (std::string_view(sqlState) == "40P01" || std::string_view(sqlState) == "40001")) {
-    throw EConflitoDeTransacao(mensagem);
-  }
+  if (sqlState == "40P01" || sqlState == "40001") throw EConflitoDeTransacao(mensagem);
+  if (EstadoPassageiro(sqlState) || PQstatus(conexao) == CONNECTION_BAD)
+    throw EBancoOcupado(mensagem);
   throw EBancoDados(mensagem);
 }
 
-// Logins are unique without regard to ASCII case (lower() under the "C"
-// collation folds ASCII only, as SQLite's NOCASE does); "ordem" keeps the
-// order users were added in.
+// True when the socket holds bytes (or its end) that nobody asked for.
+bool AlgoParaLer(PGconn* conexao) {
+  pollfd descritor{PQsocket(conexao), POLLIN, 0};
+  return ::poll(&descritor, 1, 0) > 0;
+}
+
+// What the server waits past the database's own statement timeout before
+// it gives up on an answer itself (a database that stopped answering
+// cannot cancel anything).
+constexpr std::chrono::seconds kFolgaDoPrazo{1};
+
+// Logins are found and kept unique by their key (ChaveDeLogin), as on
+// SQLite; "ordem" keeps the order users were added in.
 constexpr TDialeto kDialetoPostgres{
     TTipoBanco::Postgres,
-    "SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE lower(login) = lower(?1)",
-    "INSERT INTO usuarios (login, senha_hash, nome, id_professor) VALUES (?1, ?2, ?3, ?4) "
-    "ON CONFLICT ((lower(login))) DO UPDATE SET senha_hash = excluded.senha_hash, "
+    "SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE login_chave = ?1",
+    "INSERT INTO usuarios (login, senha_hash, nome, id_professor, login_chave) "
+    "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (login_chave) DO UPDATE SET senha_hash = excluded.senha_hash, "
     "nome = excluded.nome, id_professor = excluded.id_professor",
     "SELECT senha_hash FROM usuarios ORDER BY ordem DESC LIMIT 1",
 };
@@ -141,16 +157,11 @@ class TComandoPostgres : public TComandoPreparado {
       valores[i] = FNulos[i] ? nullptr : FValores[i].data();
       tamanhos[i] = static_cast<int>(FValores[i].size());
     }
-    FResultado.reset(PQexecPrepared(FBanco.Conexao(), FNome.c_str(),
-                                    static_cast<int>(valores.size()), valores.data(),
-                                    tamanhos.data(), FFormatos.data(), 0));
     FLinha = -1;
-    try {
-      ExigeSucesso(FResultado, FBanco.Conexao());
-    } catch (...) {
-      FResultado.reset();
-      throw;
-    }
+    FResultado = FBanco.Executa([&](PGconn* conexao) {
+      return PQsendQueryPrepared(conexao, FNome.c_str(), static_cast<int>(valores.size()),
+                                 valores.data(), tamanhos.data(), FFormatos.data(), 0);
+    });
   }
 
   TBancoPostgres& FBanco;
@@ -163,22 +174,62 @@ class TComandoPostgres : public TComandoPreparado {
   int FLinha = -1;
 };
 
-TBancoPostgres::TBancoPostgres(const std::string& url) {
+TBancoPostgres::TBancoPostgres(const std::string& url, std::chrono::milliseconds tempoLimite)
+    : FTempoLimite(tempoLimite) {
   // The URL's own settings win over these defaults.
+  const std::string esperaConexao =
+      tempoLimite.count() > 0
+          ? std::to_string(std::max<std::int64_t>(
+                2, std::chrono::ceil<std::chrono::seconds>(tempoLimite + kFolgaDoPrazo).count()))
+          : "10";
   const char* chaves[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
-  const char* valores[] = {"10", "rotulix-server", url.c_str(), nullptr};
+  const char* valores[] = {esperaConexao.c_str(), "rotulix-server", url.c_str(), nullptr};
   FConexao = PQconnectdbParams(chaves, valores, 1);
   if (!FConexao) throw EBancoDados(_("out of memory connecting to PostgreSQL"));
   if (PQstatus(FConexao) != CONNECTION_OK) {
     const std::string erro = UltimoErro();
     PQfinish(FConexao);
-    throw EBancoDados(platform::FormatText(_("cannot connect to PostgreSQL: {0}"), erro));
+    throw EBancoOcupado(platform::FormatText(_("cannot connect to PostgreSQL: {0}"), erro));
   }
   if (PQsetClientEncoding(FConexao, "UTF8") != 0) {
     const std::string erro = UltimoErro();
     PQfinish(FConexao);
     throw EBancoDados(platform::FormatText(_("PostgreSQL refused the UTF8 encoding: {0}"), erro));
   }
+  if (tempoLimite.count() > 0) LimitaEspera();
+}
+
+// Every statement, and every pause inside a transaction, is bounded by the
+// database itself; the server's own deadline (Executa) covers a database
+// that stopped answering.
+void TBancoPostgres::LimitaEspera() {
+  const std::string milissegundos = std::to_string(FTempoLimite.count());
+  const std::string sql = "SET statement_timeout = " + milissegundos +
+                          "; SET idle_in_transaction_session_timeout = " + milissegundos;
+  try {
+    ExecutaFixo(sql.c_str());
+  } catch (...) {
+    PQfinish(FConexao);
+    throw;
+  }
+}
+
+TResultado TBancoPostgres::Executa(const std::function<int(PGconn*)>& envia) {
+  if (FPerdida) throw EBancoOcupado(_("the connection to the database was given up"));
+  if (envia(FConexao) == 0) {
+    TResultado nenhum;
+    ExigeSucesso(nenhum, FConexao);
+  }
+  TEsperaPostgres espera;
+  if (FTempoLimite.count() > 0)
+    espera.Prazo = std::chrono::steady_clock::now() + FTempoLimite + kFolgaDoPrazo;
+  auto resultado = EsperaResultado(FConexao, espera);
+  if (!resultado) {
+    FPerdida = true;
+    throw EBancoOcupado(_("the database did not answer in time"));
+  }
+  ExigeSucesso(*resultado, FConexao);
+  return std::move(*resultado);
 }
 
 TBancoPostgres::~TBancoPostgres() {
@@ -191,9 +242,12 @@ TComandoPreparado& TBancoPostgres::Prepara(std::string_view sql) {
   if (achado != FCache.end()) return *achado->second;
   auto traduzido = TraduzParaPostgres(sql);
   const std::string nome = "r" + std::to_string(FCache.size() + 1);
-  TResultado resultado(PQprepare(FConexao, nome.c_str(), traduzido.Texto.c_str(), 0, nullptr));
   try {
-    ExigeSucesso(resultado, FConexao);
+    Executa([&](PGconn* conexao) {
+      return PQsendPrepare(conexao, nome.c_str(), traduzido.Texto.c_str(), 0, nullptr);
+    });
+  } catch (const EBancoOcupado&) {
+    throw;
   } catch (const EBancoDados& erro) {
     throw EBancoDados(std::string("prepare: ") + erro.what());
   }
@@ -202,7 +256,7 @@ TComandoPreparado& TBancoPostgres::Prepara(std::string_view sql) {
 }
 
 void TBancoPostgres::ExecutaFixo(const char* sql) {
-  ExigeSucesso(TResultado(PQexec(FConexao, sql)), FConexao);
+  Executa([sql](PGconn* conexao) { return PQsendQuery(conexao, sql); });
 }
 
 const TDialeto& TBancoPostgres::Dialeto() const {
@@ -234,8 +288,17 @@ void TBancoPostgres::TravaEsquema() {
   ExecutaFixo(kTravaDoEsquema);
 }
 
+// A connection whose server went away (a restart, a session ended for its
+// idle transaction) has its end of the socket closed: reading what is
+// waiting there, without blocking, finds it out before a statement fails.
 bool TBancoPostgres::Utilizavel() const {
-  return PQstatus(FConexao) == CONNECTION_OK && PQtransactionStatus(FConexao) == PQTRANS_IDLE;
+  if (FPerdida || PQstatus(FConexao) != CONNECTION_OK ||
+      PQtransactionStatus(FConexao) != PQTRANS_IDLE)
+    return false;
+  for (int leitura = 0; leitura < 8 && AlgoParaLer(FConexao); ++leitura) {
+    if (PQconsumeInput(FConexao) == 0) return false;
+  }
+  return PQstatus(FConexao) == CONNECTION_OK;
 }
 
 TCopiaDeEntrada::TCopiaDeEntrada(TBancoPostgres& banco, const char* sql) : FBanco(banco) {

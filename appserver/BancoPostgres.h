@@ -1,13 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "appserver/BancoDados.h"
-
-struct pg_conn;
+#include "appserver/RespostaPostgres.h"
 
 namespace rotulix::appserver {
 
@@ -17,9 +18,13 @@ class TComandoPostgres;
 // The URL is libpq's own ("postgresql://user@host:port/db?sslmode=require"),
 // so TLS to the database, its certificate checks and the password file
 // follow libpq's settings. Statements are prepared once per connection.
+// With a time limit, each statement and each pause inside a transaction
+// may last that long: one that does not end in time fails with
+// EBancoOcupado, as does any statement once the connection is lost.
 class TBancoPostgres : public TBancoDados {
  public:
-  explicit TBancoPostgres(const std::string& url);
+  explicit TBancoPostgres(const std::string& url,
+                          std::chrono::milliseconds tempoLimite = std::chrono::milliseconds(0));
   ~TBancoPostgres() override;
 
   void ExecutaFixo(const char* sql) override;
@@ -33,12 +38,20 @@ class TBancoPostgres : public TBancoDados {
 
   pg_conn* Conexao() const { return FConexao; }
   std::string UltimoErro() const;
+  // Sends with envia (a PQsend* call) and waits for the answer within the
+  // time limit; raises EBancoDados, or one of its kinds, when it failed.
+  TResultado Executa(const std::function<int(PGconn*)>& envia);
 
  protected:
   TComandoPreparado& Prepara(std::string_view sql) override;
 
  private:
+  void LimitaEspera();
+
   pg_conn* FConexao = nullptr;
+  const std::chrono::milliseconds FTempoLimite;
+  // Given up after an answer that did not come in time.
+  bool FPerdida = false;
   std::map<std::string, std::unique_ptr<TComandoPostgres>, std::less<>> FCache;
 };
 

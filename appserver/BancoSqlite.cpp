@@ -90,12 +90,13 @@ void CriaArquivoPrivado(const std::filesystem::path& arquivo) {
   if (!ok) throw EBancoDados(platform::FormatText(_("cannot protect {0}"), arquivo.string()));
 }
 
-// Logins are a NOCASE primary key; the row id keeps the order users were added in.
+// Logins are found and kept unique by their key (ChaveDeLogin); the row id
+// keeps the order users were added in.
 constexpr TDialeto kDialetoSqlite{
     TTipoBanco::Sqlite,
-    "SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE login = ?1",
-    "INSERT INTO usuarios (login, senha_hash, nome, id_professor) VALUES (?1, ?2, ?3, ?4) "
-    "ON CONFLICT (login) DO UPDATE SET senha_hash = excluded.senha_hash, "
+    "SELECT login, senha_hash, nome, id_professor FROM usuarios WHERE login_chave = ?1",
+    "INSERT INTO usuarios (login, senha_hash, nome, id_professor, login_chave) "
+    "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (login_chave) DO UPDATE SET senha_hash = excluded.senha_hash, "
     "nome = excluded.nome, id_professor = excluded.id_professor",
     "SELECT senha_hash FROM usuarios ORDER BY rowid DESC LIMIT 1",
 };

@@ -5,7 +5,7 @@ namespace rotulix::appserver {
 class TBancoDados;
 
 // The schema version this server knows.
-inline constexpr int kVersaoEsquema = 2;
+inline constexpr int kVersaoEsquema = 3;
 
 // Creates the tables when the database is new and upgrades an older schema
 // step by step in one transaction, keeping every row; a database with a

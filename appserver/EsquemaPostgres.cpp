@@ -83,10 +83,20 @@ CREATE TABLE sucessos_entrada (
 CREATE INDEX sucessos_entrada_quando ON sucessos_entrada (quando);
 )sql";
 
+// Version 3 compares logins by a stored key, the Unicode lower case of the
+// login (ChaveDeLogin), the same on both backends: lower() in SQL folds by
+// the collation at hand, which differs between the column, the database and
+// SQLite. The schema upgrade fills the key and makes it unique
+// (Esquema.cpp); that index takes the place of lower(login)'s.
+constexpr const char* kVersao3 = R"sql(
+ALTER TABLE usuarios ADD COLUMN login_chave text COLLATE "C" NOT NULL DEFAULT '';
+DROP INDEX usuarios_login;
+)sql";
+
 }  // namespace
 
 const std::vector<const char*>& PassosDoEsquemaPostgres() {
-  static const std::vector<const char*> passos{kVersao1, kVersao2};
+  static const std::vector<const char*> passos{kVersao1, kVersao2, kVersao3};
   return passos;
 }
 

@@ -60,10 +60,17 @@ CREATE TABLE logotipo (
 // counters in memory, so here the step only moves the version on.
 constexpr const char* kVersao2 = "";
 
+// Version 3 compares logins by a stored key, the Unicode lower case of the
+// login (ChaveDeLogin): NOCASE folds ASCII letters only. The schema upgrade
+// fills the key and makes it unique (Esquema.cpp).
+constexpr const char* kVersao3 = R"sql(
+ALTER TABLE usuarios ADD COLUMN login_chave TEXT NOT NULL DEFAULT '';
+)sql";
+
 }  // namespace
 
 const std::vector<const char*>& PassosDoEsquemaSqlite() {
-  static const std::vector<const char*> passos{kVersao1, kVersao2};
+  static const std::vector<const char*> passos{kVersao1, kVersao2, kVersao3};
   return passos;
 }
 

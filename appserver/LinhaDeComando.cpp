@@ -19,6 +19,7 @@ constexpr std::array kVerbos{
     TVerboDaTabela{
         "serve", N_("Serve the school of DB to rotulix and rotulix-cli."),
         "serve --db DB [--config FILE] [--listen HOST:PORT] [--threads N] [--db-connections N]\n"
+        "        [--db-statement-timeout-ms MS]\n"
         "        [--tls-cert CERT.pem --tls-key KEY.pem]\n"
         "        [--max-connections N] [--max-connections-per-address N] [--idle-timeout S]\n"
         "        [--signin-timeout S] [--frame-timeout S] [--hash-threads N] [--hash-queue N]\n"
@@ -69,6 +70,9 @@ void OpcoesServe(CLI::App& v) {
            _("where to listen (127.0.0.1:2017; port 0 takes a free port)"));
   ComValor(v, "--threads", "N", _("threads serving the connections (0: one per processor)"));
   ComValor(v, "--db-connections", "N", _("connections to a PostgreSQL database"));
+  ComValor(v, "--db-statement-timeout-ms", "MS",
+           _("milliseconds a PostgreSQL statement may take before the request is answered busy "
+             "(5000)"));
   ComValor(v, "--tls-cert", "CERT.pem", _("speak TLS with this certificate chain"));
   ComValor(v, "--tls-key", "KEY.pem", _("and this private key"));
   ComValor(v, "--max-connections", "N", _("connections at once (512)"));

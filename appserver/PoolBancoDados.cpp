@@ -19,9 +19,12 @@ TEmprestimoBanco::~TEmprestimoBanco() {
   if (FDevolve) FPool->Devolve(*FBanco);
 }
 
-TPoolBancoDados::TPoolBancoDados(std::string endereco, int tamanho)
-    : FEndereco(std::move(endereco)), FTamanho(static_cast<std::size_t>(std::max(1, tamanho))) {
-  auto banco = AbreBanco(FEndereco, TBancoDados::TModo::bmAbrirExistente);
+TPoolBancoDados::TPoolBancoDados(std::string endereco, int tamanho,
+                                 std::chrono::milliseconds tempoLimite)
+    : FEndereco(std::move(endereco)),
+      FTamanho(static_cast<std::size_t>(std::max(1, tamanho))),
+      FTempoLimite(tempoLimite) {
+  auto banco = Abre();
   FTipo = banco->Dialeto().Tipo;
   AtualizaEsquema(*banco);
   if (FTipo == TTipoBanco::Postgres) FLivres.push_back(std::move(banco));
@@ -29,17 +32,24 @@ TPoolBancoDados::TPoolBancoDados(std::string endereco, int tamanho)
 
 TPoolBancoDados::~TPoolBancoDados() = default;
 
+std::unique_ptr<TBancoDados> TPoolBancoDados::Abre() const {
+  return AbreBanco(FEndereco, TBancoDados::TModo::bmAbrirExistente, FTempoLimite);
+}
+
 TEmprestimoBanco TPoolBancoDados::Empresta() {
   std::unique_lock trava(FTrava);
   if (FTipo == TTipoBanco::Sqlite) {
     auto& banco = FDasThreads[std::this_thread::get_id()];
-    if (!banco) banco = AbreBanco(FEndereco, TBancoDados::TModo::bmAbrirExistente);
+    if (!banco) banco = Abre();
     return {*this, *banco, false};
   }
   const bool temVez = FDevolvido.wait_for(trava, kEsperaPorConexao, [this] {
     return !FLivres.empty() || FEmprestados.size() + FAbrindo < FTamanho;
   });
-  if (!temVez) throw EBancoDados(_("no free connection to the database"));
+  if (!temVez) throw EBancoOcupado(_("no free connection to the database"));
+  // Connections left broken while they were idle (the database restarted)
+  // are closed rather than lent.
+  std::erase_if(FLivres, [](const auto& livre) { return !livre->Utilizavel(); });
   std::unique_ptr<TBancoDados> banco;
   if (!FLivres.empty()) {
     banco = std::move(FLivres.back());
@@ -49,7 +59,7 @@ TEmprestimoBanco TPoolBancoDados::Empresta() {
     ++FAbrindo;
     trava.unlock();
     try {
-      banco = AbreBanco(FEndereco, TBancoDados::TModo::bmAbrirExistente);
+      banco = Abre();
     } catch (...) {
       trava.lock();
       --FAbrindo;

@@ -42,12 +42,15 @@ class TEmprestimoBanco {
 // The server's connections to its database. A SQLite file gets one
 // connection per worker thread, opened on first use and kept by that
 // thread. A PostgreSQL database gets at most Tamanho connections, opened
-// as needed and lent to one piece of work at a time; a connection found
-// broken is dropped and a new one opened on demand. Opening the pool
-// upgrades an older schema of this server and refuses anything else.
+// as needed and lent to one piece of work at a time, each statement
+// bounded by tempoLimite (none when zero). A connection found broken, when
+// it comes back or before it is lent again (the database restarted), is
+// dropped and a new one opened on demand. Opening the pool upgrades an
+// older schema of this server and refuses anything else.
 class TPoolBancoDados {
  public:
-  TPoolBancoDados(std::string endereco, int tamanho);
+  TPoolBancoDados(std::string endereco, int tamanho,
+                  std::chrono::milliseconds tempoLimite = std::chrono::milliseconds(0));
   ~TPoolBancoDados();
 
   TEmprestimoBanco Empresta();
@@ -56,9 +59,11 @@ class TPoolBancoDados {
  private:
   friend class TEmprestimoBanco;
   void Devolve(TBancoDados& banco);
+  std::unique_ptr<TBancoDados> Abre() const;
 
   const std::string FEndereco;
   const std::size_t FTamanho;
+  const std::chrono::milliseconds FTempoLimite;
   TTipoBanco FTipo;
   std::mutex FTrava;
   std::condition_variable FDevolvido;

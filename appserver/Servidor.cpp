@@ -271,9 +271,11 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     try {
       auto banco = FServicos.Bancos.Empresta();
       return AtendeQuadro(*banco, FSessao, FConteudo, FServicos.HashFicticio);
+    } catch (const EBancoOcupado&) {
+      // No connection to the database could be had in time: the session
+      // stays as it was and the client may ask again.
+      return {remote::SerializaMensagem(remote::RespostaDeErro(nullptr, _(kBancoOcupado)))};
     } catch (const EBancoDados&) {
-      // No connection to the database could be had: the frame is answered as
-      // any other database failure is, and the session stays as it was.
       return {remote::SerializaMensagem(
           remote::RespostaDeErro(nullptr, _("server database error")))};
     }
@@ -439,7 +441,7 @@ class TServidor::TImpl {
   explicit TImpl(const TOpcoesServidor& opcoes)
       : FOpcoes(opcoes),
         FVagas(LimiteDeConexoes(opcoes.MaxConexoes), std::max(1, opcoes.MaxConexoesPorEndereco)),
-        FBancos(opcoes.Banco.string(), ConexoesDoBanco(opcoes)),
+        FBancos(opcoes.Banco.string(), ConexoesDoBanco(opcoes), opcoes.TempoLimiteBanco),
         FControle(Limitador(opcoes.Entradas, FBancos)),
         FHashFicticio(HashFicticio(*FBancos.Empresta())),
         FTls(ContextoTls(opcoes)),

@@ -18,6 +18,9 @@ struct TOpcoesServidor {
   std::filesystem::path Banco;
   // PostgreSQL connections at most (0: one per thread, and one more).
   int ConexoesBanco = 0;
+  // How long one PostgreSQL statement, or a pause inside a transaction,
+  // may last; past it the request is answered "busy" and may be retried.
+  std::chrono::milliseconds TempoLimiteBanco{5000};
   std::string Host = "127.0.0.1";
   std::uint16_t Porta = 2017;  // 0: any free port
   int Threads = 0;             // 0: one per processor, at least two

@@ -1,6 +1,7 @@
 #include "appserver/Usuarios.h"
 
 #include "appserver/BancoDados.h"
+#include "platform/text/Collation.h"
 #include "platform/text/Utf8Sequence.h"
 #include "platform/text/MessageFormat.h"
 #include "platform/text/Translation.h"
@@ -14,6 +15,10 @@ bool ProfessorExiste(TBancoDados& banco, int idProfessor) {
 }
 
 }  // namespace
+
+std::string ChaveDeLogin(std::string_view login) {
+  return platform::LowerCaseNfc(login);
+}
 
 void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
   if (usuario.Login.empty()) throw EBancoDados(_("the login cannot be empty"));
@@ -30,12 +35,13 @@ void GravaUsuario(TBancoDados& banco, const TNovoUsuario& usuario) {
       .Liga(2, GeraHashSenha(usuario.Senha, usuario.Iteracoes))
       .Liga(3, usuario.Nome)
       .Liga(4, usuario.IdProfessor)
+      .Liga(5, ChaveDeLogin(usuario.Login))
       .Executa();
 }
 
 std::optional<TCredenciais> BuscaCredenciais(TBancoDados& banco, std::string_view login) {
   auto comando = banco.Comando(banco.Dialeto().BuscaCredenciais);
-  if (!comando.Liga(1, login).Passo()) return std::nullopt;
+  if (!comando.Liga(1, ChaveDeLogin(login)).Passo()) return std::nullopt;
   return TCredenciais{
       {comando.ColunaTexto(0), comando.ColunaTexto(2), static_cast<int>(comando.ColunaInteiro(3))},
       comando.ColunaTexto(1)};

@@ -36,6 +36,11 @@ struct TNovoUsuario {
   int Iteracoes = kIteracoesPadrao;
 };
 
+// What logins are compared by: the Unicode lower case of the login in
+// normalisation form C, so "JOSÉ.Silva", "josé.silva" and a "JOSÉ" typed
+// with a combining accent name one user on every backend.
+std::string ChaveDeLogin(std::string_view login);
+
 // Adds or replaces a user; a teacher identifier must name an existing
 // teacher and the password must have at least kTamanhoMinimoSenha
 // characters. Raises EBancoDados otherwise.

@@ -59,6 +59,8 @@ int VerboServe(CLI::App& verbo) {
   }
   opcoes.Threads = argumentos.Numero("--threads", 0, opcoes.Threads);
   opcoes.ConexoesBanco = argumentos.Numero("--db-connections", 1, opcoes.ConexoesBanco);
+  opcoes.TempoLimiteBanco = std::chrono::milliseconds(argumentos.Numero(
+      "--db-statement-timeout-ms", 1, static_cast<int>(opcoes.TempoLimiteBanco.count())));
   opcoes.CertificadoTls = argumentos.Opcao("--tls-cert").value_or("");
   opcoes.ChaveTls = argumentos.Opcao("--tls-key").value_or("");
   opcoes.MaxConexoes = argumentos.Numero("--max-connections", 1, opcoes.MaxConexoes);

@@ -2,6 +2,8 @@
 # A private PostgreSQL cluster for the server tests:
 #   pg-test-cluster.sh start DIR   initdb in DIR/data, serve on a Unix socket in DIR only
 #   pg-test-cluster.sh stop DIR    stop it and remove DIR
+#   pg-test-cluster.sh halt DIR    stop it (fast shutdown), keeping DIR
+#   pg-test-cluster.sh resume DIR  start a halted cluster again
 # The cluster's superuser is "rotulix" with trust authentication on the
 # socket, which only the owner of DIR (mode 0700) can reach. Run as root
 # (as CI does), the cluster runs as the unprivileged "postgres" user of the
@@ -12,7 +14,7 @@ set -euo pipefail
 action=${1:-}
 dir=${2:-}
 if [ -z "$action" ] || [ -z "$dir" ]; then
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|halt|resume DIR" >&2
   exit 2
 fi
 case "$dir" in
@@ -45,6 +47,17 @@ stop() {
   rm -rf "$dir"
 }
 
+serve() {
+  # Throwaway data: no fsync; only the socket in DIR, no TCP port.
+  if ! "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "-c listen_addresses= -k $dir -c fsync=off -c synchronous_commit=off \
+          -c full_page_writes=off -c max_connections=300" start >/dev/null; then
+    echo "pg-test-cluster: PostgreSQL did not start:" >&2
+    tail -n 20 "$dir/server.log" >&2
+    exit 1
+  fi
+}
+
 case "$action" in
   start)
     stop
@@ -56,21 +69,20 @@ case "$action" in
       tail -n 20 "$dir/initdb.log" >&2
       exit 1
     fi
-    # Throwaway data: no fsync; only the socket in DIR, no TCP port.
-    if ! "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses= -k $dir -c fsync=off -c synchronous_commit=off \
-            -c full_page_writes=off -c max_connections=300" start >/dev/null; then
-      echo "pg-test-cluster: PostgreSQL did not start:" >&2
-      tail -n 20 "$dir/server.log" >&2
-      exit 1
-    fi
+    serve
     echo "pg-test-cluster: PostgreSQL running on $dir"
+    ;;
+  halt)
+    "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+  resume)
+    serve
     ;;
   stop)
     stop
     ;;
   *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop|halt|resume DIR" >&2
     exit 2
     ;;
 esac

@@ -108,6 +108,12 @@ std::string NormalizeNfc(std::string_view utf8) {
   return ToUtf8(normal);
 }
 
+std::string LowerCaseNfc(std::string_view utf8) {
+  icu::UnicodeString text = ToUnicode(utf8);
+  text.toLower(icu::Locale::getRoot());
+  return NormalizeNfc(ToUtf8(text));
+}
+
 std::string FoldForSearch(std::string_view utf8) {
   thread_local const std::unique_ptr<icu::Transliterator> folding = MakeSearchFolding();
   icu::UnicodeString text = ToUnicode(utf8);

@@ -39,6 +39,11 @@ const TextCollator& UserCollator();
 // The text in Unicode normalisation form C; malformed bytes become U+FFFD.
 std::string NormalizeNfc(std::string_view utf8);
 
+// The text in normalisation form C with every letter in its Unicode lower
+// case, the same in any locale (root rules: "I" gives "i", "ẞ" gives "ß");
+// accents stay. Malformed bytes become U+FFFD.
+std::string LowerCaseNfc(std::string_view utf8);
+
 // The text with accents and case set aside, for finding one text in
 // another: canonical decomposition, combining marks dropped, Latin letters
 // reduced to ASCII ("Ł" to "l", "Æ" to "ae", "ß" to "ss"), case folded.

@@ -35,6 +35,14 @@ int Versao(const std::string& banco) {
 // Writes a schema version as an older or newer server would have left it.
 void PoeVersao(TBackend backend, const std::string& banco, int versao) {
   const auto conexao = appserver::AbreBanco(banco, appserver::TBancoDados::TModo::bmAbrirExistente);
+  // Version 3's login key, taken away as older servers left the table.
+  if (versao <= 2) {
+    conexao->ExecutaFixo(backend == TBackend::Sqlite
+                             ? "DROP INDEX usuarios_login_chave; "
+                               "ALTER TABLE usuarios DROP COLUMN login_chave"
+                             : "ALTER TABLE usuarios DROP COLUMN login_chave; "
+                               "CREATE UNIQUE INDEX usuarios_login ON usuarios (lower(login))");
+  }
   if (backend == TBackend::Sqlite) {
     conexao->ExecutaFixo(("PRAGMA user_version = " + std::to_string(versao)).c_str());
     return;

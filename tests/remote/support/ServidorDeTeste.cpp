@@ -54,11 +54,14 @@ std::string NomeDoBackend(TBackend backend) {
   return backend == TBackend::Postgres ? "PostgreSQL" : "SQLite";
 }
 
-TBancoPostgresDeTeste::TBancoPostgresDeTeste() {
+TBancoPostgresDeTeste::TBancoPostgresDeTeste(const std::string& localidade) {
   static std::atomic<int> contador{0};
   // The name is the test's own: process and counter, no outside text.
   FNome = "rotulix_teste_" + std::to_string(::getpid()) + "_" + std::to_string(++contador);
-  ExecutaNoCluster("CREATE DATABASE " + FNome);
+  ExecutaNoCluster("CREATE DATABASE " + FNome +
+                   (localidade.empty() ? std::string()
+                                       : " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '" +
+                                             localidade + "' LC_CTYPE '" + localidade + "'"));
   FUrl = UrlDoCluster() + FNome;
 }
 

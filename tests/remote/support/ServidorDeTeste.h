@@ -35,10 +35,12 @@ std::string NomeDoBackend(TBackend backend);
 // A fresh, empty database in the test cluster, dropped with the object. The
 // cluster is named by ROTULIX_TEST_PG_URL ("postgresql://user@host/", the
 // database name left out); without it the constructor raises, so that a
-// run without PostgreSQL fails instead of skipping.
+// run without PostgreSQL fails instead of skipping. With a locale
+// ("pt_BR.UTF-8") the database collates and classifies text by it, as a
+// database made by an administrator's defaults does; else by bytes ("C").
 class TBancoPostgresDeTeste {
  public:
-  TBancoPostgresDeTeste();
+  explicit TBancoPostgresDeTeste(const std::string& localidade = {});
   ~TBancoPostgresDeTeste();
   TBancoPostgresDeTeste(const TBancoPostgresDeTeste&) = delete;
   TBancoPostgresDeTeste& operator=(const TBancoPostgresDeTeste&) = delete;
