@@ -1,4 +1,5 @@
 #include "appserver/ArquivoDeOpcoes.h"
+#include "appserver/ValorMostrado.h"
 #include "platform/text/MessageFormat.h"
 #include "platform/text/Translation.h"
 
@@ -31,16 +32,29 @@ std::string Conteudo(const std::filesystem::path& arquivo) {
   return conteudo;
 }
 
+constexpr std::string_view kMarcaDeOrdem = "\xEF\xBB\xBF";
+
+// The line without its comment: from a '#' at its start or after a blank.
+std::string_view SemComentario(std::string_view linha) {
+  for (std::size_t i = 0; i < linha.size(); ++i) {
+    if (linha[i] == '#' && (i == 0 || linha[i - 1] == ' ' || linha[i - 1] == '\t'))
+      return linha.substr(0, i);
+  }
+  return linha;
+}
+
 }  // namespace
 
-std::vector<std::string> OpcoesDoArquivo(const std::filesystem::path& arquivo,
-                                         const std::set<std::string>& permitidas) {
-  std::istringstream linhas(Conteudo(arquivo));
-  std::vector<std::string> opcoes;
+std::vector<TOpcaoDoArquivo> OpcoesDoArquivo(const std::filesystem::path& arquivo,
+                                             const std::set<std::string>& permitidas) {
+  auto texto = Conteudo(arquivo);
+  if (texto.starts_with(kMarcaDeOrdem)) texto.erase(0, kMarcaDeOrdem.size());
+  std::istringstream linhas(texto);
+  std::vector<TOpcaoDoArquivo> opcoes;
   std::string linha;
   for (int numero = 1; std::getline(linhas, linha); ++numero) {
-    const auto conteudo = SemBrancos(linha);
-    if (conteudo.empty() || conteudo.front() == '#') continue;
+    const auto conteudo = SemBrancos(SemComentario(SemBrancos(linha)));
+    if (conteudo.empty()) continue;
     const auto onde = arquivo.string() + ":" + std::to_string(numero);
     const auto igual = conteudo.find('=');
     if (igual == std::string_view::npos)
@@ -49,12 +63,11 @@ std::vector<std::string> OpcoesDoArquivo(const std::filesystem::path& arquivo,
     if (!permitidas.contains(nome)) {
       // Only the name is repeated, cut short: the rest of the line may be anything.
       throw std::invalid_argument(
-          platform::FormatText(_("{0}: unknown setting \"{1}\""), onde, nome.substr(2, 40)));
+          platform::FormatText(_("{0}: unknown setting \"{1}\""), onde, ValorMostrado(nome.substr(2))));
     }
     const auto valor = SemBrancos(conteudo.substr(igual + 1));
     if (valor.empty()) continue;
-    opcoes.push_back(nome);
-    opcoes.emplace_back(valor);
+    opcoes.push_back({nome, std::string(valor), numero});
   }
   return opcoes;
 }

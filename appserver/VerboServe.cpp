@@ -7,6 +7,8 @@
 
 #include "appserver/Argumentos.h"
 #include "appserver/ArquivoDeOpcoes.h"
+#include "appserver/EnderecoDeEscuta.h"
+#include "appserver/LimitesDaMaquina.h"
 #include "appserver/Servidor.h"
 #include "appserver/Verbos.h"
 #include "remote/ConfiguracaoServidor.h"
@@ -22,59 +24,81 @@ std::chrono::seconds Segundos(const TArgumentos& argumentos, const std::string& 
 }
 
 // The settings of the --config file, for the options the command line did
-// not give: the command line has the last word. The file may name every
-// option of serve that the table lets a file set.
-void JuntaArquivoDeOpcoes(CLI::App& verbo) {
+// not give: the command line has the last word, and the file's last line
+// of a name is the one it gives. The file may name every option of serve
+// that the table lets a file set. Returns where each value taken came from.
+TOrigensDoArquivo JuntaArquivoDeOpcoes(CLI::App& verbo) {
   const auto arquivo = TArgumentos(verbo).Opcao("--config");
-  if (!arquivo) return;
+  if (!arquivo) return {};
   std::set<std::string> permitidas;
   for (const auto* opcao : verbo.get_options()) {
     if (opcao->get_configurable() && !opcao->get_lnames().empty()) permitidas.insert(opcao->get_name());
   }
-  const auto doArquivo = OpcoesDoArquivo(*arquivo, permitidas);
-  std::map<std::string, std::string> ultimas;
-  for (std::size_t i = 0; i + 1 < doArquivo.size(); i += 2) ultimas[doArquivo[i]] = doArquivo[i + 1];
-  for (const auto& [nome, valor] : ultimas) {
+  std::map<std::string, TOpcaoDoArquivo> ultimas;
+  for (auto& linha : OpcoesDoArquivo(*arquivo, permitidas)) ultimas[linha.Nome] = std::move(linha);
+  TOrigensDoArquivo origens;
+  for (const auto& [nome, linha] : ultimas) {
     auto* opcao = verbo.get_option(nome);
-    if (opcao->count() == 0) opcao->add_result(valor);
+    if (opcao->count() != 0) continue;
+    opcao->add_result(linha.Valor);
+    origens[nome] = *arquivo + ":" + std::to_string(linha.Linha);
   }
+  return origens;
+}
+
+void LeEscuta(const TArgumentos& argumentos, TOpcoesServidor& opcoes) {
+  const auto escuta = argumentos.Opcao("--listen");
+  if (!escuta) return;
+  try {
+    const auto endereco = InterpretaEnderecoDeEscuta(*escuta);
+    opcoes.Host = endereco.Host;
+    opcoes.Porta = endereco.Porta;
+  } catch (const std::invalid_argument& erro) {
+    throw argumentos.ErroDoValor("--listen", erro.what());
+  }
+}
+
+// Both TLS files or neither, said before the database is opened.
+void ConfereTls(const TArgumentos& argumentos, const TOpcoesServidor& opcoes) {
+  if (opcoes.CertificadoTls.empty() == opcoes.ChaveTls.empty()) return;
+  throw argumentos.ErroDoValor(opcoes.CertificadoTls.empty() ? "--tls-key" : "--tls-cert",
+                               _("TLS needs both a certificate and a key"));
 }
 
 }  // namespace
 
 int VerboServe(CLI::App& verbo) {
-  JuntaArquivoDeOpcoes(verbo);
-  const TArgumentos argumentos(verbo);
+  const TArgumentos argumentos(verbo, JuntaArquivoDeOpcoes(verbo));
   const auto banco = argumentos.Opcao("--db");
   if (!banco) throw std::invalid_argument(_("--db DB is required"));
   TOpcoesServidor opcoes;
   opcoes.Banco = *banco;
-  if (const auto escuta = argumentos.Opcao("--listen")) {
-    // Port 0 asks the system for a free port, which is printed below.
-    const bool portaZero = escuta->ends_with(":0");
-    const auto endereco = remote::InterpretaEnderecoServidor(
-        portaZero ? escuta->substr(0, escuta->size() - 2) : *escuta);
-    opcoes.Host = endereco.Host;
-    opcoes.Porta = portaZero ? 0 : endereco.Porta;
-  }
-  opcoes.Threads = argumentos.Numero("--threads", 0, opcoes.Threads);
-  opcoes.ConexoesBanco = argumentos.Numero("--db-connections", 1, opcoes.ConexoesBanco);
+  // Port 0 asks the system for a free port, which is printed below.
+  LeEscuta(argumentos, opcoes);
+  opcoes.Threads = argumentos.Numero("--threads", 0, kMaisThreads, opcoes.Threads);
+  opcoes.ConexoesBanco =
+      argumentos.Numero("--db-connections", 1, kMaisConexoesBanco, opcoes.ConexoesBanco);
   opcoes.TempoLimiteBanco = std::chrono::milliseconds(argumentos.Numero(
       "--db-statement-timeout-ms", 1, static_cast<int>(opcoes.TempoLimiteBanco.count())));
   opcoes.CertificadoTls = argumentos.Opcao("--tls-cert").value_or("");
   opcoes.ChaveTls = argumentos.Opcao("--tls-key").value_or("");
-  opcoes.MaxConexoes = argumentos.Numero("--max-connections", 1, opcoes.MaxConexoes);
+  ConfereTls(argumentos, opcoes);
+  opcoes.MaxConexoes = argumentos.Numero("--max-connections", 1, kMaisConexoes, opcoes.MaxConexoes);
   opcoes.MaxConexoesPorEndereco =
       argumentos.Numero("--max-connections-per-address", 1, opcoes.MaxConexoesPorEndereco);
   opcoes.TempoOcioso = Segundos(argumentos, "--idle-timeout", opcoes.TempoOcioso);
   opcoes.TempoEntrada = Segundos(argumentos, "--signin-timeout", opcoes.TempoEntrada);
   opcoes.TempoQuadro = Segundos(argumentos, "--frame-timeout", opcoes.TempoQuadro);
-  opcoes.ThreadsHash = argumentos.Numero("--hash-threads", 0, opcoes.ThreadsHash);
+  opcoes.ThreadsHash = argumentos.Numero("--hash-threads", 0, kMaisThreadsHash, opcoes.ThreadsHash);
   opcoes.FilaHash = static_cast<std::size_t>(
-      argumentos.Numero("--hash-queue", 1, static_cast<int>(opcoes.FilaHash)));
+      argumentos.Numero("--hash-queue", 1, kMaiorFilaHash, static_cast<int>(opcoes.FilaHash)));
   for (const auto& lista : verbo.get_option("--trusted-proxy")->results()) {
-    const auto redes = InterpretaRedesConfiaveis(lista);
-    opcoes.Balanceadores.insert(opcoes.Balanceadores.end(), redes.begin(), redes.end());
+    try {
+      const auto redes = InterpretaRedesConfiaveis(lista);
+      opcoes.Balanceadores.insert(opcoes.Balanceadores.end(), redes.begin(), redes.end());
+    } catch (const std::invalid_argument& erro) {
+      throw argumentos.ErroDoValor("--trusted-proxy", erro.what());
+    }
   }
   auto& entradas = opcoes.Entradas;
   entradas.FalhasLivres = argumentos.Numero("--signin-free-failures", 1, entradas.FalhasLivres);
@@ -84,6 +108,7 @@ int VerboServe(CLI::App& verbo) {
   entradas.IntervaloLogin =
       std::chrono::milliseconds(argumentos.Numero("--signin-login-interval-ms", 0,
                                        static_cast<int>(entradas.IntervaloLogin.count())));
+  ConfereComAMaquina(argumentos, opcoes, TLimitesDaMaquina::DestaMaquina());
 
   TServidor servidor(opcoes);
   // These two lines keep one form in every language: scripts and the

@@ -21,23 +21,39 @@ std::filesystem::path Escreve(const test::TempDir& pasta, const std::string& con
 }
 
 TEST(ArquivoDeOpcoesTest, LinesBecomeOptionsInTheFilesOrder) {
+  using TLinhas = std::vector<appserver::TOpcaoDoArquivo>;
   const struct {
     std::string conteudo;
-    std::vector<std::string> opcoes;
+    TLinhas opcoes;
   } casos[] = {
       {"", {}},
-      {"# only a comment\n\n   \n", {}},
+      {"# only a comment\n\n   \n  # indented comment\n", {}},
       {"listen = 0.0.0.0:2017\ndb=/var/lib/rotulix/school.db\n",
-       {"--listen", "0.0.0.0:2017", "--db", "/var/lib/rotulix/school.db"}},
-      {"  max-connections\t=\t64  \r\n", {"--max-connections", "64"}},
-      {"tls-cert =\nlisten = [::1]:2017 # not a comment\n",
-       {"--listen", "[::1]:2017 # not a comment"}},
-      {"db = a b=c\n", {"--db", "a b=c"}},
+       {{"--listen", "0.0.0.0:2017", 1}, {"--db", "/var/lib/rotulix/school.db", 2}}},
+      {"  max-connections\t=\t64  \r\n", {{"--max-connections", "64", 1}}},
+      {"tls-cert =\nlisten = [::1]:2017 # the loopback\n", {{"--listen", "[::1]:2017", 2}}},
+      {"listen = 127.0.0.1:2017\t# a tab before it\ndb = x #\n",
+       {{"--listen", "127.0.0.1:2017", 1}, {"--db", "x", 2}}},
+      // A '#' inside a value is part of it: a password, a file name.
+      {"db = postgresql://u:pa#ss@h/db#x # the school\n",
+       {{"--db", "postgresql://u:pa#ss@h/db#x", 1}}},
+      {"db = /srv/a#b.db\n", {{"--db", "/srv/a#b.db", 1}}},
+      // A name whose value is all comment is skipped as an empty one.
+      {"tls-cert = # none yet\n", {}},
+      {"db = a b=c\n", {{"--db", "a b=c", 1}}},
+      // A byte-order mark, as some editors write, before the first name.
+      {"\xEF\xBB\xBFlisten = 127.0.0.1:2017\r\n", {{"--listen", "127.0.0.1:2017", 1}}},
+      {"\xEF\xBB\xBF# comment\n", {}},
   };
   for (const auto& caso : casos) {
     test::TempDir pasta;
-    EXPECT_EQ(OpcoesDoArquivo(Escreve(pasta, caso.conteudo), kPermitidas), caso.opcoes)
-        << caso.conteudo;
+    const auto lidas = OpcoesDoArquivo(Escreve(pasta, caso.conteudo), kPermitidas);
+    ASSERT_EQ(lidas.size(), caso.opcoes.size()) << caso.conteudo;
+    for (std::size_t i = 0; i < lidas.size(); ++i) {
+      EXPECT_EQ(lidas[i].Nome, caso.opcoes[i].Nome) << caso.conteudo;
+      EXPECT_EQ(lidas[i].Valor, caso.opcoes[i].Valor) << caso.conteudo;
+      EXPECT_EQ(lidas[i].Linha, caso.opcoes[i].Linha) << caso.conteudo;
+    }
   }
 }
 
@@ -50,6 +66,12 @@ TEST(ArquivoDeOpcoesTest, RefusesWhatItCannotTakeNamingTheLine) {
       {"# settings\nlisten 127.0.0.1\n", "rotulix-server.conf:2: esperado \"nome = valor\""},
       {"config = /etc/passwd\n", "rotulix-server.conf:1: configuração desconhecida \"config\""},
       {"--db = x\n", "configuração desconhecida \"--db\""},
+      // The byte-order mark only at the start of the file.
+      {"listen = 127.0.0.1\n\xEF\xBB\xBF" "db = x\n",
+       "rotulix-server.conf:2: configuração desconhecida \"\xEF\xBB\xBF" "db\""},
+      {"\x1b[2J = 1\n", "rotulix-server.conf:1: configuração desconhecida \"\x1b[2J\""},
+      {std::string(100, 'n') + " = 1\n",
+       "configuração desconhecida \"" + std::string(40, 'n') + "…\""},
   };
   for (const auto& caso : casos) {
     test::TempDir pasta;
@@ -95,7 +117,8 @@ TEST(ArquivoDeOpcoesTest, ServeReadsTheFileAndTheCommandLineWins) {
   std::ofstream(arquivo, std::ios::app) << "idle-timeout = 0\n";
   const auto recusa = Executa({ProgramaServidor().string(), "serve", "--config", arquivo.string()});
   EXPECT_EQ(recusa.Codigo, 2);
-  EXPECT_NE(recusa.Erros.find("--idle-timeout precisa de um número inteiro de pelo menos 1"),
+  EXPECT_NE(recusa.Erros.find(arquivo.string() +
+                              ":4: idle-timeout = \"0\": precisa de um número inteiro de pelo menos 1"),
             std::string::npos)
       << recusa.Erros;
 }

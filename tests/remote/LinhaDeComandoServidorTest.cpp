@@ -91,9 +91,9 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
   } casos[] = {
       {{"serve"}, "--db DB é obrigatório"},
       {{"serve", "--db", "x.db", "--threads", "-1"},
-       "--threads precisa de um número inteiro de pelo menos 0"},
+       "--threads \"-1\": precisa de um número inteiro de 0 a 1024"},
       {{"serve", "--db", "x.db", "--idle-timeout", "1s"},
-       "--idle-timeout precisa de um número inteiro de pelo menos 1"},
+       "--idle-timeout \"1s\": precisa de um número inteiro de pelo menos 1"},
       {{"serve", "--db"},
        "--db needs a value: the database: a SQLite file or a PostgreSQL URL (required)",
        true},
@@ -106,7 +106,7 @@ TEST(LinhaDeComandoServidorTest, RefusedCommandLinesSayWhyInTheServersWords) {
       {{"add-user", "x.db", "ana", "--name", "Ana", "--staff", "--teacher", "1"},
        "informe --teacher ID ou --staff, um dos dois"},
       {{"add-user", "x.db", "ana", "--name", "Ana", "--teacher", "um"},
-       "--teacher precisa de um número inteiro de pelo menos 0"},
+       "--teacher \"um\": precisa de um número inteiro de pelo menos 0"},
       {{"set-logo", "x.db"}, "the argument FILE.jpg is missing", true},
       {{"import", "x.db", "--teachers"}, "--teachers needs a value: the CSV of the teachers", true},
       {{"import", "x.db", "--encoding", "ebcdic"},
@@ -340,7 +340,8 @@ TEST(LinhaDeComandoServidorTest, TheCommandLineWinsOverTheConfigFile) {
   std::ofstream(arquivo) << "db = " << banco.string() << "\nlisten = 127.0.0.1:0\n"
                          << "idle-timeout = 0\nthreads = 1\nthreads = x\n";
   const auto recusa = Servidor({"serve", "--config", arquivo.string(), "--idle-timeout", "5"});
-  EsperaErroDeUso(recusa, "serve", "--threads precisa de um número inteiro de pelo menos 0");
+  EsperaErroDeUso(recusa, "serve",
+                  arquivo.string() + ":5: threads = \"x\": precisa de um número inteiro de 0 a 1024");
 
   TProcessoFilho servidor({ProgramaServidor().string(), "serve", "--config", arquivo.string(),
                            "--idle-timeout", "5", "--threads=2", "-q"});
