@@ -9,45 +9,13 @@
 #include "remote/DataSets.h"
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
+#include "tests/remote/support/Certificados.h"
 #include "tests/remote/support/Cliente.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TempFiles.h"
 
 namespace rotulix::test {
 namespace {
-
-void Openssl(const std::vector<std::string>& argumentos) {
-  std::vector<std::string> argv{"/usr/bin/openssl"};
-  argv.insert(argv.end(), argumentos.begin(), argumentos.end());
-  const auto resultado = Executa(argv);
-  if (resultado.Codigo != 0) throw std::runtime_error("openssl falhou: " + resultado.Erros);
-}
-
-// An authority and a server certificate it signs, for the given names.
-struct TCertificados {
-  std::filesystem::path Autoridade;
-  std::filesystem::path Certificado;
-  std::filesystem::path Chave;
-};
-
-TCertificados Emite(const std::filesystem::path& pasta, const std::string& nome,
-                    const std::string& nomesAlternativos) {
-  const auto base = pasta / nome;
-  TCertificados c{base.string() + "-ca.pem", base.string() + "-server.pem",
-                  base.string() + "-server.key"};
-  const auto chaveAutoridade = base.string() + "-ca.key";
-  const auto pedido = base.string() + "-server.csr";
-  const auto extensoes = base.string() + "-ext.cnf";
-  std::ofstream(extensoes) << "subjectAltName=" << nomesAlternativos << "\n";
-  Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-           "-keyout", chaveAutoridade, "-out", c.Autoridade.string(), "-days", "2", "-subj",
-           "/CN=Rotulix test CA " + nome});
-  Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-           c.Chave.string(), "-out", pedido, "-subj", "/CN=rotulix-server"});
-  Openssl({"x509", "-req", "-in", pedido, "-CA", c.Autoridade.string(), "-CAkey", chaveAutoridade,
-           "-CAcreateserial", "-out", c.Certificado.string(), "-days", "2", "-extfile", extensoes});
-  return c;
-}
 
 TOpcoesDeTeste ComTls(const TCertificados& c) {
   return {{"--tls-cert", c.Certificado.string(), "--tls-key", c.Chave.string()}};
