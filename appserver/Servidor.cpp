@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,6 +23,7 @@
 #include "appserver/PoolBancoDados.h"
 #include "appserver/PoolDeHash.h"
 #include "appserver/Sessao.h"
+#include "appserver/VagasDeConexao.h"
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 #include "remote/Protocol.h"
@@ -48,85 +48,10 @@ constexpr auto kTempoDescarte = 2s;
 // Descriptors kept back for the database files of every thread, the
 // listening socket and the event loop.
 constexpr int kDescritoresReservados = 32;
-
-// A connection as the connection count sees it: one that has not signed
-// in and is waiting for its next request may be closed to make room.
-class TOcupante {
- public:
-  virtual ~TOcupante() = default;
-  virtual bool Despejavel() const = 0;
-  // Closes the connection (on its own strand); called once.
-  virtual void Despeja() = 0;
-};
-
-// Counts the open connections, in total and per address group (an IPv4
-// address, an IPv6 /64). When the server is full, the oldest connection
-// that has not signed in and is idle is closed to make room, so that
-// connections that just sit there cannot keep honest clients out.
-class TVagas {
- public:
-  TVagas(int total, int porGrupo) : FMaximo(total), FMaximoPorGrupo(porGrupo) {}
-
-  // Takes a place for a new connection from this group; false when the
-  // group is at its cap, or the server is full and no connection can go.
-  bool Ocupa(const std::string& grupo) {
-    // Connections looked at are let go after the lock: the last reference
-    // to one may close it, and closing takes the lock.
-    std::vector<std::shared_ptr<TOcupante>> vistos;
-    std::lock_guard trava(FTrava);
-    auto& doGrupo = FPorGrupo[grupo];
-    const bool cabe = doGrupo < FMaximoPorGrupo && (FTotal < FMaximo || DespejaUm(vistos));
-    if (!cabe) {
-      if (doGrupo == 0) FPorGrupo.erase(grupo);
-      return false;
-    }
-    ++FTotal;
-    ++doGrupo;
-    return true;
-  }
-
-  // Follows a connection that took a place, oldest first.
-  void Acompanha(std::weak_ptr<TOcupante> ocupante) {
-    std::lock_guard trava(FTrava);
-    FOcupantes.push_back(std::move(ocupante));
-  }
-
-  void Libera(const std::string& grupo) {
-    std::lock_guard trava(FTrava);
-    --FTotal;
-    if (const auto achado = FPorGrupo.find(grupo);
-        achado != FPorGrupo.end() && --achado->second <= 0) {
-      FPorGrupo.erase(achado);
-    }
-  }
-
- private:
-  // Closes the oldest connection that may go; its place is freed when it
-  // has closed, so the total runs over by the closings under way.
-  bool DespejaUm(std::vector<std::shared_ptr<TOcupante>>& vistos) {
-    for (auto it = FOcupantes.begin(); it != FOcupantes.end();) {
-      auto ocupante = vistos.emplace_back(it->lock());
-      if (!ocupante) {
-        it = FOcupantes.erase(it);
-        continue;
-      }
-      if (ocupante->Despejavel()) {
-        ocupante->Despeja();
-        FOcupantes.erase(it);
-        return true;
-      }
-      ++it;
-    }
-    return false;
-  }
-
-  const int FMaximo;
-  const int FMaximoPorGrupo;
-  std::mutex FTrava;
-  int FTotal = 0;
-  std::map<std::string, int> FPorGrupo;
-  std::list<std::weak_ptr<TOcupante>> FOcupantes;
-};
+// Before a user has signed in, the TLS handshake and a frame whose header
+// has come must end within this time (or the frame timeout, if shorter):
+// a connection that stops half-way holds its place only briefly.
+constexpr auto kPrazoAntesDaEntrada = 5s;
 
 // What every connection shares.
 struct TServicos {
@@ -135,7 +60,6 @@ struct TServicos {
   TPoolDeHash& Hash;
   TLimitadorDeEntradas& Controle;
   TDiarioDeRecusas& Recusas;
-  TVagas& Vagas;
   const std::string& HashFicticio;
   asio::ssl::context* Tls;
 };
@@ -146,39 +70,50 @@ struct TServicos {
 // closed and the pending operation ends the connection.
 class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TConexaoCliente> {
  public:
-  TConexaoCliente(tcp::socket socket, std::string endereco, std::string grupo, TServicos& servicos)
+  TConexaoCliente(tcp::socket socket, std::string endereco, std::string grupo, TVaga vaga,
+                  TServicos& servicos)
       : FSocket(std::move(socket)),
         FPrazo(FSocket.get_executor()),
         FEndereco(std::move(endereco)),
         FGrupo(std::move(grupo)),
+        FVaga(std::move(vaga)),
         FServicos(servicos),
         FLimiteEntrada(TRelogio::now() + servicos.Opcoes.TempoEntrada) {
     if (servicos.Tls) FTls.emplace(FSocket, *servicos.Tls);
   }
-  ~TConexaoCliente() override { FServicos.Vagas.Libera(FGrupo); }
-
-  bool Despejavel() const override { return FOciosaSemUsuario.load(); }
   void Despeja() override {
-    FOciosaSemUsuario = false;
     asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Fecha(); });
   }
 
   void Inicia() {
+    FVaga.Acompanha(weak_from_this());
     asio::error_code ignorado;
     FSocket.set_option(tcp::no_delay(true), ignorado);
     if (!FTls) {
       LeCabecalho();
       return;
     }
-    ArmaPrazo(std::min<TRelogio::duration>(FServicos.Opcoes.TempoQuadro, PrazoOcioso()));
+    ArmaPrazo(PrazoDoQuadro());
+    // The handshake starts once the client has sent something, which tells
+    // the connections that talk from those that only hold a place.
+    FSocket.async_wait(tcp::socket::wait_read,
+                       [self = shared_from_this()](const asio::error_code& erro) {
+                         if (erro) return self->Fecha();
+                         self->FVaga.Falou();
+                         self->ApertaMaos();
+                       });
+  }
+
+ private:
+  void ApertaMaos() {
     FTls->async_handshake(asio::ssl::stream_base::server,
                           [self = shared_from_this()](const asio::error_code& erro) {
                             if (erro) return self->Fecha();
+                            self->FVaga.Avancou();
                             self->LeCabecalho();
                           });
   }
 
- private:
   template <class Operacao>
   void NoFluxo(Operacao&& operacao) {
     if (FTls) {
@@ -212,8 +147,15 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     return std::max<TRelogio::duration>(FLimiteEntrada - TRelogio::now(), 0s);
   }
 
+  // How long a TLS handshake or a frame whose header has come may take.
+  TRelogio::duration PrazoDoQuadro() const {
+    TRelogio::duration prazo =
+        std::min<TRelogio::duration>(FServicos.Opcoes.TempoQuadro, PrazoOcioso());
+    if (!FSessao.Usuario) prazo = std::min<TRelogio::duration>(prazo, kPrazoAntesDaEntrada);
+    return prazo;
+  }
+
   void LeCabecalho() {
-    FOciosaSemUsuario = !FSessao.Usuario.has_value();
     ArmaPrazo(PrazoOcioso());
     NoFluxo([this](auto& fluxo) {
       asio::async_read(fluxo, asio::buffer(FCabecalho),
@@ -225,7 +167,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   }
 
   void CabecalhoLido() {
-    FOciosaSemUsuario = false;
+    if (!FTls && !FFalou) FVaga.Falou();
+    FFalou = true;
     FTamanho = remote::TamanhoDoQuadro(FCabecalho);
     if (FTamanho > remote::kMaxRequestFrameSize) {
       // The rest of the frame is never read, so the stream cannot be resynchronised.
@@ -236,7 +179,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
       return;
     }
     FConteudo.clear();
-    ArmaPrazo(std::min<TRelogio::duration>(FServicos.Opcoes.TempoQuadro, PrazoOcioso()));
+    ArmaPrazo(PrazoDoQuadro());
     LeConteudo();
   }
 
@@ -256,11 +199,14 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
 
   void QuadroLido() {
     const bool tinhaUsuario = FSessao.Usuario.has_value();
+    const bool saudada = FSessao.Saudada;
     auto resposta = Atende();
+    if (!saudada && FSessao.Saudada) FVaga.Avancou();
     // Signed out (a new sign-in signs out first): the short deadline of a
     // connection without a user applies again, counted from now.
     if (tinhaUsuario && !FSessao.Usuario) {
       FLimiteEntrada = TRelogio::now() + FServicos.Opcoes.TempoEntrada;
+      FVaga.SemUsuario();
     }
     FConteudo = std::string();
     if (resposta.Entrada) return ConfereEntrada(std::move(*resposta.Entrada));
@@ -300,6 +246,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     }
     ++FGeracao;  // no deadline while the check waits in the bounded queue
     FPrazo.cancel();
+    FVaga.Conferindo();
     auto compartilhado = std::make_shared<TPedidoDeEntrada>(std::move(pedido));
     const bool aceito = FServicos.Hash.Submete(
         [self = shared_from_this(), compartilhado] {
@@ -310,6 +257,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
         },
         prioridade);
     if (!aceito) {
+      FVaga.SemUsuario();
       FServicos.Controle.NaoConferido(compartilhado->Login, FGrupo);
       FServicos.Recusas.Recusou(compartilhado->Login, FGrupo, "server busy");
       Responde(
@@ -321,7 +269,13 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
     const bool entrou = confere && pedido.Usuario;
     FServicos.Controle.Conferido(pedido.Login, FGrupo, entrou);
     if (!entrou) RegistraEvento("failed sign-in: " + Quem(pedido));
-    Responde(ConcluiEntrada(FSessao, pedido, confere));
+    auto resposta = ConcluiEntrada(FSessao, pedido, confere);
+    if (FSessao.Usuario) {
+      FVaga.Entrou();
+    } else {
+      FVaga.SemUsuario();
+    }
+    Responde(std::move(resposta));
   }
 
   void Responde(TResposta resposta) {
@@ -372,8 +326,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   std::uint64_t FGeracao = 0;
   const std::string FEndereco;
   const std::string FGrupo;
-  // Waiting for a request without a signed-in user: may be closed to make room.
-  std::atomic<bool> FOciosaSemUsuario{false};
+  TVaga FVaga;
+  bool FFalou = false;
   TServicos& FServicos;
   TRelogio::time_point FLimiteEntrada;
   TSessao FSessao;
@@ -451,8 +405,8 @@ class TServidor::TImpl {
         FDescargaDoDiario(FContexto),
         FPoolHash(opcoes.ThreadsHash > 0 ? opcoes.ThreadsHash : std::max(1, Processadores() / 2),
                   std::max<std::size_t>(1, opcoes.FilaHash)),
-        FServicos{FOpcoes,  FBancos, FPoolHash,     *FControle,
-                  FRecusas, FVagas,  FHashFicticio, FTls ? &*FTls : nullptr},
+        FServicos{FOpcoes,  FBancos,       FPoolHash, *FControle,
+                  FRecusas, FHashFicticio, FTls ? &*FTls : nullptr},
         FThreads(ThreadsDoServidor(opcoes)) {
     FSinais.async_wait([this](const asio::error_code& erro, int) {
       if (!erro) FContexto.stop();
@@ -515,11 +469,11 @@ class TServidor::TImpl {
 
   void AdmiteDe(tcp::socket socket, std::string endereco) {
     auto grupo = GrupoDeEndereco(endereco);
-    // Over the limits the connection is closed at once.
-    if (!FVagas.Ocupa(grupo)) return;
+    // Over the limits, with no connection that may go, it is closed at once.
+    auto vaga = FVagas.Ocupa(grupo);
+    if (!vaga) return;
     auto conexao = std::make_shared<TConexaoCliente>(std::move(socket), std::move(endereco),
-                                                     std::move(grupo), FServicos);
-    FVagas.Acompanha(conexao);
+                                                     std::move(grupo), std::move(*vaga), FServicos);
     conexao->Inicia();
   }
 

@@ -27,9 +27,10 @@ struct TOpcoesServidor {
 
   // Connections at once, in total (never more than the open-file limit
   // allows) and from one address group (an IPv4 address, an IPv6 /64),
-  // low enough that sixteen groups are needed to fill the server; past the
-  // group's cap a connection is closed at once, and when the server is
-  // full the oldest idle connection that has not signed in makes room.
+  // low enough that sixteen groups are needed to fill the server. Past the
+  // group's cap, or when the server is full, the connection that has gone
+  // longest without a step towards signing in makes room, whatever it is
+  // waiting for; a connection with a user is never closed for room.
   int MaxConexoes = 512;
   int MaxConexoesPorEndereco = 32;
   // A signed-in connection with no request for this long is closed.
