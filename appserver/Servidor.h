@@ -22,11 +22,12 @@ struct TOpcoesServidor {
 
   // Connections at once, in total (never more than the open-file limit
   // allows) and from one address group (an IPv4 address, an IPv6 /64),
-  // low enough that sixteen groups are needed to fill the server; past the
-  // group's cap a connection is closed at once, and when the server is
-  // full the oldest idle connection that has not signed in makes room.
+  // enough for a whole school behind one address, as school networks put
+  // them; past the group's cap a connection is closed at once, and when
+  // the server is full the oldest idle connection that has not signed in
+  // makes room.
   int MaxConexoes = 512;
-  int MaxConexoesPorEndereco = 32;
+  int MaxConexoesPorEndereco = 256;
   // A signed-in connection with no request for this long is closed.
   std::chrono::seconds TempoOcioso{30 * 60};
   // A connection must greet and sign in within this time of connecting.
