@@ -113,14 +113,6 @@ class DecisoesDeEntrada : public TPorBackend {
     return std::make_unique<appserver::TControleCompartilhado>(Politica(), *FBancos);
   }
 
-  // The counters' records: no check left in flight, nothing left of a
-  // pair that only ever succeeded.
-  std::vector<std::string> RegistrosEmConferencia() const {
-    if (!FBanco) return {};
-    return ColunaDoBanco(FBanco->Url(),
-                         "SELECT chave FROM controle_entradas WHERE em_conferencia <> 0");
-  }
-
   std::unique_ptr<TBancoPostgresDeTeste> FBanco;
   std::unique_ptr<appserver::TPoolBancoDados> FBancos;
 };
