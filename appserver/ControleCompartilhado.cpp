@@ -32,28 +32,37 @@ std::int64_t Milissegundos(TInstante instante) {
 }
 
 // How many times a decision the database gave up for a deadlock or a
-// serialization failure is taken again before the attempt is refused.
-constexpr int kTentativasEmConflito = 5;
+// serialization failure is taken again within one call. A sign-in whose
+// decision still conflicts is asked about again (a zero wait), never
+// refused as if it had failed.
+constexpr int kTentativasEmConflito = 8;
 
 #define ROTULIX_AGORA "(extract(epoch FROM clock_timestamp()) * 1000)::bigint"
 
-// Every record of an attempt exists before it is locked, so that
-// simultaneous decisions wait for one another rather than each make it.
-// Records are made and locked in one order, the keys' bytes (the "C"
-// collation, as std::sort orders them): in the database's own collation
-// two decisions could take the same records in opposite orders, and
-// deadlock.
-constexpr const char* kCriaRegistros =
-    "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "
-    "ultima_conferencia_suja) VALUES (?1, 0, " ROTULIX_AGORA ", 0, 0, 0), (?2, 0, " ROTULIX_AGORA
-    ", 0, 0, 0), (?3, 0, " ROTULIX_AGORA ", 0, 0, 0) ON CONFLICT DO NOTHING";
+// Locks one record, made first when missing, in one step: a decision takes
+// its records one by one in one order (the keys' bytes, as std::sort orders
+// them), so two decisions never hold one another's records. Making every
+// record before the decision also keeps every write of the decision inside
+// the set it locked. Says whether the record was made here.
+constexpr const char* kTravaRegistro =
+    "INSERT INTO controle_entradas AS r (chave, falhas, ultima, liberado_em, em_conferencia, "
+    "ultima_conferencia_suja) VALUES (?1, 0, " ROTULIX_AGORA
+    ", 0, 0, 0) ON CONFLICT (chave) DO UPDATE SET falhas = r.falhas RETURNING chave, falhas, "
+    "ultima, liberado_em, em_conferencia, ultima_conferencia_suja, " ROTULIX_AGORA
+    ", (xmax::text = '0')::int";
 constexpr const char* kLeRegistros =
     "SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
     "ultima_conferencia_suja, " ROTULIX_AGORA " FROM controle_entradas WHERE chave IN (?1, ?2, ?3)";
-constexpr const char* kTravaRegistros =
-    "SELECT chave, falhas, ultima, liberado_em, em_conferencia, "
-    "ultima_conferencia_suja, " ROTULIX_AGORA
-    " FROM controle_entradas WHERE chave IN (?1, ?2, ?3) ORDER BY chave COLLATE \"C\" FOR UPDATE";
+constexpr const char* kGravaRegistro =
+    "UPDATE controle_entradas SET falhas = ?2, ultima = ?3, liberado_em = ?4, "
+    "em_conferencia = ?5, ultima_conferencia_suja = ?6 WHERE chave = ?1";
+constexpr const char* kLeSucessos =
+    "SELECT grupo, quando FROM sucessos_entrada WHERE grupo IN (?1, ?2)";
+// A success row is written only by a decision that holds its record (the
+// group's or the pair's), so two writers of one row never run together.
+constexpr const char* kGravaSucesso =
+    "INSERT INTO sucessos_entrada (grupo, quando) VALUES (?1, ?2) "
+    "ON CONFLICT (grupo) DO UPDATE SET quando = excluded.quando";
 constexpr const char* kEsqueceQuietos =
     "DELETE FROM controle_entradas WHERE chave IN (SELECT chave FROM controle_entradas WHERE "
     "ultima < " ROTULIX_AGORA " - ?1 AND liberado_em < " ROTULIX_AGORA " FOR UPDATE SKIP LOCKED)";
@@ -65,70 +74,67 @@ constexpr const char* kEsqueceSucessos =
 constexpr const char* kHora = "SELECT " ROTULIX_AGORA;
 #undef ROTULIX_AGORA
 
-// Writes 1, 2 or 3 records in one statement.
-#define ROTULIX_GRAVA(VALORES)                                                              \
-  "INSERT INTO controle_entradas (chave, falhas, ultima, liberado_em, em_conferencia, "     \
-  "ultima_conferencia_suja) VALUES " VALORES                                                \
-  " ON CONFLICT (chave) DO UPDATE SET falhas = excluded.falhas, ultima = excluded.ultima, " \
-  "liberado_em = excluded.liberado_em, em_conferencia = excluded.em_conferencia, "          \
-  "ultima_conferencia_suja = excluded.ultima_conferencia_suja"
-const std::array<const char*, 3> kGravaRegistros{
-    ROTULIX_GRAVA("(?1, ?2, ?3, ?4, ?5, ?6)"),
-    ROTULIX_GRAVA("(?1, ?2, ?3, ?4, ?5, ?6), (?7, ?8, ?9, ?10, ?11, ?12)"),
-    ROTULIX_GRAVA("(?1, ?2, ?3, ?4, ?5, ?6), (?7, ?8, ?9, ?10, ?11, ?12), "
-                  "(?13, ?14, ?15, ?16, ?17, ?18)"),
-};
-#undef ROTULIX_GRAVA
+TRegistroDeEntrada RegistroDaLinha(const TComandoSql& linhas) {
+  return {static_cast<int>(linhas.ColunaInteiro(1)), Instante(linhas.ColunaInteiro(2)),
+          Instante(linhas.ColunaInteiro(3)), static_cast<int>(linhas.ColunaInteiro(4)),
+          Instante(linhas.ColunaInteiro(5))};
+}
 
 }  // namespace
 
-// The three records of one attempt, locked and read at the start of a
+// The records of one attempt (its login's, its group's, its pair's) and
+// the successes remembered for its group and pair, read at the start of a
 // transaction and written back at its end.
 class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
  public:
   // How the records are read: only looked at (no lock, nothing is written
-  // back); locked; or made where missing and locked (a decision that may
-  // charge them).
-  enum class TLeitura { Espia, Trava, CriaETrava };
+  // back), or made where missing and locked (a decision that may change
+  // them).
+  enum class TLeitura { Espia, Trava };
 
   TNoBanco(TBancoDados& banco, const TChavesDeEntrada& chaves, const std::string& grupo,
            std::chrono::seconds bloqueio, TLeitura leitura)
-      : FBanco(banco), FGrupo(grupo), FBloqueio(bloqueio), FEspia(leitura == TLeitura::Espia) {
+      : FBanco(banco), FBloqueio(bloqueio), FEspia(leitura == TLeitura::Espia) {
     std::array<std::string, 3> ordem{chaves.Login, chaves.Grupo, chaves.Par};
     std::ranges::sort(ordem);
-    if (leitura == TLeitura::CriaETrava) {
-      FBanco.Comando(kCriaRegistros)
-          .Liga(1, ordem[0])
-          .Liga(2, ordem[1])
-          .Liga(3, ordem[2])
-          .Executa();
-    }
-    auto linhas = FBanco.Comando(FEspia ? kLeRegistros : kTravaRegistros);
-    linhas.Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]);
     bool temHora = false;
-    while (linhas.Passo()) {
-      TRegistroDeEntrada registro{
-          static_cast<int>(linhas.ColunaInteiro(1)), Instante(linhas.ColunaInteiro(2)),
-          Instante(linhas.ColunaInteiro(3)), static_cast<int>(linhas.ColunaInteiro(4)),
-          Instante(linhas.ColunaInteiro(5))};
-      FAgora = Instante(linhas.ColunaInteiro(6));
+    const auto guarda = [&](const std::string& chave, TRegistroDeEntrada registro, TInstante agora) {
+      FAgora = agora;
       temHora = true;
       if (registro.EmConferencia > 0 && FAgora - registro.Ultima >= kConferenciaPerdida)
         registro.EmConferencia = 0;
-      FRegistros.emplace(linhas.ColunaTexto(0), registro);
+      FRegistros.emplace(chave, registro);
+    };
+    if (FEspia) {
+      auto linhas = FBanco.Comando(kLeRegistros);
+      linhas.Liga(1, ordem[0]).Liga(2, ordem[1]).Liga(3, ordem[2]);
+      while (linhas.Passo())
+        guarda(linhas.ColunaTexto(0), RegistroDaLinha(linhas), Instante(linhas.ColunaInteiro(6)));
+    } else {
+      for (const auto& chave : ordem) {
+        auto linha = FBanco.Comando(kTravaRegistro);
+        if (!linha.Liga(1, chave).Passo()) throw EBancoDados("controle_entradas: no row locked");
+        guarda(chave, RegistroDaLinha(linha), Instante(linha.ColunaInteiro(6)));
+        if (linha.ColunaInteiro(7) != 0) FCriados.push_back(chave);
+      }
     }
     FLidos = FRegistros;
     if (!temHora) {
       auto hora = FBanco.Comando(kHora);
       if (hora.Passo()) FAgora = Instante(hora.ColunaInteiro(0));
     }
+    auto sucessos = FBanco.Comando(kLeSucessos);
+    sucessos.Liga(1, grupo).Liga(2, chaves.Par);
+    while (sucessos.Passo())
+      FSucessos.emplace(sucessos.ColunaTexto(0), Instante(sucessos.ColunaInteiro(1)));
   }
 
   TInstante Agora() const { return FAgora; }
 
   TRegistroDeEntrada* Acha(const std::string& chave) override {
     const auto achado = FRegistros.find(chave);
-    return achado == FRegistros.end() ? nullptr : &achado->second;
+    if (achado == FRegistros.end() || Vazio(chave, achado->second)) return nullptr;
+    return &achado->second;
   }
 
   TRegistroDeEntrada& Registro(const std::string& chave, TInstante agora) override {
@@ -142,63 +148,61 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
 
   void Esquece(const std::string& chave) override { FRegistros.erase(chave); }
 
-  std::optional<TInstante> UltimoSucesso(const std::string&) override {
-    if (FEspia) return std::nullopt;  // the priority of a look is not used
-    auto sucesso = FBanco.Comando("SELECT quando FROM sucessos_entrada WHERE grupo = ?1");
-    if (!sucesso.Liga(1, FGrupo).Passo()) return std::nullopt;
-    return Instante(sucesso.ColunaInteiro(0));
+  std::optional<TInstante> UltimoSucesso(const std::string& chave) override {
+    const auto achado = FSucessos.find(chave);
+    if (achado == FSucessos.end()) return std::nullopt;
+    return achado->second;
   }
 
-  void LembraSucesso(const std::string&, TInstante agora) override { FNovoSucesso = agora; }
+  void LembraSucesso(const std::string& chave, TInstante agora) override {
+    FSucessos[chave] = agora;
+    FNovosSucessos[chave] = agora;
+  }
 
-  // Writes back the records that changed, in one statement (also one that a
-  // clean-up deleted meanwhile), and deletes those forgotten.
+  // Writes back the locked records that changed and deletes those
+  // forgotten, or made here and left as made; then the new successes.
   void Grava() {
-    std::vector<std::pair<const std::string*, const TRegistroDeEntrada*>> mudados;
     for (const auto& [chave, registro] : FRegistros) {
       const auto lido = FLidos.find(chave);
-      if (lido == FLidos.end() || !(lido->second == registro))
-        mudados.emplace_back(&chave, &registro);
-    }
-    if (!mudados.empty()) {
-      auto comando = FBanco.Comando(kGravaRegistros.at(mudados.size() - 1));
-      int posicao = 0;
-      for (const auto& [chave, registro] : mudados) {
-        comando.Liga(posicao + 1, *chave);
-        comando.Liga(posicao + 2, registro->Falhas);
-        comando.Liga(posicao + 3, Milissegundos(registro->Ultima));
-        comando.Liga(posicao + 4, Milissegundos(registro->LiberadoEm));
-        comando.Liga(posicao + 5, registro->EmConferencia);
-        comando.Liga(posicao + 6, Milissegundos(registro->UltimaConferenciaSuja));
-        posicao += 6;
-      }
-      comando.Executa();
+      if (Vazio(chave, registro)) continue;
+      if (lido != FLidos.end() && lido->second == registro) continue;
+      FBanco.Comando(kGravaRegistro)
+          .Liga(1, chave)
+          .Liga(2, registro.Falhas)
+          .Liga(3, Milissegundos(registro.Ultima))
+          .Liga(4, Milissegundos(registro.LiberadoEm))
+          .Liga(5, registro.EmConferencia)
+          .Liga(6, Milissegundos(registro.UltimaConferenciaSuja))
+          .Executa();
     }
     for (const auto& [chave, registro] : FLidos) {
-      if (!FRegistros.contains(chave)) {
+      const auto agora = FRegistros.find(chave);
+      if (agora == FRegistros.end() || Vazio(chave, agora->second)) {
         FBanco.Comando("DELETE FROM controle_entradas WHERE chave = ?1").Liga(1, chave).Executa();
       }
     }
-    if (FNovoSucesso) {
-      FBanco
-          .Comando(
-              "INSERT INTO sucessos_entrada (grupo, quando) VALUES (?1, ?2) "
-              "ON CONFLICT (grupo) DO UPDATE SET quando = excluded.quando")
-          .Liga(1, FGrupo)
-          .Liga(2, Milissegundos(*FNovoSucesso))
-          .Executa();
+    for (const auto& [chave, quando] : FNovosSucessos) {
+      FBanco.Comando(kGravaSucesso).Liga(1, chave).Liga(2, Milissegundos(quando)).Executa();
     }
   }
 
  private:
+  // A record made by this decision and still as made is as good as none.
+  bool Vazio(const std::string& chave, const TRegistroDeEntrada& registro) const {
+    if (std::ranges::find(FCriados, chave) == FCriados.end()) return false;
+    const auto lido = FLidos.find(chave);
+    return lido != FLidos.end() && lido->second == registro;
+  }
+
   TBancoDados& FBanco;
-  const std::string& FGrupo;
   const std::chrono::seconds FBloqueio;
   const bool FEspia;
   TInstante FAgora{};
   std::map<std::string, TRegistroDeEntrada> FRegistros;
   std::map<std::string, TRegistroDeEntrada> FLidos;
-  std::optional<TInstante> FNovoSucesso;
+  std::vector<std::string> FCriados;
+  std::map<std::string, TInstante> FSucessos;
+  std::map<std::string, TInstante> FNovosSucessos;
 };
 
 TControleCompartilhado::TControleCompartilhado(TPoliticaEntradas politica, TPoolBancoDados& bancos,
@@ -225,19 +229,19 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
     }
     // A decision the database gave up for another that ran beside it is
     // taken again: an honest sign-in is not refused for a deadlock.
-    for (int tentativa = 1;; ++tentativa) {
+    for (int tentativa = 1; tentativa <= kTentativasEmConflito; ++tentativa) {
       try {
         TTransacao transacao(*banco);
-        TNoBanco registros(*banco, chaves, grupo, bloqueio, TNoBanco::TLeitura::CriaETrava);
+        TNoBanco registros(*banco, chaves, grupo, bloqueio, TNoBanco::TLeitura::Trava);
         const auto espera = FRegras.Admite(registros, chaves, grupo, prioridade, registros.Agora());
         if (espera) return espera;  // nothing changed: rolled back
         registros.Grava();
         transacao.Confirma();
         return std::nullopt;
       } catch (const EConflitoDeTransacao&) {
-        if (tentativa == kTentativasEmConflito) throw;
       }
     }
+    return std::chrono::seconds(0);
   } catch (const EBancoDados& erro) {
     RegistraEvento(platform::FormatText(
         _("sign-in refused: the shared sign-in counters are unavailable ({0})"),
@@ -258,7 +262,9 @@ void TControleCompartilhado::Conferido(std::string_view login, const std::string
 void TControleCompartilhado::NaoConferido(std::string_view login, const std::string& grupo) {
   MudaTravados(login, grupo, _("a sign-in charge could not be given back"),
                [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
-                   TRegistroDeEntrada::TInstante) { FRegras.NaoConferido(registros, chaves); });
+                   TRegistroDeEntrada::TInstante agora) {
+                 FRegras.NaoConferido(registros, chaves, agora);
+               });
 }
 
 void TControleCompartilhado::MudaTravados(std::string_view login, const std::string& grupo,

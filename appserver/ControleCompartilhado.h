@@ -16,14 +16,17 @@ class TPoolBancoDados;
 // The sign-in throttle of the servers that share one PostgreSQL database:
 // the rules of TControleDeEntradas over records kept in that database, so
 // that several servers behind a load balancer allow together no more
-// guesses than one would. Each decision runs in one transaction that locks
-// the attempt's records (in key order, so decisions never deadlock) and
-// reads the time from the database's clock, which all servers share; an
-// attempt that has to wait is refused after a look without locks. A
-// check in flight on a server that stopped is taken as finished once its
-// login has been quiet for a minute. When the database cannot be reached,
-// attempts are refused. Records are forgotten after a quiet Bloqueio, and
-// at most maximoRegistros are kept.
+// guesses than one would. Each decision runs in one transaction that
+// locks the attempt's records one by one in key order, making each that is
+// missing in the same step, and writes back only those; so decisions never
+// deadlock, and one given up for another all the same (a deadlock, a
+// serialization failure) is taken again, and at last asked about again
+// (a zero wait), never refused as a failure. The time is the database's
+// clock, which all servers share; an attempt that has to wait is refused
+// after a look without locks. A check in flight on a server that stopped
+// is taken as finished once its pair has been quiet for a minute. When
+// the database cannot be reached, attempts are refused. Records are
+// forgotten after a quiet Bloqueio, and at most maximoRegistros are kept.
 class TControleCompartilhado : public TLimitadorDeEntradas {
  public:
   TControleCompartilhado(TPoliticaEntradas politica, TPoolBancoDados& bancos,

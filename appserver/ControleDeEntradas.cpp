@@ -49,14 +49,14 @@ class TControleDeEntradas::TEmMemoria : public TRegistrosDeEntrada {
 
   void Esquece(const std::string& chave) override { FRegistros.erase(chave); }
 
-  std::optional<TInstante> UltimoSucesso(const std::string& grupo) override {
-    const auto achado = FSucessos.find(grupo);
+  std::optional<TInstante> UltimoSucesso(const std::string& chave) override {
+    const auto achado = FSucessos.find(chave);
     if (achado == FSucessos.end()) return std::nullopt;
     return achado->second;
   }
 
-  void LembraSucesso(const std::string& grupo, TInstante agora) override {
-    if (!FSucessos.contains(grupo) && FSucessos.size() >= FMaximo) {
+  void LembraSucesso(const std::string& chave, TInstante agora) override {
+    if (!FSucessos.contains(chave) && FSucessos.size() >= FMaximo) {
       std::erase_if(FSucessos,
                     [&](const auto& par) { return agora - par.second >= kMemoriaDeSucesso; });
       if (FSucessos.size() >= FMaximo) {
@@ -64,7 +64,7 @@ class TControleDeEntradas::TEmMemoria : public TRegistrosDeEntrada {
             FSucessos, [](const auto& a, const auto& b) { return a.second < b.second; }));
       }
     }
-    FSucessos[grupo] = agora;
+    FSucessos[chave] = agora;
   }
 
  private:
@@ -82,7 +82,8 @@ class TControleDeEntradas::TEmMemoria : public TRegistrosDeEntrada {
   const std::chrono::seconds FBloqueio;
   const std::size_t FMaximo;
   std::map<std::string, TRegistroDeEntrada, std::less<>> FRegistros;
-  // When someone last signed in from each group (bounded like FRegistros).
+  // When someone last signed in from each group, and each pair (bounded
+  // like FRegistros).
   std::map<std::string, TInstante, std::less<>> FSucessos;
 };
 
@@ -116,10 +117,11 @@ void TControleDeEntradas::Conferido(std::string_view login, const std::string& g
   FRegras.Conferido(*FRegistros, chaves, grupo, entrou, agora);
 }
 
-void TControleDeEntradas::NaoConferido(std::string_view login, const std::string& grupo) {
+void TControleDeEntradas::NaoConferido(std::string_view login, const std::string& grupo,
+                                       TRelogio::time_point agora) {
   const auto chaves = ChavesDeEntrada(login, grupo);
   std::lock_guard trava(FTrava);
-  FRegras.NaoConferido(*FRegistros, chaves);
+  FRegras.NaoConferido(*FRegistros, chaves, agora);
 }
 
 }  // namespace rotulix::appserver

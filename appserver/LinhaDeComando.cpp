@@ -76,7 +76,7 @@ void OpcoesServe(CLI::App& v) {
   ComValor(v, "--tls-cert", "CERT.pem", _("speak TLS with this certificate chain"));
   ComValor(v, "--tls-key", "KEY.pem", _("and this private key"));
   ComValor(v, "--max-connections", "N", _("connections at once (512)"));
-  ComValor(v, "--max-connections-per-address", "N", _("connections from one address group (32)"));
+  ComValor(v, "--max-connections-per-address", "N", _("connections from one address group (256)"));
   ComValor(v, "--idle-timeout", "S", _("seconds a signed-in connection may stay idle (1800)"));
   ComValor(v, "--signin-timeout", "S", _("seconds a new connection may take to sign in (60)"));
   ComValor(v, "--frame-timeout", "S", _("seconds a frame may take to arrive (30)"));

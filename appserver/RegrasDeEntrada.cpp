@@ -27,6 +27,11 @@ std::optional<std::chrono::seconds> EsperaDe(const TRegistroDeEntrada* registro,
   return std::chrono::ceil<std::chrono::seconds>(registro->LiberadoEm - agora);
 }
 
+bool Recente(const std::optional<TRegistroDeEntrada::TInstante>& quando,
+             TRegistroDeEntrada::TInstante agora, std::chrono::hours memoria) {
+  return quando && agora - *quando < memoria;
+}
+
 }  // namespace
 
 TChavesDeEntrada ChavesDeEntrada(std::string_view login, const std::string& grupo) {
@@ -41,58 +46,98 @@ std::optional<std::chrono::seconds> TRegrasDeEntrada::Admite(TRegistrosDeEntrada
                                                              TPrioridadeEntrada& prioridade,
                                                              TInstante agora) const {
   prioridade = TPrioridadeEntrada::Falhando;
-  const auto porPar = EsperaDe(registros.Acha(chaves.Par), agora);
-  const auto porGrupo = EsperaDe(registros.Acha(chaves.Grupo), agora);
-  if (porPar || porGrupo) {
-    return std::max(porPar.value_or(std::chrono::seconds(0)),
-                    porGrupo.value_or(std::chrono::seconds(0)));
+  // The login signed in from this group lately: its owner, where the
+  // owner works. The group's slow-down and the login's shared lane are
+  // not for it.
+  const bool daqui = Recente(registros.UltimoSucesso(chaves.Par), agora, kMemoriaDeSucesso);
+  if (const auto espera = EsperaDe(registros.Acha(chaves.Par), agora)) return espera;
+  if (!daqui) {
+    if (const auto espera = EsperaDe(registros.Acha(chaves.Grupo), agora)) return espera;
   }
-  const auto* registroDoPar = registros.Acha(chaves.Par);
-  const bool parFalhou = registroDoPar && registroDoPar->Falhas > 0 &&
-                         agora - registroDoPar->Ultima < FPolitica.Bloqueio;
-  TRegistroDeEntrada& doLogin = registros.Registro(chaves.Login, agora);
-  if (parFalhou && FPolitica.IntervaloLogin > std::chrono::milliseconds(0)) {
-    if (doLogin.EmConferencia > 0) return std::chrono::seconds(1);
-    const auto desde = agora - doLogin.UltimaConferenciaSuja;
-    if (desde < FPolitica.IntervaloLogin) {
-      return std::max(std::chrono::seconds(1),
-                      std::chrono::ceil<std::chrono::seconds>(FPolitica.IntervaloLogin - desde));
+  // No more checks in flight than the failures the pair has left free:
+  // simultaneous guesses get no further than guesses one after another.
+  // The others wait for those checks to end (a zero wait).
+  {
+    const TRegistroDeEntrada& doPar = registros.Registro(chaves.Par, agora);
+    if (doPar.EmConferencia >= std::max(1, FPolitica.FalhasLivres - doPar.Falhas))
+      return std::chrono::seconds(0);
+  }
+  if (!daqui) {
+    if (const auto espera = EsperaDaRaia(registros, chaves, agora)) return espera;
+    // A group slowed down lets strangers through one at a time.
+    const auto* doGrupo = registros.Acha(chaves.Grupo);
+    if (doGrupo && doGrupo->Falhas >= DoGrupo().livres) {
+      registros.Registro(chaves.Grupo, agora).LiberadoEm = agora + std::chrono::seconds(1);
     }
-    doLogin.UltimaConferenciaSuja = agora;
   }
-  ++doLogin.EmConferencia;
-  doLogin.Ultima = agora;
-  const auto* registroDoGrupo = registros.Acha(chaves.Grupo);
-  if (!registroDoGrupo || registroDoGrupo->Falhas == 0) {
-    const auto sucesso = registros.UltimoSucesso(grupo);
-    prioridade = sucesso && agora - *sucesso < kMemoriaDeSucesso ? TPrioridadeEntrada::Conhecido
-                                                                 : TPrioridadeEntrada::Limpo;
+  const auto* doGrupo = registros.Acha(chaves.Grupo);
+  if (!doGrupo || (doGrupo->Falhas == 0 && doGrupo->EmConferencia == 0)) {
+    prioridade = Recente(registros.UltimoSucesso(grupo), agora, kPrimeiroNaFila)
+                     ? TPrioridadeEntrada::Conhecido
+                     : TPrioridadeEntrada::Limpo;
   }
-  // doLogin may be forgotten from here on, to make room.
-  Cobra(registros, chaves.Par, DoPar(), agora);
-  Cobra(registros, chaves.Grupo, DoGrupo(), agora);
+  for (const std::string* chave : {&chaves.Par, &chaves.Grupo}) {
+    TRegistroDeEntrada& registro = registros.Registro(*chave, agora);
+    ++registro.EmConferencia;
+    registro.Ultima = agora;
+  }
+  return std::nullopt;
+}
+
+// A login under attack (failed lately, from anywhere) is checked at most
+// once per IntervaloLogin over all groups it has not signed in from: a
+// thousand fresh addresses get no more guesses than one.
+std::optional<std::chrono::seconds> TRegrasDeEntrada::EsperaDaRaia(TRegistrosDeEntrada& registros,
+                                                                   const TChavesDeEntrada& chaves,
+                                                                   TInstante agora) const {
+  if (FPolitica.IntervaloLogin <= std::chrono::milliseconds(0)) return std::nullopt;
+  const auto* doLogin = registros.Acha(chaves.Login);
+  if (!doLogin || doLogin->Falhas == 0 || agora - doLogin->Ultima >= kSobAtaque)
+    return std::nullopt;
+  const auto desde = agora - doLogin->UltimaConferenciaSuja;
+  if (desde < FPolitica.IntervaloLogin) {
+    return std::max(std::chrono::seconds(1),
+                    std::chrono::ceil<std::chrono::seconds>(FPolitica.IntervaloLogin - desde));
+  }
+  registros.Registro(chaves.Login, agora).UltimaConferenciaSuja = agora;
   return std::nullopt;
 }
 
 void TRegrasDeEntrada::Conferido(TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
                                  const std::string& grupo, bool entrou, TInstante agora) const {
-  if (auto* doLogin = registros.Acha(chaves.Login)) {
-    doLogin->EmConferencia = std::max(0, doLogin->EmConferencia - 1);
-    doLogin->Ultima = agora;
+  if (entrou) {
+    TRegistroDeEntrada& doPar = registros.Registro(chaves.Par, agora);
+    doPar.Falhas = 0;
+    doPar.LiberadoEm = {};
+    TerminaConferencia(registros, chaves, agora);
+    registros.LembraSucesso(chaves.Par, agora);
+    registros.LembraSucesso(grupo, agora);
+    return;
   }
-  if (!entrou) return;
-  registros.Esquece(chaves.Par);
-  Devolve(registros, chaves.Grupo, DoGrupo());
-  registros.LembraSucesso(grupo, agora);
+  TerminaConferencia(registros, chaves, agora);
+  Cobra(registros, chaves.Par, DoPar(), agora);
+  Cobra(registros, chaves.Grupo, DoGrupo(), agora);
+  TRegistroDeEntrada& doLogin = registros.Registro(chaves.Login, agora);
+  ++doLogin.Falhas;
+  doLogin.Ultima = agora;
 }
 
 void TRegrasDeEntrada::NaoConferido(TRegistrosDeEntrada& registros,
-                                    const TChavesDeEntrada& chaves) const {
-  if (auto* doLogin = registros.Acha(chaves.Login)) {
-    doLogin->EmConferencia = std::max(0, doLogin->EmConferencia - 1);
+                                    const TChavesDeEntrada& chaves, TInstante agora) const {
+  TerminaConferencia(registros, chaves, agora);
+}
+
+// The check's place among its pair's and group's checks in flight is free
+// again; a record with nothing left to remember is forgotten.
+void TRegrasDeEntrada::TerminaConferencia(TRegistrosDeEntrada& registros,
+                                          const TChavesDeEntrada& chaves, TInstante agora) {
+  for (const std::string* chave : {&chaves.Par, &chaves.Grupo}) {
+    TRegistroDeEntrada& registro = registros.Registro(*chave, agora);
+    registro.EmConferencia = std::max(0, registro.EmConferencia - 1);
+    registro.Ultima = agora;
+    if (registro.EmConferencia == 0 && registro.Falhas == 0 && registro.LiberadoEm <= agora)
+      registros.Esquece(*chave);
   }
-  Devolve(registros, chaves.Par, DoPar());
-  Devolve(registros, chaves.Grupo, DoGrupo());
 }
 
 TRegrasDeEntrada::TLimites TRegrasDeEntrada::DoPar() const {
@@ -100,8 +145,7 @@ TRegrasDeEntrada::TLimites TRegrasDeEntrada::DoPar() const {
 }
 
 TRegrasDeEntrada::TLimites TRegrasDeEntrada::DoGrupo() const {
-  return {Multiplica(FPolitica.FalhasLivres, FPolitica.FatorEndereco),
-          Multiplica(FPolitica.FalhasParaBloqueio, FPolitica.FatorEndereco)};
+  return {Multiplica(FPolitica.FalhasLivres, FPolitica.FatorEndereco), std::nullopt};
 }
 
 void TRegrasDeEntrada::Cobra(TRegistrosDeEntrada& registros, const std::string& chave,
@@ -109,21 +153,12 @@ void TRegrasDeEntrada::Cobra(TRegistrosDeEntrada& registros, const std::string& 
   TRegistroDeEntrada& registro = registros.Registro(chave, agora);
   ++registro.Falhas;
   registro.Ultima = agora;
-  if (registro.Falhas >= limites.paraBloqueio) {
+  if (limites.paraBloqueio && registro.Falhas >= *limites.paraBloqueio) {
     registro.LiberadoEm = agora + FPolitica.Bloqueio;
   } else if (registro.Falhas >= limites.livres) {
     const int dobras = std::min(registro.Falhas - limites.livres, 6);
     registro.LiberadoEm = agora + std::min(kAtrasoMaximo, std::chrono::seconds(1 << dobras));
   }
-}
-
-// Gives back one charge; below the free allowance nothing waits any more.
-void TRegrasDeEntrada::Devolve(TRegistrosDeEntrada& registros, const std::string& chave,
-                               TLimites limites) {
-  auto* registro = registros.Acha(chave);
-  if (!registro) return;
-  registro->Falhas = std::max(0, registro->Falhas - 1);
-  if (registro->Falhas < limites.livres) registro->LiberadoEm = {};
 }
 
 }  // namespace rotulix::appserver

@@ -45,6 +45,8 @@ constexpr std::size_t kBloco = 4 * 1024;
 // and thrown away (at most this much, for at most this long) before closing.
 constexpr std::size_t kDescarteMaximo = 1024 * 1024;
 constexpr auto kTempoDescarte = 2s;
+// How soon a sign-in waiting for the checks in flight of its login is asked about again.
+constexpr auto kNovaPergunta = 20ms;
 // Descriptors kept back for the database files of every thread, the
 // listening socket and the event loop.
 constexpr int kDescritoresReservados = 32;
@@ -237,6 +239,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   void ConfereEntrada(TPedidoDeEntrada pedido) {
     TPrioridadeEntrada prioridade = TPrioridadeEntrada::Falhando;
     if (const auto espera = FServicos.Controle.Admite(pedido.Login, FGrupo, prioridade)) {
+      if (*espera == 0s) return PerguntaDeNovo(std::move(pedido));
       FServicos.Recusas.Recusou(pedido.Login, FGrupo, "after repeated failures");
       Responde(
           RecusaEntrada(pedido, platform::FormatText(
@@ -263,6 +266,17 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
       Responde(
           RecusaEntrada(*compartilhado, _("server busy; try to sign in again in a moment")));
     }
+  }
+
+  // The attempt cannot be decided before checks in flight end: it is
+  // asked about again shortly, under the deadline the frame already has.
+  void PerguntaDeNovo(TPedidoDeEntrada pedido) {
+    auto espera = std::make_shared<asio::steady_timer>(FSocket.get_executor(), kNovaPergunta);
+    espera->async_wait([self = shared_from_this(), espera,
+                        pedido = std::make_shared<TPedidoDeEntrada>(std::move(pedido))](
+                           const asio::error_code& erro) {
+      if (!erro && self->FSocket.is_open()) self->ConfereEntrada(std::move(*pedido));
+    });
   }
 
   void EntradaConferida(const TPedidoDeEntrada& pedido, bool confere) {

@@ -27,12 +27,13 @@ struct TOpcoesServidor {
 
   // Connections at once, in total (never more than the open-file limit
   // allows) and from one address group (an IPv4 address, an IPv6 /64),
-  // low enough that sixteen groups are needed to fill the server. Past the
-  // group's cap, or when the server is full, the connection that has gone
-  // longest without a step towards signing in makes room, whatever it is
-  // waiting for; a connection with a user is never closed for room.
+  // enough for a whole school behind one address, as school networks put
+  // them. Past the group's cap, or when the server is full, the connection
+  // that has gone longest without a step towards signing in makes room,
+  // whatever it is waiting for; a connection with a user is never closed
+  // for room.
   int MaxConexoes = 512;
-  int MaxConexoesPorEndereco = 32;
+  int MaxConexoesPorEndereco = 256;
   // A signed-in connection with no request for this long is closed.
   std::chrono::seconds TempoOcioso{30 * 60};
   // A connection must greet and sign in within this time of connecting.

@@ -1,10 +1,14 @@
 // Which sign-in attempts get their password checked, with the clock in the
-// test's hands: charges taken on admission, waits per (login, address
-// group), the login's one-check-at-a-time rule for failing pairs, and an
-// owner who is never locked out by strangers.
+// test's hands: only failures counted, checks in flight bounded by the
+// pair's free failures, waits per (login, address group), a group's
+// slow-down that spares the logins known there, the shared lane of a login
+// under attack, and an owner who is never locked out by strangers.
 #include "appserver/ControleDeEntradas.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace rotulix::test {
 namespace {
@@ -31,20 +35,49 @@ TEST(ControleDeEntradas, AddressesAreGroupedAsSubscribersHoldThem) {
 }
 
 // Counts how many of n attempts, all made at the same instant before any
-// check ends, are admitted.
-int AdmitidosAoMesmoTempo(TControleDeEntradas& controle, int n, const char* endereco,
-                          TControleDeEntradas::TRelogio::time_point agora) {
+// check ends, are admitted, and how many are told to wait for those checks.
+struct TAoMesmoTempo {
   int admitidos = 0;
-  for (int i = 0; i < n; ++i) admitidos += !controle.Admite("joao", endereco, agora);
-  return admitidos;
+  int aguardam = 0;
+};
+TAoMesmoTempo AoMesmoTempo(TControleDeEntradas& controle, int n, const char* endereco,
+                           TControleDeEntradas::TRelogio::time_point agora) {
+  TAoMesmoTempo contagem;
+  for (int i = 0; i < n; ++i) {
+    const auto espera = controle.Admite("joao", endereco, agora);
+    contagem.admitidos += !espera;
+    contagem.aguardam += espera && espera->count() == 0;
+  }
+  return contagem;
 }
 
-TEST(ControleDeEntradas, SimultaneousGuessesAreCheckedOneAtATime) {
+// Simultaneous attempts get no further than attempts one after another:
+// no more are checked at once than the pair's free failures (5), the others
+// wait for those checks, and once those failed nothing more goes through.
+TEST(ControleDeEntradas, SimultaneousGuessesNeverOutnumberThePairsFreeFailures) {
   for (const int n : {1, 6, 32, 64}) {
     TControleDeEntradas controle({});
     const auto t0 = TControleDeEntradas::TRelogio::now();
-    EXPECT_EQ(AdmitidosAoMesmoTempo(controle, n, "192.0.2.7", t0), 1) << n;
+    const auto primeiros = AoMesmoTempo(controle, n, "192.0.2.7", t0);
+    EXPECT_EQ(primeiros.admitidos, std::min(n, 5)) << n;
+    EXPECT_EQ(primeiros.aguardam, n - std::min(n, 5)) << n;
+    for (int i = 0; i < primeiros.admitidos; ++i) controle.Conferido("joao", "192.0.2.7", false, t0);
+    if (n >= 5) EXPECT_EQ(AoMesmoTempo(controle, n, "192.0.2.7", t0).admitidos, 0) << n;
   }
+}
+
+// The owner's programs started together all get in: the ones over the
+// allowance wait for the others' checks, which succeed.
+TEST(ControleDeEntradas, SimultaneousRightPasswordsAllGetIn) {
+  TControleDeEntradas controle({});
+  const auto agora = TControleDeEntradas::TRelogio::now();
+  int entraram = 0;
+  for (int rodada = 0; rodada < 10 && entraram < 40; ++rodada) {
+    const auto admitidos = AoMesmoTempo(controle, 40 - entraram, "192.0.2.7", agora).admitidos;
+    for (int i = 0; i < admitidos; ++i) controle.Conferido("joao", "192.0.2.7", true, agora);
+    entraram += admitidos;
+  }
+  EXPECT_EQ(entraram, 40);
 }
 
 TEST(ControleDeEntradas, AThirtySecondFloodGetsAboutTenChecks) {
@@ -65,6 +98,9 @@ TEST(ControleDeEntradas, AThirtySecondFloodGetsAboutTenChecks) {
 TEST(ControleDeEntradas, StrangersGuessingElsewhereDoNotLockTheOwnerOut) {
   TControleDeEntradas controle({});
   auto agora = TControleDeEntradas::TRelogio::now();
+  // The owner signed in from the school yesterday.
+  ASSERT_FALSE(controle.Admite("joao", "192.0.2.7", agora - std::chrono::hours(24)));
+  controle.Conferido("joao", "192.0.2.7", true, agora - std::chrono::hours(24));
   // Eight addresses guess for a minute, as fast as they are let.
   for (int passo = 0; passo < 600; ++passo, agora += milliseconds(100)) {
     const std::string atacante = "198.51.100." + std::to_string(passo % 8);
@@ -72,13 +108,75 @@ TEST(ControleDeEntradas, StrangersGuessingElsewhereDoNotLockTheOwnerOut) {
       controle.Conferido("joao", atacante, false, agora + milliseconds(50));
     }
   }
-  // The owner, from an address that has not failed for this login, is
-  // checked at once, while another check of the login is in flight too.
-  ASSERT_FALSE(controle.Admite("JOAO", "198.51.100.99", agora));  // a new stranger's first try
+  // A new stranger's first try shares the login's lane, just used...
+  EXPECT_TRUE(controle.Admite("JOAO", "198.51.100.99", agora));
+  // ...while the owner, from where they signed in, is checked at once,
+  // also with several attempts in flight.
   EXPECT_FALSE(controle.Admite("joao", "192.0.2.7", agora));
+  EXPECT_FALSE(controle.Admite("joao", "192.0.2.7", agora));
+  controle.Conferido("joao", "192.0.2.7", true, agora);
   controle.Conferido("joao", "192.0.2.7", true, agora);
   // The strangers' pairs stay locked out.
   EXPECT_TRUE(controle.Admite("joao", "198.51.100.2", agora + seconds(2)));
+}
+
+// Fresh addresses, one guess each at a login under attack, share one lane:
+// about one guess per IntervaloLogin, however many addresses there are.
+TEST(ControleDeEntradas, FreshAddressesGetNoFreeGuessesAtALoginUnderAttack) {
+  TControleDeEntradas controle({});
+  auto agora = TControleDeEntradas::TRelogio::now();
+  int conferidos = 0;
+  // 500 addresses in 20 s.
+  for (int i = 0; i < 500; ++i, agora += milliseconds(40)) {
+    const std::string endereco = "203.0." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+    if (!controle.Admite("joao", endereco, agora)) {
+      ++conferidos;
+      controle.Conferido("joao", endereco, false, agora + milliseconds(10));
+    }
+  }
+  // The first guess (before the login was under attack), then one a second.
+  EXPECT_GE(conferidos, 15);
+  EXPECT_LE(conferidos, 22);
+}
+
+// A group past its allowance slows down the logins that never signed in
+// from it, for at most a minute at a time and never locked out, and
+// nobody who did: a school's teachers, behind the school's one address.
+TEST(ControleDeEntradas, AGroupsFailuresSlowDownOnlyLoginsThatNeverSignedInThere) {
+  TControleDeEntradas controle({});
+  // Far enough from the clock's start that twenty days earlier is after it.
+  auto agora = TControleDeEntradas::TRelogio::now() + std::chrono::hours(24 * 30);
+  const char* escola = "192.0.2.7";
+  for (const char* professor : {"ana", "bia"}) {
+    ASSERT_FALSE(controle.Admite(professor, escola, agora - std::chrono::hours(24 * 20)));
+    controle.Conferido(professor, escola, true, agora - std::chrono::hours(24 * 20));
+  }
+  // A stranger at the school sprays 200 logins for half an hour, as fast as let.
+  int conferidos = 0;
+  std::optional<seconds> maiorEspera;
+  for (int passo = 0; passo < 18000; ++passo, agora += milliseconds(100)) {
+    const std::string login = "alvo." + std::to_string(passo % 200);
+    const auto espera = controle.Admite(login, escola, agora);
+    if (!espera) {
+      ++conferidos;
+      controle.Conferido(login, escola, false, agora + milliseconds(10));
+    } else {
+      maiorEspera = std::max(maiorEspera.value_or(seconds(0)), *espera);
+    }
+    // The teachers, and a colleague's typo, are never held back.
+    if (passo % 1000 == 0) {
+      EXPECT_FALSE(controle.Admite("ana", escola, agora)) << passo;
+      controle.Conferido("ana", escola, passo % 2000 == 0, agora);
+      EXPECT_FALSE(controle.Admite("bia", escola, agora)) << passo;
+      controle.Conferido("bia", escola, true, agora);
+    }
+  }
+  EXPECT_GE(conferidos, 20 + 30);  // the free 20, then about one a minute at most
+  EXPECT_LE(conferidos, 20 + 7 + 30);
+  ASSERT_TRUE(maiorEspera);
+  EXPECT_LE(*maiorEspera, seconds(60));
+  // A new colleague who never signed in there waits too.
+  EXPECT_TRUE(controle.Admite("nova", escola, agora));
 }
 
 TEST(ControleDeEntradas, OnesOwnSuccessDoesNotWipeASprayFromTheSameAddress) {

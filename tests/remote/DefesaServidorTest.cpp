@@ -181,7 +181,8 @@ TEST(DefesaServidor, AFloodOfWrongPasswordsDoesNotHoldUpOtherRequests) {
 // Failed sign-ins of a login from one address make the next attempts from
 // there wait and then lock that address out of the login; while it waits
 // even the right password is refused from there without a check. The
-// owner, from another address, still gets in, and so do other logins.
+// owner, from another address they signed in from before, still gets in,
+// and so do other logins.
 // Every failure and refusal is logged with login and address, never with
 // the password.
 // The sign-in throttle, with its counters in the server's memory (SQLite)
@@ -191,6 +192,10 @@ class Limitador : public TPorBackend {};
 TEST_P(Limitador, RepeatedFailuresAreThrottledLockedOutAndLogged) {
   TServidorDeTeste servidor(Opcoes({"--signin-free-failures", "2", "--signin-lockout-failures", "3",
                                     "--signin-lockout-seconds", "600"}));
+  // The owner has signed in from another machine before.
+  TSocketCru dono(servidor.Porta(), "127.0.0.2");
+  dono.Saudacao();
+  ASSERT_EQ(NomeDaResposta(dono.Entra(kJoao.Login, kJoao.Senha)), kJoao.Nome);
   TSocketCru socket(servidor.Porta());
   socket.Saudacao();
   const std::string errada = "senha-errada-secreta";
@@ -200,19 +205,18 @@ TEST_P(Limitador, RepeatedFailuresAreThrottledLockedOutAndLogged) {
   // The second failure asks for a pause of one second: refused unchecked.
   const auto cedo = socket.Entra(kJoao.Login, kJoao.Senha);
   ASSERT_TRUE(cedo.contains("error")) << cedo.dump();
-  EXPECT_NE(cedo["error"].get<std::string>().find("tente novamente em"), std::string::npos);
+  EXPECT_NE(cedo["error"].get<std::string>().find("tente novamente em"), std::string::npos)
+      << cedo.dump();
 
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(NomeDaResposta(socket.Entra("JOAO.Araujo", errada)),
             "");  // the same login in other case
-  // Locked out from this address now, in any case; the owner elsewhere
-  // signs in.
+  // Locked out from this address now, in any case; the owner, where they
+  // signed in before, signs in.
   TSocketCru daqui(servidor.Porta(), "127.0.0.1");
   daqui.Saudacao();
   const auto bloqueado = daqui.Entra(kJoao.Login, kJoao.Senha);
   EXPECT_TRUE(bloqueado.contains("error")) << bloqueado.dump();
-  TSocketCru dono(servidor.Porta(), "127.0.0.2");
-  dono.Saudacao();
   EXPECT_EQ(NomeDaResposta(dono.Entra(kJoao.Login, kJoao.Senha)), kJoao.Nome);
   // Another user from the same address still signs in.
   EXPECT_EQ(NomeDaResposta(socket.Entra(kAna.Login, kAna.Senha)), kAna.Nome);
@@ -243,13 +247,15 @@ TEST_P(Limitador, SimultaneousGuessesAreChargedBeforeTheyAreChecked) {
 }
 
 // Eight addresses guessing a login do not keep its owner out: from an
-// address that has not failed for it, the right password gets in at once.
+// address the owner signed in from before, the right password gets in at
+// once.
 TEST_P(Limitador, StrangersGuessingALoginDoNotLockItsOwnerOut) {
   TServidorDeTeste servidor(Opcoes());
-  TAtaque ataque(servidor.Porta(), 8, 8, [](int) { return std::string(kJoao.Login); });
-  ataque.EsperaRespostas(200);
   TSocketCru dono(servidor.Porta(), "127.0.0.2");
   dono.Saudacao();
+  ASSERT_EQ(NomeDaResposta(dono.Entra(kJoao.Login, kJoao.Senha)), kJoao.Nome);
+  TAtaque ataque(servidor.Porta(), 8, 8, [](int) { return std::string(kJoao.Login); });
+  ataque.EsperaRespostas(200);
   const auto t0 = Clock::now();
   const auto resposta = dono.Entra(kJoao.Login, kJoao.Senha);
   const double espera = Ms(Clock::now() - t0);
