@@ -98,7 +98,8 @@ class TControleCompartilhado::TNoBanco : public TRegistrosDeEntrada {
     std::array<std::string, 3> ordem{chaves.Login, chaves.Grupo, chaves.Par};
     std::ranges::sort(ordem);
     bool temHora = false;
-    const auto guarda = [&](const std::string& chave, TRegistroDeEntrada registro, TInstante agora) {
+    const auto guarda = [&](const std::string& chave, TRegistroDeEntrada registro,
+                            TInstante agora) {
       FAgora = agora;
       temHora = true;
       if (registro.EmConferencia > 0 && FAgora - registro.Ultima >= kConferenciaPerdida)
@@ -243,10 +244,12 @@ std::optional<std::chrono::seconds> TControleCompartilhado::Admite(std::string_v
     }
     return std::chrono::seconds(0);
   } catch (const EBancoDados& erro) {
+    // Fails closed: no check without the counters, and the client is told
+    // the server is busy rather than that it failed.
     RegistraEvento(platform::FormatText(
         _("sign-in refused: the shared sign-in counters are unavailable ({0})"),
         CampoDeDiario(erro.what())));
-    return std::chrono::seconds(1);
+    throw EBancoOcupado(erro.what());
   }
 }
 
@@ -260,11 +263,10 @@ void TControleCompartilhado::Conferido(std::string_view login, const std::string
 }
 
 void TControleCompartilhado::NaoConferido(std::string_view login, const std::string& grupo) {
-  MudaTravados(login, grupo, _("a sign-in charge could not be given back"),
-               [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
-                   TRegistroDeEntrada::TInstante agora) {
-                 FRegras.NaoConferido(registros, chaves, agora);
-               });
+  MudaTravados(
+      login, grupo, _("a sign-in charge could not be given back"),
+      [&](TRegistrosDeEntrada& registros, const TChavesDeEntrada& chaves,
+          TRegistroDeEntrada::TInstante agora) { FRegras.NaoConferido(registros, chaves, agora); });
 }
 
 void TControleCompartilhado::MudaTravados(std::string_view login, const std::string& grupo,

@@ -25,7 +25,8 @@ class TPoolBancoDados;
 // clock, which all servers share; an attempt that has to wait is refused
 // after a look without locks. A check in flight on a server that stopped
 // is taken as finished once its pair has been quiet for a minute. When
-// the database cannot be reached, attempts are refused. Records are
+// the database cannot be reached, attempts are refused: Admite raises
+// EBancoOcupado, which the server answers as busy. Records are
 // forgotten after a quiet Bloqueio, and at most maximoRegistros are kept.
 class TControleCompartilhado : public TLimitadorDeEntradas {
  public:

@@ -24,11 +24,11 @@
 #include "appserver/PoolDeHash.h"
 #include "appserver/Sessao.h"
 #include "appserver/VagasDeConexao.h"
+#include "platform/text/MessageFormat.h"
+#include "platform/text/Translation.h"
 #include "remote/Frame.h"
 #include "remote/Mensagens.h"
 #include "remote/Protocol.h"
-#include "platform/text/MessageFormat.h"
-#include "platform/text/Translation.h"
 
 namespace rotulix::appserver {
 namespace {
@@ -224,8 +224,8 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
       // stays as it was and the client may ask again.
       return {remote::SerializaMensagem(remote::RespostaDeErro(nullptr, _(kBancoOcupado)))};
     } catch (const EBancoDados&) {
-      return {remote::SerializaMensagem(
-          remote::RespostaDeErro(nullptr, _("server database error")))};
+      return {
+          remote::SerializaMensagem(remote::RespostaDeErro(nullptr, _("server database error")))};
     }
   }
 
@@ -238,13 +238,22 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
   // when their queue is full. The attempt is charged when admitted.
   void ConfereEntrada(TPedidoDeEntrada pedido) {
     TPrioridadeEntrada prioridade = TPrioridadeEntrada::Falhando;
-    if (const auto espera = FServicos.Controle.Admite(pedido.Login, FGrupo, prioridade)) {
+    std::optional<std::chrono::seconds> esperaDaEntrada;
+    try {
+      esperaDaEntrada = FServicos.Controle.Admite(pedido.Login, FGrupo, prioridade);
+    } catch (const EBancoOcupado&) {
+      // The shared counters could not be reached: no check, and no charge.
+      FServicos.Recusas.Recusou(pedido.Login, FGrupo, "server busy");
+      Responde(RecusaEntrada(pedido, _("server busy; try to sign in again in a moment")));
+      return;
+    }
+    if (const auto espera = esperaDaEntrada) {
       if (*espera == 0s) return PerguntaDeNovo(std::move(pedido));
       FServicos.Recusas.Recusou(pedido.Login, FGrupo, "after repeated failures");
-      Responde(
-          RecusaEntrada(pedido, platform::FormatText(
-                                    _("too many unsuccessful sign-in attempts; try again in {0} s"),
-                                    espera->count())));
+      Responde(RecusaEntrada(
+          pedido,
+          platform::FormatText(_("too many unsuccessful sign-in attempts; try again in {0} s"),
+                               espera->count())));
       return;
     }
     ++FGeracao;  // no deadline while the check waits in the bounded queue
@@ -263,8 +272,7 @@ class TConexaoCliente : public TOcupante, public std::enable_shared_from_this<TC
       FVaga.SemUsuario();
       FServicos.Controle.NaoConferido(compartilhado->Login, FGrupo);
       FServicos.Recusas.Recusou(compartilhado->Login, FGrupo, "server busy");
-      Responde(
-          RecusaEntrada(*compartilhado, _("server busy; try to sign in again in a moment")));
+      Responde(RecusaEntrada(*compartilhado, _("server busy; try to sign in again in a moment")));
     }
   }
 
@@ -373,8 +381,8 @@ std::optional<asio::ssl::context> ContextoTls(const TOpcoesServidor& opcoes) {
     contexto->use_certificate_chain_file(opcoes.CertificadoTls.string());
     contexto->use_private_key_file(opcoes.ChaveTls.string(), asio::ssl::context::pem);
   } catch (const asio::system_error& erro) {
-    throw std::runtime_error(
-        platform::FormatText(_("cannot load the TLS certificate or key: {0}"), erro.code().message()));
+    throw std::runtime_error(platform::FormatText(_("cannot load the TLS certificate or key: {0}"),
+                                                  erro.code().message()));
   }
   return contexto;
 }
@@ -419,8 +427,13 @@ class TServidor::TImpl {
         FDescargaDoDiario(FContexto),
         FPoolHash(opcoes.ThreadsHash > 0 ? opcoes.ThreadsHash : std::max(1, Processadores() / 2),
                   std::max<std::size_t>(1, opcoes.FilaHash)),
-        FServicos{FOpcoes,  FBancos,       FPoolHash, *FControle,
-                  FRecusas, FHashFicticio, FTls ? &*FTls : nullptr},
+        FServicos{FOpcoes,
+                  FBancos,
+                  FPoolHash,
+                  *FControle,
+                  FRecusas,
+                  FHashFicticio,
+                  FTls ? &*FTls : nullptr},
         FThreads(ThreadsDoServidor(opcoes)) {
     FSinais.async_wait([this](const asio::error_code& erro, int) {
       if (!erro) FContexto.stop();

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 #include "appserver/AberturaDeBanco.h"
 #include "remote/ClientDataSet.h"
@@ -16,6 +16,7 @@
 #include "remote/RemoteErrors.h"
 #include "remote/SMRotulixClient.h"
 #include "tests/remote/support/Cliente.h"
+#include "tests/remote/support/SocketCru.h"
 
 namespace rotulix::test {
 namespace {
@@ -85,6 +86,31 @@ TEST(BancoParado, ALockHeldElsewhereIsAnsweredBusyWithinTheTimeoutAndOthersAreSe
 
   outraSessao->ExecutaFixo("ROLLBACK");
   EXPECT_EQ(AlunosDaTurma(*quemLista), esperados);
+}
+
+// The sign-in counters that the servers share cannot be reached in time
+// (their table locked elsewhere): the sign-in is refused without a check,
+// told the server is busy, never that it failed; once they can be reached
+// again, the same teacher signs in.
+TEST(BancoParado, SharedSignInCountersOutOfReachAnswerBusyNotFailure) {
+  constexpr auto kTempoLimite = std::chrono::milliseconds(1000);
+  TOpcoesDeTeste opcoes;
+  opcoes.Backend = TBackend::Postgres;
+  opcoes.Argumentos = {"--db-statement-timeout-ms", std::to_string(kTempoLimite.count())};
+  TServidorDeTeste servidor(opcoes);
+  const auto outraSessao =
+      appserver::AbreBanco(servidor.Banco(), appserver::TBancoDados::TModo::bmAbrirExistente);
+  outraSessao->ExecutaFixo("BEGIN; LOCK TABLE controle_entradas IN ACCESS EXCLUSIVE MODE");
+  TSocketCru socket(servidor.Porta());
+  socket.Saudacao();
+  const auto inicio = TRelogio::now();
+  const auto resposta = socket.Entra(kAna.Login, kAna.Senha);
+  const auto demora = TRelogio::now() - inicio;
+  EXPECT_EQ(resposta.value("error", ""), "servidor ocupado; tente entrar novamente em instantes")
+      << resposta.dump();
+  EXPECT_LT(demora, kTempoLimite + std::chrono::seconds(1));
+  outraSessao->ExecutaFixo("ROLLBACK");
+  EXPECT_NE(Entra(servidor, kAna), nullptr);
 }
 
 // A private cluster that the test may stop and start: the one the other

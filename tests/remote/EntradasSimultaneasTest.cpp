@@ -25,10 +25,13 @@ class EntradasSimultaneas : public TPorBackend {};
 // n users login.1 ... login.n, with Ana's password.
 void CriaUsuarios(const TServidorDeTeste& servidor, const std::string& prefixo, int n) {
   for (int i = 1; i <= n; ++i) {
+    // The logins are ASCII lower case: each is its own key.
+    const std::string login = prefixo + std::to_string(i);
     ExecutaNoBanco(servidor.Banco(),
-                   "INSERT INTO usuarios (login, senha_hash, nome, id_professor) SELECT '" + prefixo +
-                       std::to_string(i) + "', senha_hash, 'Professor " + std::to_string(i) +
-                       "', 1 FROM usuarios WHERE login = '" + kAna.Login + "'");
+                   "INSERT INTO usuarios (login, senha_hash, nome, id_professor, login_chave) "
+                   "SELECT '" +
+                       login + "', senha_hash, 'Professor " + std::to_string(i) + "', 1, '" +
+                       login + "' FROM usuarios WHERE login = '" + kAna.Login + "'");
   }
 }
 
