@@ -154,6 +154,12 @@ void TurmaCarregadaTest::SessaoPerdidaNaoDeixaATurmaAnterior() {
     servidor.Inicia();
   } else {
     QTest::qWait(2500);
+    // The idle connection is closed by now. From here on the server keeps
+    // idle connections, so that the steps after the new sign-in need not
+    // beat a one-second timeout on a loaded machine.
+    servidor.Para();
+    servidor.TrocaArgumentos({});
+    servidor.Inicia();
   }
   QString motivo, titulo, texto;
   roteiro.Espera("rotulix::ui::TF_Login",

@@ -88,6 +88,10 @@ class TServidorDeTeste {
   // Stops the server; Inicia starts it again on the same port and file.
   void Para();
   void Inicia();
+  // The arguments the next Inicia passes beside the database and the port.
+  void TrocaArgumentos(std::vector<std::string> argumentos) {
+    FOpcoes.Argumentos = std::move(argumentos);
+  }
 
   std::uint16_t Porta() const { return FPorta; }
   remote::TConfiguracaoServidor Configuracao() const { return {"127.0.0.1", FPorta}; }
