@@ -48,12 +48,18 @@ std::vector<std::string> Turmas(remote::TDataModulo& dataModulo) {
   return LeTurmas(dataModulo);
 }
 
-TEST(BancoParado, ALockHeldElsewhereIsAnsweredBusyWithinTheTimeoutAndOthersAreServed) {
-  constexpr auto kTempoLimite = std::chrono::milliseconds(1000);
+constexpr auto kTempoLimite = std::chrono::milliseconds(1000);
+
+// A server over PostgreSQL whose statements may last kTempoLimite.
+TOpcoesDeTeste ComTempoLimite() {
   TOpcoesDeTeste opcoes;
   opcoes.Backend = TBackend::Postgres;
   opcoes.Argumentos = {"--db-statement-timeout-ms", std::to_string(kTempoLimite.count())};
-  TServidorDeTeste servidor(opcoes);
+  return opcoes;
+}
+
+TEST(BancoParado, ALockHeldElsewhereIsAnsweredBusyWithinTheTimeoutAndOthersAreServed) {
+  TServidorDeTeste servidor(ComTempoLimite());
   // Staff see every class, so class 1 is theirs to list.
   const auto quemLista = Entra(servidor, kSecretaria);
   const auto outra = Entra(servidor, kAna);
@@ -93,11 +99,7 @@ TEST(BancoParado, ALockHeldElsewhereIsAnsweredBusyWithinTheTimeoutAndOthersAreSe
 // told the server is busy, never that it failed; once they can be reached
 // again, the same teacher signs in.
 TEST(BancoParado, SharedSignInCountersOutOfReachAnswerBusyNotFailure) {
-  constexpr auto kTempoLimite = std::chrono::milliseconds(1000);
-  TOpcoesDeTeste opcoes;
-  opcoes.Backend = TBackend::Postgres;
-  opcoes.Argumentos = {"--db-statement-timeout-ms", std::to_string(kTempoLimite.count())};
-  TServidorDeTeste servidor(opcoes);
+  TServidorDeTeste servidor(ComTempoLimite());
   const auto outraSessao =
       appserver::AbreBanco(servidor.Banco(), appserver::TBancoDados::TModo::bmAbrirExistente);
   outraSessao->ExecutaFixo("BEGIN; LOCK TABLE controle_entradas IN ACCESS EXCLUSIVE MODE");
