@@ -81,7 +81,7 @@ void OpcoesServe(CLI::App& v) {
   ComValor(v, "--signin-timeout", "S", _("seconds a new connection may take to sign in (60)"));
   ComValor(v, "--frame-timeout", "S", _("seconds a frame may take to arrive (30)"));
   ComValor(v, "--hash-threads", "N", _("threads hashing passwords (0: half the processors)"));
-  ComValor(v, "--hash-queue", "N", _("sign-ins that may wait for a hash (64)"));
+  ComValor(v, "--hash-queue", "N", _("sign-ins that may wait for a hash (512)"));
   ComValor(v, "--signin-free-failures", "N",
            _("wrong passwords of a login from an address group before it must wait (5)"));
   ComValor(v, "--signin-lockout-failures", "N",

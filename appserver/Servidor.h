@@ -43,9 +43,11 @@ struct TOpcoesServidor {
   std::chrono::seconds TempoQuadro{30};
 
   // Password checks run on their own threads (0: half the processors, at
-  // least one) with a bounded queue of waiting checks.
+  // least one) with a bounded queue of waiting checks: by default as many
+  // as the server holds connections, so a whole school signing in at once
+  // is never told the server is busy.
   int ThreadsHash = 0;
-  std::size_t FilaHash = 64;
+  std::size_t FilaHash = 512;
   TPoliticaEntradas Entradas;
 
   // Both set: the server speaks TLS with this certificate chain and key

@@ -86,14 +86,12 @@ TEST_P(EntradasSimultaneas, OneLoginSignedInSeveralTimesAtOnceAlwaysGetsIn) {
 }
 
 // A school's teachers at 7:00, all behind one address, none of whom has
-// signed in there before: fifty with default settings; two hundred with a
-// queue of checks that holds them all (past 64 waiting checks, the
-// default, a sign-in is answered "server busy").
+// signed in there before: fifty and two hundred, with default settings.
 TEST_P(EntradasSimultaneas, ManyTeachersAtOnceFromOneAddressAllGetIn) {
   const struct {
     int professores;
     std::vector<std::string> argumentos;
-  } casos[] = {{50, {}}, {200, {"--hash-queue", "200"}}};
+  } casos[] = {{50, {}}, {200, {}}};
   for (const auto& caso : casos) {
     TServidorDeTeste servidor(Opcoes(caso.argumentos));
     CriaUsuarios(servidor, "prof.", caso.professores);
