@@ -13,16 +13,6 @@ namespace rotulix::ui {
 
 namespace {
 
-// The locale variable that names the language of messages, as the C
-// library reads it; empty when none is set.
-std::string_view LocalidadeDasMensagens() {
-  for (const char* variavel : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* valor = std::getenv(variavel);
-    if (valor != nullptr && *valor != '\0') return valor;
-  }
-  return {};
-}
-
 // Installs a catalogue for the application's whole life; false when the
 // file is not there.
 bool InstalaCatalogo(QCoreApplication& aplicacao, const QString& arquivo) {
@@ -40,7 +30,7 @@ TIdioma IdiomaDaLocalidade(std::string_view localidade) {
 }
 
 TIdioma IdiomaDoUsuario() {
-  const std::string_view localidade = LocalidadeDasMensagens();
+  const std::string localidade = platform::MessagesLocale();
   if (!localidade.empty()) return IdiomaDaLocalidade(localidade);
   return QLocale::system().language() == QLocale::English ? TIdioma::Ingles : TIdioma::Portugues;
 }
@@ -71,16 +61,6 @@ TIdioma CarregaCatalogosDoQt(QCoreApplication& aplicacao, const QString& pastaDo
   return TIdioma::Portugues;
 }
 
-// The gettext catalogues of the job's, the school service's and the
-// selection's texts, beside the window's: ROTULIX_LOCALEDIR, else
-// ../share/locale from the program's folder.
-std::string PastaDosCatalogosDeTexto(const QString& pastaDoPrograma) {
-  if (const char* pasta = std::getenv("ROTULIX_LOCALEDIR"); pasta != nullptr && *pasta != '\0') {
-    return pasta;
-  }
-  return QDir::cleanPath(pastaDoPrograma + QStringLiteral("/../share/locale")).toStdString();
-}
-
 }  // namespace
 
 TIdioma CarregaIdiomaDaJanela(QCoreApplication& aplicacao, const QString& pastaDoPrograma) {
@@ -90,7 +70,7 @@ TIdioma CarregaIdiomaDaJanela(QCoreApplication& aplicacao, const QString& pastaD
   // which sets the whole locale from the environment.
   platform::ApplyLanguage(
       idioma == TIdioma::Ingles ? platform::Language::English : platform::Language::Portuguese,
-      PastaDosCatalogosDeTexto(pastaDoPrograma));
+      platform::LocaleDirectoryBeside(pastaDoPrograma.toStdString()));
   return idioma;
 }
 

@@ -52,11 +52,22 @@ Language CommandLineLanguage() {
   return LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-std::string LocaleDirectory() {
+std::string MessagesLocale() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(variable); IsSet(value)) return value;
+  }
+  return {};
+}
+
+std::string LocaleDirectoryBeside(const std::filesystem::path& programFolder) {
   if (const char* override = std::getenv("ROTULIX_LOCALEDIR"); IsSet(override)) return override;
+  if (programFolder.empty()) return {};
+  return (programFolder.parent_path() / "share" / "locale").lexically_normal().string();
+}
+
+std::string LocaleDirectory() {
   const std::filesystem::path program = RunningProgram();
-  if (program.empty()) return {};
-  return (program.parent_path().parent_path() / "share" / "locale").lexically_normal().string();
+  return LocaleDirectoryBeside(program.empty() ? program : program.parent_path());
 }
 
 void ApplyLanguage(Language language, const std::string& localeDirectory) {

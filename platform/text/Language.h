@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace rotulix::platform {
@@ -17,11 +18,18 @@ Language LanguageOfLocale(const char* lcAll, const char* lcMessages, const char*
 // The same rule over this process's environment.
 Language CommandLineLanguage();
 
+// The locale that names the language of messages, as the C library reads
+// it: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty; empty when none is.
+std::string MessagesLocale();
+
 // Where the compiled catalogues are: ROTULIX_LOCALEDIR when set, else
 // share/locale beside the folder of the running program (/usr/share/locale
 // for /usr/bin/rotulix-cli, build/share/locale for a program of the build
 // tree's build/cli).
 std::string LocaleDirectory();
+// The same for a program in programFolder.
+std::string LocaleDirectoryBeside(const std::filesystem::path& programFolder);
 
 // Makes the translated texts (Translation.h) speak `language`, from the
 // catalogues in `localeDirectory`: they are read as UTF-8 whatever the
