@@ -11,14 +11,6 @@
 namespace rotulix::appserver {
 namespace {
 
-// The server's rule: threads 0 is one per processor, at least two; the
-// database pool has one connection per thread and one more unless set.
-long long ConexoesDoBanco(const TOpcoesServidor& opcoes, const TLimitesDaMaquina& limites) {
-  if (opcoes.ConexoesBanco > 0) return opcoes.ConexoesBanco;
-  const int threads = opcoes.Threads > 0 ? opcoes.Threads : std::max(2, limites.Processadores);
-  return threads + 1LL;
-}
-
 std::string Dica() {
   return _("raise the limit (LimitNOFILE= of the service, \"ulimit -n\") or lower the value");
 }
@@ -39,7 +31,8 @@ void ConfereComAMaquina(const TArgumentos& argumentos, const TOpcoesServidor& op
   if (!limites.Descritores) return;
   const long long podeAbrir = *limites.Descritores;
   const long long proprios =
-      kDescritoresProprios + kDescritoresPorConexaoBanco * ConexoesDoBanco(opcoes, limites);
+      kDescritoresProprios + kDescritoresPorConexaoBanco * static_cast<long long>(ConexoesDoBanco(
+                                                               opcoes, limites.Processadores));
   // The pool with no connection at all must fit first: that is the fault
   // of the value that sized it.
   if (proprios + 1 > podeAbrir) {

@@ -391,16 +391,6 @@ int Processadores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int ThreadsDoServidor(const TOpcoesServidor& opcoes) {
-  return opcoes.Threads > 0 ? opcoes.Threads : std::max(2, Processadores());
-}
-
-// One connection for each thread that answers frames and one for the
-// sign-in counters, unless a size is set.
-int ConexoesDoBanco(const TOpcoesServidor& opcoes) {
-  return opcoes.ConexoesBanco > 0 ? opcoes.ConexoesBanco : ThreadsDoServidor(opcoes) + 1;
-}
-
 // The servers over one PostgreSQL database share their sign-in counters
 // there; a SQLite file has one server, which keeps them in memory.
 std::unique_ptr<TLimitadorDeEntradas> Limitador(const TPoliticaEntradas& politica,
@@ -417,7 +407,8 @@ class TServidor::TImpl {
   explicit TImpl(const TOpcoesServidor& opcoes)
       : FOpcoes(opcoes),
         FVagas(LimiteDeConexoes(opcoes.MaxConexoes), std::max(1, opcoes.MaxConexoesPorEndereco)),
-        FBancos(opcoes.Banco.string(), ConexoesDoBanco(opcoes), opcoes.TempoLimiteBanco),
+        FBancos(opcoes.Banco.string(), ConexoesDoBanco(opcoes, Processadores()),
+                opcoes.TempoLimiteBanco),
         FControle(Limitador(opcoes.Entradas, FBancos)),
         FHashFicticio(HashFicticio(*FBancos.Empresta())),
         FTls(ContextoTls(opcoes)),
@@ -434,7 +425,7 @@ class TServidor::TImpl {
                   FRecusas,
                   FHashFicticio,
                   FTls ? &*FTls : nullptr},
-        FThreads(ThreadsDoServidor(opcoes)) {
+        FThreads(ThreadsDoServidor(opcoes, Processadores())) {
     FSinais.async_wait([this](const asio::error_code& erro, int) {
       if (!erro) FContexto.stop();
     });
@@ -533,6 +524,15 @@ void TServidor::Executa() {
 }
 void TServidor::Para() {
   FImpl->Para();
+}
+
+int ThreadsDoServidor(const TOpcoesServidor& opcoes, int processadores) {
+  return opcoes.Threads > 0 ? opcoes.Threads : std::max(2, processadores);
+}
+
+int ConexoesDoBanco(const TOpcoesServidor& opcoes, int processadores) {
+  return opcoes.ConexoesBanco > 0 ? opcoes.ConexoesBanco
+                                  : ThreadsDoServidor(opcoes, processadores) + 1;
 }
 
 }  // namespace rotulix::appserver

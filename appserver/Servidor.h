@@ -21,6 +21,7 @@ struct TOpcoesServidor {
   // How long one PostgreSQL statement, or a pause inside a transaction,
   // may last; past it the request is answered "busy" and may be retried.
   std::chrono::milliseconds TempoLimiteBanco{5000};
+
   std::string Host = "127.0.0.1";
   std::uint16_t Porta = 2017;  // 0: any free port
   int Threads = 0;             // 0: one per processor, at least two
@@ -60,6 +61,13 @@ struct TOpcoesServidor {
   // as the client's address it names; no other connection may send one.
   std::vector<TRedeConfiavel> Balanceadores;
 };
+
+// The threads that answer frames (Threads, else one per processor and at
+// least two) and the database connections (ConexoesBanco, else one for each
+// of those threads and one for the sign-in counters) on a machine with
+// `processadores` processors.
+int ThreadsDoServidor(const TOpcoesServidor& opcoes, int processadores);
+int ConexoesDoBanco(const TOpcoesServidor& opcoes, int processadores);
 
 // The application server: accepts TCP connections and answers each one's
 // frames in order, with its own session. Connections run concurrently on a
